@@ -1,0 +1,2 @@
+// Keeps the game library non-empty while its folders are still being filled.
+namespace hc { void GameLibraryAnchor() {} }

@@ -1,0 +1,34 @@
+#include "platform/behaviour_registry.h"
+
+#include <map>
+
+#include "platform/behaviour.h"
+
+namespace hc {
+
+namespace {
+std::map<std::string, BehaviourRegistry::Factory, std::less<>>& Table() {
+  static std::map<std::string, BehaviourRegistry::Factory, std::less<>> t;
+  return t;
+}
+}  // namespace
+
+bool BehaviourRegistry::Register(const char* name, Factory f) {
+  Table()[name] = f;
+  return true;
+}
+
+std::unique_ptr<Behaviour> BehaviourRegistry::Create(std::string_view name) {
+  auto it = Table().find(name);
+  return it == Table().end() ? nullptr : it->second();
+}
+
+bool BehaviourRegistry::Has(std::string_view name) { return Table().count(name) != 0; }
+
+std::vector<std::string> BehaviourRegistry::Names() {
+  std::vector<std::string> out;
+  for (auto& [k, v] : Table()) out.push_back(k);
+  return out;
+}
+
+}  // namespace hc

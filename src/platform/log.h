@@ -1,0 +1,55 @@
+#pragma once
+// The game's log: plain, warning and error lines to the console and, once opened, a log file.
+// Tests capture lines with LogCapture instead of reading the console.
+#include <spdlog/fmt/fmt.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hc {
+
+enum class LogLevel { Plain, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+namespace log {
+void Write(LogLevel level, std::string_view text);
+inline void Info(std::string_view text) { Write(LogLevel::Plain, text); }
+inline void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+inline void Error(std::string_view text) { Write(LogLevel::Error, text); }
+template <class... A>
+void Info(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Plain, fmt::format(f, std::forward<A>(a)...)); }
+template <class... A>
+void Warning(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...)); }
+template <class... A>
+void Error(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
+
+// Adds a log file (appended to; its folder is created). Returns false with a console error if it can't be opened.
+bool OpenFile(const std::string& path);
+// Console output on or off (headless tests keep it quiet unless asked).
+void SetConsole(bool on);
+}  // namespace log
+
+// Collects every line written while it lives (nested captures each see all lines).
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+  const std::vector<LogLine>& lines() const { return lines_; }
+  bool Contains(std::string_view text) const;
+  bool Contains(LogLevel level, std::string_view text) const;
+  size_t Count(std::string_view text) const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  friend void log::Write(LogLevel, std::string_view);
+  std::vector<LogLine> lines_;
+};
+
+}  // namespace hc

@@ -1,0 +1,41 @@
+#include "platform/reflect.h"
+
+#include "platform/behaviour.h"
+#include "platform/scene_object.h"
+
+namespace hc {
+
+std::string ReadContext::Where() const {
+  std::string w = file.empty() ? std::string("content") : file;
+  if (!object.empty()) w += ": object \"" + object + "\"";
+  if (!field.empty()) w += ": field \"" + field + "\"";
+  return w;
+}
+
+void ReadContext::Fail(const std::string& what) const { throw ContentError(Where() + ": " + what); }
+
+void QueueRef(const Json& j, ReadContext& ctx, std::function<bool(SceneObject*)> assign) {
+  if (j.is_null()) {
+    assign(nullptr);
+    return;
+  }
+  if (!j.is_string()) ctx.Fail("expected an object path (a string) or null");
+  ctx.refs.push_back({j.get<std::string>(), nullptr, std::move(assign), ctx.file, ctx.object, ctx.field});
+}
+
+bool AssignObjectHandle(Handle<SceneObject>& h, SceneObject* o) {
+  h = o ? o->handle() : ObjectRef();
+  return true;
+}
+
+std::string DescribeObject(SceneObject* o) { return o ? o->path() : std::string(); }
+
+SceneObject* DescribeOwner(Behaviour* b) { return b ? &b->object() : nullptr; }
+
+Behaviour* FindBehaviourByType(SceneObject* o, const std::function<bool(Behaviour*)>& match) {
+  for (const auto& b : o->behaviours())
+    if (match(b.get())) return b.get();
+  return nullptr;
+}
+
+}  // namespace hc

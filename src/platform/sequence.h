@@ -1,0 +1,113 @@
+#pragma once
+// Timed sequences: C++20 coroutines owned by a behaviour and resumed by the world between frames.
+//
+//   Sequence Blink() {
+//     for (;;) { SetVisible(false); co_await WaitSeconds(0.5f); SetVisible(true); co_await NextFrame(); }
+//   }
+//   StartSequence(Blink());
+//
+// A sequence runs at once up to its first wait. Every sequence of an object ends when the object is
+// deactivated or destroyed (its coroutine frame is destroyed, so locals are cleaned up normally).
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+namespace hc {
+
+enum class WaitKind : uint8_t { None, NextFrame, GameSeconds, RealSeconds, Until, EndOfFrame, Child, FixedStep };
+
+class SequenceRunner;
+class Behaviour;
+
+struct WaitState {
+  WaitKind kind = WaitKind::None;
+  double seconds = 0;               // for timed waits: the length, turned into `until` when suspended
+  double until = 0;                 // game or real time to resume at
+  long long frame = 0;              // frame in which the wait began
+  double fixedTime = 0;             // fixed time at which the wait began
+  std::function<bool()> predicate;  // for Until
+  uint64_t child = 0;               // for Child: the id of the sequence being awaited
+};
+
+class Sequence {
+ public:
+  struct promise_type {
+    WaitState wait;
+    SequenceRunner* runner = nullptr;
+    Behaviour* owner = nullptr;
+    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+    // A nested sequence is started as its own entry and this one waits for it to finish.
+    struct ChildAwaiter;
+    ChildAwaiter await_transform(Sequence child);
+    template <class A>
+    A&& await_transform(A&& a) { return std::forward<A>(a); }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Sequence() = default;
+  explicit Sequence(Handle h) : h_(h) {}
+  Sequence(Sequence&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+  Sequence& operator=(Sequence&& o) noexcept {
+    if (this != &o) { Destroy(); h_ = std::exchange(o.h_, {}); }
+    return *this;
+  }
+  Sequence(const Sequence&) = delete;
+  Sequence& operator=(const Sequence&) = delete;
+  ~Sequence() { Destroy(); }
+
+  Handle Release() { return std::exchange(h_, {}); }
+  bool Valid() const { return static_cast<bool>(h_); }
+
+ private:
+  void Destroy() {
+    if (h_) h_.destroy();
+    h_ = {};
+  }
+  Handle h_;
+};
+
+struct Sequence::promise_type::ChildAwaiter {
+  Sequence child;
+  bool await_ready() const noexcept { return !child.Valid(); }
+  bool await_suspend(Sequence::Handle parent);
+  void await_resume() const noexcept {}
+};
+
+inline Sequence::promise_type::ChildAwaiter Sequence::promise_type::await_transform(Sequence child) {
+  return ChildAwaiter{std::move(child)};
+}
+
+// Awaiters. Each records what the sequence waits for; the world's runner checks it each frame.
+struct WaitAwaiter {
+  WaitState state;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) { h.promise().wait = std::move(state); }
+  void await_resume() const noexcept {}
+};
+
+// Seconds of game time (stretched by the time scale; frozen at scale 0).
+WaitAwaiter WaitSeconds(float seconds);
+// Seconds of real time, unaffected by the time scale.
+WaitAwaiter WaitRealSeconds(float seconds);
+// Resume in the next frame's sequence pass.
+WaitAwaiter NextFrame();
+// Resume after this frame's late updates.
+WaitAwaiter EndOfFrame();
+// Resume after the next fixed step.
+WaitAwaiter NextFixedStep();
+// Resume in the first sequence pass where the condition holds (checked once per frame).
+WaitAwaiter Until(std::function<bool()> condition);
+
+// Identifies a running sequence so it can be stopped.
+struct SequenceHandle {
+  uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+  bool operator==(const SequenceHandle&) const = default;
+};
+
+}  // namespace hc

@@ -1,0 +1,19 @@
+#pragma once
+// Frame timing as the game reads it.
+namespace hc {
+
+struct Time {
+  float deltaTime = 0;           // game seconds this frame (the fixed step inside fixed updates)
+  float unscaledDeltaTime = 0;   // real seconds this frame
+  double time = 0;               // game seconds since the world began (frozen at time scale 0)
+  double unscaledTime = 0;       // real seconds, capped per frame like game time
+  double realtimeSinceStartup = 0;
+  float timeScale = 1;
+  float fixedDeltaTime = 0.02f;
+  double fixedTime = 0;
+  float maximumDeltaTime = 1.0f / 3.0f;  // a long stall is stepped as at most this much game time
+  long long frameCount = 0;
+  bool inFixedStep = false;
+};
+
+}  // namespace hc

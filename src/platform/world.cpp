@@ -1,0 +1,516 @@
+#include "platform/world.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/log.h"
+
+namespace hc {
+
+namespace {
+World* gCurrent = nullptr;
+
+template <class F>
+void Guarded(Behaviour* b, const char* what, F&& f) {
+  // A fault in one behaviour is logged and the frame goes on, as players expect of a running game.
+  try {
+    f();
+  } catch (const std::exception& e) {
+    log::Error("{} of {} on \"{}\" failed: {}", what, b->TypeName(), b->object().name(), e.what());
+  }
+}
+}  // namespace
+
+World::World(WorldOptions options) : options_(options), random_(options.seed) {
+  if (!options_.dormant) gCurrent = this;
+}
+
+World::~World() {
+  // Behaviours see their usual OnDisable and OnDestroy while the services they use still exist.
+  std::vector<SceneObject*> all = roots_;
+  for (SceneObject* r : all) DestroyNow(r);
+  sequences_.Clear();
+  orderedSystems_.clear();
+  while (!systems_.empty()) systems_.pop_back();
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+World* World::Current() { return gCurrent; }
+
+// --- objects ---
+
+SceneObject* World::NewObject(std::string name, SceneObject* parent) {
+  auto* o = new SceneObject(*this, std::move(name));
+  ++objectCount_;
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+    o->activeInHierarchy_ = parent->activeInHierarchy_;
+  } else {
+    roots_.push_back(o);
+  }
+  return o;
+}
+
+SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
+  if (parent && &parent->world() != this) parent = nullptr;
+  return NewObject(std::move(name), parent);
+}
+
+SceneObject* World::CopyTree(const SceneObject& src, SceneObject* parent, CloneMap& map,
+                             std::vector<std::pair<Behaviour*, const Behaviour*>>& pairs) {
+  SceneObject* o = NewObject(src.name_, parent);
+  o->tag_ = src.tag_;
+  o->layer_ = src.layer_;
+  o->activeSelf_ = src.activeSelf_;
+  o->activeInHierarchy_ = src.activeSelf_ && (parent ? parent->activeInHierarchy_ : true);
+  o->localPosition_ = src.localPosition_;
+  o->localRotation_ = src.localRotation_;
+  o->localScale_ = src.localScale_;
+  o->worldDirty_ = true;
+  map.slots[src.slot_] = o->slot_;
+  for (const auto& b : src.behaviours_) {
+    if (b->destroyed_) continue;
+    std::unique_ptr<Behaviour> nb = b->NewSameKind();
+    if (!nb) continue;
+    nb->enabled_ = b->enabled_;
+    map.slots[b->slot_] = nb->slot_;
+    pairs.emplace_back(nb.get(), b.get());
+    o->Attach(std::move(nb));
+  }
+  for (const SceneObject* c : src.children_)
+    if (!c->destroyed_) CopyTree(*c, o, map, pairs);
+  return o;
+}
+
+std::vector<SceneObject*> World::CloneImpl(const std::vector<const SceneObject*>& originals, SceneObject* parent,
+                                           bool markAsClone, const Vec3* position, const Quat* rotation) {
+  if (parent && &parent->world() != this) parent = nullptr;
+  CloneMap map;
+  std::vector<std::pair<Behaviour*, const Behaviour*>> pairs;
+  std::vector<SceneObject*> roots;
+  ++building_;
+  for (const SceneObject* original : originals) {
+    SceneObject* root = CopyTree(*original, parent, map, pairs);
+    if (markAsClone) root->name_ += "(Clone)";
+    if (position) root->SetPosition(*position);
+    if (rotation) root->SetRotation(*rotation);
+    roots.push_back(root);
+  }
+  // Fields are copied once the whole copy exists, so references inside it can be remapped.
+  for (auto& [dst, src] : pairs) dst->CopyFieldsFrom(*src, map);
+  --building_;
+  std::vector<ObjectRef> handles;
+  for (SceneObject* r : roots) handles.push_back(r->handle());
+  for (ObjectRef& h : handles)
+    if (SceneObject* r = h.get(); r && r->activeInHierarchy_) Activate(r);
+  return roots;
+}
+
+SceneObject* World::Clone(const SceneObject& original, SceneObject* parent) {
+  return CloneImpl({&original}, parent, true, nullptr, nullptr).front();
+}
+
+SceneObject* World::Clone(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                          SceneObject* parent) {
+  return CloneImpl({&original}, parent, true, &position, &rotation).front();
+}
+
+std::vector<SceneObject*> World::CloneAll(const std::vector<const SceneObject*>& originals, SceneObject* parent) {
+  return CloneImpl(originals, parent, false, nullptr, nullptr);
+}
+
+void World::KeepAcrossLoads(SceneObject* o) {
+  if (o) o->root()->keepAcrossLoads_ = true;
+}
+
+// --- lifecycle ---
+
+void World::OnAttached(Behaviour* b) {
+  if (options_.dormant || building_ > 0) return;
+  if (!b->object_->activeInHierarchy_) return;
+  b->awoken_ = true;
+  Guarded(b, "Awake", [&] { b->Awake(); });
+  if (b->enabled_ && !b->destroyed_ && b->object_->activeInHierarchy_) EnableBehaviour(b);
+}
+
+void World::EnableBehaviour(Behaviour* b) {
+  if (options_.dormant || building_ > 0 || b->destroyed_ || b->enabledCalled_) return;
+  if (!b->object_->activeInHierarchy_ || !b->enabled_) return;
+  if (!b->awoken_) {
+    b->awoken_ = true;
+    Guarded(b, "Awake", [&] { b->Awake(); });
+    if (!b->enabled_ || !b->object_->activeInHierarchy_ || b->enabledCalled_) return;
+  }
+  b->enabledCalled_ = true;
+  AddToUpdates(b);
+  if (!b->started_) pendingStart_.push_back(b->handle());
+  Guarded(b, "OnEnable", [&] { b->OnEnable(); });
+}
+
+void World::DisableBehaviour(Behaviour* b) {
+  if (!b->enabledCalled_) return;
+  b->enabledCalled_ = false;
+  RemoveFromUpdates(b);
+  Guarded(b, "OnDisable", [&] { b->OnDisable(); });
+}
+
+void World::Activate(SceneObject* o) {
+  if (options_.dormant || building_ > 0 || !o->activeInHierarchy_ || o->destroyed_) return;
+  ObjectRef self = o->handle();
+  for (size_t i = 0; i < o->behaviours_.size(); ++i) {
+    Behaviour* b = o->behaviours_[i].get();
+    if (b->destroyed_) continue;
+    if (!b->awoken_) {
+      b->awoken_ = true;
+      Guarded(b, "Awake", [&] { b->Awake(); });
+      if (!self || !o->activeInHierarchy_) return;
+    }
+    if (b->enabled_) EnableBehaviour(b);
+    if (!self || !o->activeInHierarchy_) return;
+  }
+  std::vector<ObjectRef> kids;
+  kids.reserve(o->children_.size());
+  for (SceneObject* c : o->children_) kids.push_back(c->handle());
+  for (ObjectRef& k : kids)
+    if (SceneObject* c = k.get(); c && c->parent_ == o && c->activeInHierarchy_) Activate(c);
+}
+
+void World::Deactivate(SceneObject* o) {
+  ObjectRef self = o->handle();
+  for (size_t i = 0; i < o->behaviours_.size(); ++i) {
+    Behaviour* b = o->behaviours_[i].get();
+    DisableBehaviour(b);
+    if (!self) return;
+    sequences_.StopOwner(b);
+  }
+  std::vector<ObjectRef> kids;
+  for (SceneObject* c : o->children_) kids.push_back(c->handle());
+  for (ObjectRef& k : kids)
+    if (SceneObject* c = k.get(); c && c->parent_ == o) Deactivate(c);
+}
+
+void World::AddToUpdates(Behaviour* b) {
+  if (b->updateIndex_ >= 0) return;
+  b->updateIndex_ = static_cast<int32_t>(updates_.size());
+  updates_.push_back(b);
+}
+
+void World::RemoveFromUpdates(Behaviour* b) {
+  if (b->updateIndex_ < 0) return;
+  updates_[b->updateIndex_] = nullptr;
+  b->updateIndex_ = -1;
+  ++updatesHoles_;
+  if (iterating_ == 0) CompactUpdates();
+}
+
+void World::CompactUpdates() {
+  if (updatesHoles_ == 0) return;
+  size_t w = 0;
+  for (size_t r = 0; r < updates_.size(); ++r) {
+    if (!updates_[r]) continue;
+    updates_[r]->updateIndex_ = static_cast<int32_t>(w);
+    updates_[w++] = updates_[r];
+  }
+  updates_.resize(w);
+  updatesHoles_ = 0;
+}
+
+template <class F>
+void World::ForEachUpdating(F&& f) {
+  ++iterating_;
+  size_t n = updates_.size();  // behaviours enabled during the pass start before their first update next frame
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = updates_[i];
+    if (b && b->started_ && !b->object_->pendingDestroy_) f(b);
+  }
+  --iterating_;
+  if (iterating_ == 0) CompactUpdates();
+}
+
+void World::RunStarts() {
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Behaviour* b = pendingStart_[i].get();
+    if (!b || b->started_ || !b->enabledCalled_ || b->object_->pendingDestroy_) continue;
+    b->started_ = true;
+    Guarded(b, "Start", [&] { b->Start(); });
+  }
+  pendingStart_.clear();
+}
+
+// --- destruction ---
+
+void World::Destroy(SceneObject* o, float delay) {
+  if (!o || o->destroyed_) return;
+  if (options_.dormant) {
+    DestroyNow(o);
+    return;
+  }
+  if (delay > 0) {
+    timedDestroy_.push_back({o->handle(), time_.time + delay});
+    return;
+  }
+  if (o->pendingDestroy_) return;
+  pendingDestroy_.push_back(o->handle());
+  std::vector<SceneObject*> stack{o};
+  while (!stack.empty()) {
+    SceneObject* s = stack.back();
+    stack.pop_back();
+    s->pendingDestroy_ = true;
+    stack.insert(stack.end(), s->children_.begin(), s->children_.end());
+  }
+}
+
+void World::Destroy(Behaviour* b) {
+  if (!b || b->destroyed_) return;
+  if (options_.dormant) {
+    DestroyBehaviourNow(b);
+    return;
+  }
+  pendingBehaviourDestroy_.push_back(b->handle());
+}
+
+void World::DestroyImmediate(SceneObject* o) {
+  if (o && !o->destroyed_) DestroyNow(o);
+}
+
+void World::DestroyBehaviourNow(Behaviour* b) {
+  if (b->destroyed_) return;
+  SceneObject* o = b->object_;
+  DisableBehaviour(b);
+  b->destroyed_ = true;
+  sequences_.StopOwner(b);
+  sequences_.CancelOwner(b);
+  if (b->awoken_) Guarded(b, "OnDestroy", [&] { b->OnDestroy(); });
+  RemoveFromUpdates(b);
+  auto& list = o->behaviours_;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == b; });
+  if (it != list.end()) list.erase(it);
+}
+
+void World::DestroyNow(SceneObject* o) {
+  if (o->destroyed_) return;
+  // Collect the subtree first: callbacks below may re-parent or destroy other objects.
+  std::vector<SceneObject*> tree;
+  std::vector<SceneObject*> stack{o};
+  while (!stack.empty()) {
+    SceneObject* s = stack.back();
+    stack.pop_back();
+    if (s->destroyed_) continue;
+    s->destroyed_ = true;
+    s->pendingDestroy_ = true;
+    tree.push_back(s);
+    for (auto it = s->children_.rbegin(); it != s->children_.rend(); ++it) stack.push_back(*it);
+  }
+  for (SceneObject* s : tree) {
+    bool wasActive = s->activeInHierarchy_;
+    s->activeInHierarchy_ = false;
+    if (!wasActive) continue;
+    for (size_t i = 0; i < s->behaviours_.size(); ++i) DisableBehaviour(s->behaviours_[i].get());
+  }
+  for (SceneObject* s : tree) {
+    for (size_t i = 0; i < s->behaviours_.size(); ++i) {
+      Behaviour* b = s->behaviours_[i].get();
+      if (b->destroyed_) continue;
+      b->destroyed_ = true;
+      sequences_.StopOwner(b);
+      sequences_.CancelOwner(b);
+      if (b->awoken_) Guarded(b, "OnDestroy", [&] { b->OnDestroy(); });
+      RemoveFromUpdates(b);
+    }
+  }
+  for (SceneObject* s : tree)
+    for (WorldSystem* sys : orderedSystems_) sys->OnObjectDestroyed(*s);
+  // Detach the subtree's root, then free bottom-up.
+  auto& from = o->parent_ ? o->parent_->children_ : roots_;
+  from.erase(std::remove(from.begin(), from.end(), o), from.end());
+  o->parent_ = nullptr;
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    SceneObject* s = *it;
+    // A child re-parented out of the subtree during callbacks was destroyed too (it was collected);
+    // take it out of whatever list holds it now.
+    if (s != o) {
+      auto& list = s->parent_ ? s->parent_->children_ : roots_;
+      list.erase(std::remove(list.begin(), list.end(), s), list.end());
+    }
+    s->children_.clear();
+    s->behaviours_.clear();
+    --objectCount_;
+    delete s;
+  }
+}
+
+void World::RunDestructions() {
+  if (!timedDestroy_.empty()) {
+    std::vector<ObjectRef> due;
+    auto it = std::remove_if(timedDestroy_.begin(), timedDestroy_.end(), [&](const TimedDestroy& t) {
+      if (!t.target) return true;
+      if (time_.time + 1e-9 < t.due) return false;
+      due.push_back(t.target);
+      return true;
+    });
+    timedDestroy_.erase(it, timedDestroy_.end());
+    for (ObjectRef& r : due) Destroy(r.get());
+  }
+  for (size_t i = 0; i < pendingBehaviourDestroy_.size(); ++i)
+    if (Behaviour* b = pendingBehaviourDestroy_[i].get()) DestroyBehaviourNow(b);
+  pendingBehaviourDestroy_.clear();
+  for (size_t i = 0; i < pendingDestroy_.size(); ++i)
+    if (SceneObject* o = pendingDestroy_[i].get()) DestroyNow(o);
+  pendingDestroy_.clear();
+}
+
+void World::DestroySceneObjects() {
+  std::vector<ObjectRef> doomed;
+  for (SceneObject* r : roots_)
+    if (!r->keepAcrossLoads_) doomed.push_back(r->handle());
+  for (ObjectRef& r : doomed)
+    if (SceneObject* o = r.get()) DestroyNow(o);
+}
+
+// --- finding ---
+
+SceneObject* World::FindByName(std::string_view nameOrPath) const {
+  size_t slash = nameOrPath.find('/');
+  if (slash != std::string_view::npos) {
+    std::string_view rootName = nameOrPath.substr(0, slash);
+    for (SceneObject* r : roots_) {
+      if (!r->activeInHierarchy_ || r->name_ != rootName) continue;
+      SceneObject* o = r->Find(nameOrPath.substr(slash + 1));
+      if (o && o->activeInHierarchy_) return o;
+    }
+    return nullptr;
+  }
+  std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    SceneObject* s = stack.back();
+    stack.pop_back();
+    if (!s->activeInHierarchy_ || s->destroyed_) continue;
+    if (s->name_ == nameOrPath) return s;
+    for (auto it = s->children_.rbegin(); it != s->children_.rend(); ++it) stack.push_back(*it);
+  }
+  return nullptr;
+}
+
+std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    SceneObject* s = stack.back();
+    stack.pop_back();
+    if (!s->activeInHierarchy_ || s->destroyed_) continue;
+    if (s->tag_ == tag) out.push_back(s);
+    for (auto it = s->children_.rbegin(); it != s->children_.rend(); ++it) stack.push_back(*it);
+  }
+  return out;
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+  auto all = FindAllWithTag(tag);
+  return all.empty() ? nullptr : all.front();
+}
+
+// --- messages ---
+
+namespace {
+bool Deliver(SceneObject& target, std::string_view name, const int* value) {
+  if (!target.activeInHierarchy()) return false;
+  std::vector<Handle<Behaviour>> receivers;
+  for (const auto& b : target.behaviours()) receivers.push_back(b->handle());
+  bool received = false;
+  for (auto& h : receivers) {
+    Behaviour* b = h.get();
+    if (!b) continue;
+    for (const NamedOperation& op : b->Operations().ops) {
+      if (name != op.name) continue;
+      if (op.intArg && value) {
+        received = true;
+        Guarded(b, op.name, [&] { op.intArg(b, *value); });
+      } else if (op.noArg) {
+        received = true;
+        Guarded(b, op.name, [&] { op.noArg(b); });
+      }
+      if (!h) break;
+    }
+  }
+  return received;
+}
+}  // namespace
+
+bool World::SendMessage(SceneObject& target, std::string_view name) {
+  bool got = Deliver(target, name, nullptr);
+  if (!got) log::Warning("SendMessage {} has no receiver on \"{}\"", name, target.name());
+  return got;
+}
+
+bool World::SendMessage(SceneObject& target, std::string_view name, int value) {
+  bool got = Deliver(target, name, &value);
+  if (!got) log::Warning("SendMessage {} has no receiver on \"{}\"", name, target.name());
+  return got;
+}
+
+// --- frames ---
+
+void World::SortSystems() {
+  orderedSystems_.clear();
+  for (auto& s : systems_) orderedSystems_.push_back(s.get());
+  std::stable_sort(orderedSystems_.begin(), orderedSystems_.end(),
+                   [](WorldSystem* a, WorldSystem* b) { return a->Order() < b->Order(); });
+}
+
+void World::Tick(float realDt) {
+  if (options_.dormant) return;
+  if (!(realDt >= 0)) realDt = 0;  // also rejects NaN
+  time_.realtimeSinceStartup += realDt;
+  float dt = std::min(realDt, time_.maximumDeltaTime);
+  time_.unscaledDeltaTime = dt;
+  time_.unscaledTime += dt;
+  time_.deltaTime = dt * time_.timeScale;
+  time_.time += time_.deltaTime;
+  ++time_.frameCount;
+
+  for (size_t i = 0; i < orderedSystems_.size(); ++i) orderedSystems_[i]->BeginFrame();
+  RunStarts();
+
+  fixedAccumulator_ += time_.deltaTime;
+  const float frameDelta = time_.deltaTime;
+  while (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime) {
+    fixedAccumulator_ -= time_.fixedDeltaTime;
+    time_.inFixedStep = true;
+    time_.deltaTime = time_.fixedDeltaTime;
+    time_.fixedTime += time_.fixedDeltaTime;
+    ForEachUpdating([](Behaviour* b) { Guarded(b, "FixedUpdate", [&] { b->FixedUpdate(); }); });
+    for (size_t i = 0; i < orderedSystems_.size(); ++i) orderedSystems_[i]->FixedStep(time_.fixedDeltaTime);
+    sequences_.Run(WaitKind::FixedStep, time_);
+    time_.inFixedStep = false;
+    time_.deltaTime = frameDelta;
+    RunStarts();
+  }
+  if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+
+  RunStarts();
+  ForEachUpdating([](Behaviour* b) { Guarded(b, "Update", [&] { b->Update(); }); });
+  sequences_.Run(WaitKind::NextFrame, time_);
+  sequences_.RunScheduled(time_);
+  for (size_t i = 0; i < orderedSystems_.size(); ++i) orderedSystems_[i]->AfterUpdate();
+  ForEachUpdating([](Behaviour* b) { Guarded(b, "LateUpdate", [&] { b->LateUpdate(); }); });
+  for (size_t i = 0; i < orderedSystems_.size(); ++i) orderedSystems_[i]->AfterLateUpdate();
+  sequences_.Run(WaitKind::EndOfFrame, time_);
+  for (size_t i = 0; i < orderedSystems_.size(); ++i) orderedSystems_[i]->EndFrame();
+  RunDestructions();
+}
+
+void World::RunGuiPass() {
+  ForEachUpdating([](Behaviour* b) { Guarded(b, "OnGUI", [&] { b->OnGUI(); }); });
+}
+
+void World::SetApplicationPaused(bool paused) {
+  ForEachUpdating([paused](Behaviour* b) { Guarded(b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); }); });
+}
+
+void World::Quit() {
+  ForEachUpdating([](Behaviour* b) { Guarded(b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); }); });
+  quitRequested_ = true;
+}
+
+}  // namespace hc

@@ -1,0 +1,178 @@
+#pragma once
+// The world: every scene object, stepped by the caller one frame at a time.
+//
+// Tick(dt) runs, in order: input (systems' BeginFrame), pending Starts, fixed steps (FixedUpdate, then the
+// physics systems) from an accumulator, Update, sequences and scheduled calls, systems' AfterUpdate (tweens,
+// animation, agents), LateUpdate, systems' AfterLateUpdate, end-of-frame sequences, then destruction.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "platform/scene_object.h"
+#include "platform/sequence_runner.h"
+#include "platform/time.h"
+#include "platform/world_system.h"
+
+namespace hc {
+
+struct WorldOptions {
+  uint64_t seed = 1;
+  // A dormant world holds objects without running their behaviours: templates and staged scenes.
+  bool dormant = false;
+};
+
+class World {
+ public:
+  explicit World(WorldOptions options = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The live world the game runs in (the most recently created live world).
+  static World* Current();
+  bool dormant() const { return options_.dormant; }
+
+  // Objects.
+  SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+  // Deep copy of a subtree (possibly from another world, such as the templates). The root's name gets
+  // "(Clone)"; handles inside the copied subtree are remapped to the copy, others are kept.
+  SceneObject* Clone(const SceneObject& original, SceneObject* parent = nullptr);
+  SceneObject* Clone(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                     SceneObject* parent = nullptr);
+  // Copies several roots at once under their own names (references between them are remapped too).
+  std::vector<SceneObject*> CloneAll(const std::vector<const SceneObject*>& originals, SceneObject* parent = nullptr);
+  // Removal at the end of this frame, or after `delay` seconds of game time; the earliest request wins.
+  void Destroy(SceneObject* o, float delay = 0);
+  void Destroy(Behaviour* b);
+  // Removal now. Not from inside one of the object's own callbacks.
+  void DestroyImmediate(SceneObject* o);
+  // The object (a root; a child's root is used) survives scene loads.
+  void KeepAcrossLoads(SceneObject* o);
+  // Destroys every root not kept across loads, at once (scene change).
+  void DestroySceneObjects();
+
+  const std::vector<SceneObject*>& roots() const { return roots_; }
+  // First active object by name, or by a path "Root/Child" from a root.
+  SceneObject* FindByName(std::string_view nameOrPath) const;
+  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (SceneObject* r : roots_)
+      if (T* t = r->GetBehaviourInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (SceneObject* r : roots_) {
+      auto part = r->GetBehavioursInChildren<T>(includeInactive);
+      out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+  }
+
+  // Named messages to all behaviours of an object. With an amount: receivers taking an int get it and
+  // receivers taking nothing are called too. Without: only receivers taking nothing. Returns whether
+  // anyone received it; a message nobody receives is logged and ignored.
+  bool SendMessage(SceneObject& target, std::string_view name);
+  bool SendMessage(SceneObject& target, std::string_view name, int value);
+
+  // Frames.
+  void Tick(float realDeltaSeconds);
+  const Time& time() const { return time_; }
+  void SetTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+  void SetFixedDeltaTime(float dt) { time_.fixedDeltaTime = dt > 0 ? dt : time_.fixedDeltaTime; }
+  // Runs only the immediate-mode GUI pass (the client calls it while drawing).
+  void RunGuiPass();
+
+  // Application events.
+  void SetApplicationPaused(bool paused);
+  void Quit();
+  bool quitRequested() const { return quitRequested_; }
+
+  // Services, created on first use with a World& constructor argument.
+  template <class T>
+  T& Service() {
+    auto it = services_.find(std::type_index(typeid(T)));
+    if (it != services_.end()) return *static_cast<T*>(it->second);
+    auto owned = std::make_unique<T>(*this);
+    T* raw = owned.get();
+    services_[std::type_index(typeid(T))] = raw;
+    systems_.push_back(std::move(owned));
+    SortSystems();
+    return *raw;
+  }
+  template <class T>
+  T* FindService() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  Random& random() { return random_; }
+  DeviceClock& clock() { return clock_; }
+  SequenceRunner& sequences() { return sequences_; }
+  const std::string& activeSceneName() const { return activeScene_; }
+  void SetActiveSceneName(std::string n) { activeScene_ = std::move(n); }
+  size_t objectCount() const { return objectCount_; }
+
+ private:
+  friend class SceneObject;
+  friend class Behaviour;
+  SceneObject* NewObject(std::string name, SceneObject* parent);
+  SceneObject* CopyTree(const SceneObject& src, SceneObject* parent, CloneMap& map,
+                        std::vector<std::pair<Behaviour*, const Behaviour*>>& pairs);
+  std::vector<SceneObject*> CloneImpl(const std::vector<const SceneObject*>& originals, SceneObject* parent,
+                                      bool markAsClone, const Vec3* position, const Quat* rotation);
+  void OnAttached(Behaviour* b);
+  void Activate(SceneObject* o);    // run Awake/OnEnable for a subtree that is active in the hierarchy
+  void Deactivate(SceneObject* o);  // run OnDisable and stop sequences for a subtree going inactive
+  void EnableBehaviour(Behaviour* b);
+  void DisableBehaviour(Behaviour* b);
+  void AddToUpdates(Behaviour* b);
+  void RemoveFromUpdates(Behaviour* b);
+  void RunStarts();
+  void CompactUpdates();
+  void DestroyNow(SceneObject* o);
+  void DestroyBehaviourNow(Behaviour* b);
+  void FreeTree(SceneObject* o);
+  void RunDestructions();
+  void SortSystems();
+  template <class F>
+  void ForEachUpdating(F&& f);
+
+  WorldOptions options_;
+  Time time_;
+  double fixedAccumulator_ = 0;
+  Random random_;
+  DeviceClock clock_;
+  SequenceRunner sequences_;
+  std::string activeScene_;
+  bool quitRequested_ = false;
+
+  std::vector<SceneObject*> roots_;
+  size_t objectCount_ = 0;
+  std::vector<Behaviour*> updates_;  // enabled behaviours on active objects, creation order; null = removed
+  size_t updatesHoles_ = 0;
+  int iterating_ = 0;
+  int building_ = 0;  // while a clone is assembled, its behaviours wait for the finished tree
+  std::vector<Handle<Behaviour>> pendingStart_;
+  std::vector<ObjectRef> pendingDestroy_;
+  std::vector<Handle<Behaviour>> pendingBehaviourDestroy_;
+  struct TimedDestroy {
+    ObjectRef target;
+    double due;
+  };
+  std::vector<TimedDestroy> timedDestroy_;
+
+  std::vector<std::unique_ptr<WorldSystem>> systems_;
+  std::vector<WorldSystem*> orderedSystems_;
+  std::unordered_map<std::type_index, void*> services_;
+};
+
+}  // namespace hc
