@@ -53,6 +53,7 @@ struct Record {
   bool hasFrom = false;
   bool owned = false;     // ends silently once `target` is gone
   bool atEnd = false;     // stands at the end of its last loop
+  bool euler = false;     // a rotation to Euler angles: start and end also held as angles in start/end
   int loops = 1;
   float duration = 0;
   float delay = 0;

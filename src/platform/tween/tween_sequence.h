@@ -6,8 +6,9 @@
 // appended moves chain from where the previous one ended. Set a tween's own options (ease, delay, loops) before
 // adding it; a tween that loops endlessly plays once inside a sequence. Content is added before the sequence's
 // first step; afterwards it is fixed.
+// Inside a sequence a tween follows the sequence's clock: its own pause and unscaled options do not apply.
 // Calls added with AppendCallback/InsertCallback run when the timeline reaches them playing forward (again on
-// every loop). Looping sequences replay their content from the start (Restart, Incremental) or play it
+// every loop), as do the completion callbacks of the tweens inside. Looping sequences replay their content from the start (Restart, Incremental) or play it
 // backwards every second loop (Yoyo).
 #include <functional>
 

@@ -72,7 +72,32 @@ LoopPoint Locate(double local, double length, int loops) {
   }
   p.loop = static_cast<int64_t>(k);
   p.at = std::clamp(local - k * length, 0.0, length);
+  if (p.at < eps) p.at = 0;  // likewise at a loop's start (a yoyo sequence playing back lands there)
   return p;
+}
+
+// A turn in degrees brought to (-180, 180]; a half turn (within float noise of one) goes the positive way, so
+// turning to 180 and then to 360 spins a full turn instead of swinging back.
+float ShortTurn(float degrees) {
+  float d = std::fmod(degrees, 360.0f);
+  if (d > 180.0f) d -= 360.0f;
+  if (d < -179.99f) d += 360.0f;
+  return d;
+}
+
+// Along the shorter arc between the start and end rotations (continued loop after loop when incremental).
+Quat SlerpStep(const tween_detail::Record& r, int64_t loop, float e) {
+  Quat a = r.qStart, b = r.qEnd;
+  if (r.loopType == LoopType::Incremental && loop > 0) {
+    Quat step = glm::inverse(glm::normalize(r.qStart)) * glm::normalize(r.qEnd);
+    float angle = glm::angle(step);
+    Vec3 axis = glm::axis(step);
+    a = glm::normalize(r.qStart * glm::angleAxis(angle * static_cast<float>(loop), axis));
+    b = glm::normalize(r.qStart * glm::angleAxis(angle * static_cast<float>(loop + 1), axis));
+  }
+  if (e == 0) return a;
+  if (e == 1) return b;
+  return glm::normalize(glm::slerp(glm::normalize(a), glm::normalize(b), e));
 }
 
 void Call(std::function<void()>& fn) {
@@ -142,7 +167,7 @@ uint32_t Tweens::NewRecord(Kind kind, ObjectRef target, bool owned, float durati
   r.ease = (kind == Kind::ShakePosition || kind == Kind::ShakeRotation || kind == Kind::Sequence) ? Ease::Linear
                                                                                                 : defaultEase_;
   r.loopType = LoopType::Restart;
-  r.relative = r.unscaled = r.paused = r.started = r.hasFrom = r.atEnd = false;
+  r.relative = r.unscaled = r.paused = r.started = r.hasFrom = r.atEnd = r.euler = false;
   r.owned = owned;
   r.loops = 1;
   r.duration = SafeSeconds(duration);
@@ -228,17 +253,25 @@ Tween Tweens::Rotate(SceneObject& o, const Quat& to, float duration) {
 }
 
 Tween Tweens::Rotate(SceneObject& o, const Vec3& eulerTo, float duration) {
-  return Rotate(o, QuatFromEuler(eulerTo), duration);
+  Tween t = MakeObjectTween(Kind::Rotate, o, duration);
+  Record& r = records_[t.index_];
+  r.euler = true;
+  r.end = Vec4(eulerTo, 0);
+  return t;
 }
 
 Tween Tweens::LocalRotate(SceneObject& o, const Quat& to, float duration) {
   Tween t = MakeObjectTween(Kind::LocalRotate, o, duration);
-  records_[t.index_].qEnd = to;  // normalised by the object when set, as a direct set would
+  records_[t.index_].qEnd = to;
   return t;
 }
 
 Tween Tweens::LocalRotate(SceneObject& o, const Vec3& eulerTo, float duration) {
-  return LocalRotate(o, QuatFromEuler(eulerTo), duration);
+  Tween t = MakeObjectTween(Kind::LocalRotate, o, duration);
+  Record& r = records_[t.index_];
+  r.euler = true;
+  r.end = Vec4(eulerTo, 0);
+  return t;
 }
 
 Tween Tweens::Scale(SceneObject& o, float to, float duration) { return Scale(o, Vec3{to}, duration); }
@@ -459,7 +492,14 @@ void Tweens::Startup(uint32_t index) {
   }
   Record& s = records_[index];  // the getter above is game code; the record stays in place regardless
   if (s.state != State::Alive) return;
-  if (s.relative) {
+  if (s.euler) {
+    if (!s.hasFrom) s.start = Vec4(EulerFromQuat(s.qStart), 0);
+    Vec3 from(s.start), to(s.end);
+    Vec3 turn = s.relative ? to : Vec3{ShortTurn(to.x - from.x), ShortTurn(to.y - from.y), ShortTurn(to.z - from.z)};
+    s.end = Vec4(from + turn, 0);
+    // The exact end is what setting the target angles directly gives.
+    s.qEnd = QuatFromEuler(s.relative ? from + turn : to);
+  } else if (s.relative) {
     if (s.kind == Kind::Rotate || s.kind == Kind::LocalRotate)
       s.qEnd = s.qStart * s.qEnd;
     else if (s.kind != Kind::ShakePosition && s.kind != Kind::ShakeRotation)
@@ -511,15 +551,22 @@ void Tweens::Apply(uint32_t index, int64_t loop, float fraction) {
     }
     case Kind::Rotate:
     case Kind::LocalRotate: {
-      Quat a = r.qStart, b = r.qEnd;
-      if (r.loopType == LoopType::Incremental && loop > 0) {
-        Quat step = glm::inverse(r.qStart) * r.qEnd;
-        float angle = glm::angle(step);
-        Vec3 axis = glm::axis(step);
-        a = glm::normalize(r.qStart * glm::angleAxis(angle * static_cast<float>(loop), axis));
-        b = glm::normalize(r.qStart * glm::angleAxis(angle * static_cast<float>(loop + 1), axis));
+      Quat q;
+      if (r.euler) {
+        // Angle by angle: a single-axis turn follows the same arc as a slerp, and a half turn has a direction.
+        Vec4 step = r.end - r.start;
+        bool shifted = r.loopType == LoopType::Incremental && loop > 0;
+        Vec4 a = shifted ? r.start + step * static_cast<float>(loop) : r.start;
+        Vec4 b = shifted ? r.start + step * static_cast<float>(loop + 1) : r.end;
+        if (e == 0 && !shifted)
+          q = r.qStart;
+        else if (e == 1 && !shifted)
+          q = r.qEnd;
+        else
+          q = QuatFromEuler(Vec3(Lerp(a, b, e)));
+      } else {
+        q = SlerpStep(r, loop, e);
       }
-      Quat q = e == 0 ? a : e == 1 ? b : glm::normalize(glm::slerp(glm::normalize(a), glm::normalize(b), e));
       if (r.kind == Kind::Rotate)
         o->SetRotation(q);
       else
@@ -692,6 +739,7 @@ void Tweens::SetFrom(uint32_t index, int size, const Vec4& v, const Quat* q) {
     case Kind::LocalRotate:
       fits = q != nullptr || size == 3;
       rotation = q ? glm::normalize(*q) : QuatFromEuler(Vec3(v));
+      value = q ? Vec4(EulerFromQuat(rotation), 0) : v;  // the angles an Euler rotation starts from
       break;
     default: break;
   }
@@ -699,10 +747,12 @@ void Tweens::SetFrom(uint32_t index, int size, const Vec4& v, const Quat* q) {
     log::Error("Tween From: the value does not fit this kind of tween; ignored");
     return;
   }
-  if (r.kind == Kind::Rotate || r.kind == Kind::LocalRotate)
+  if (r.kind == Kind::Rotate || r.kind == Kind::LocalRotate) {
     r.qStart = rotation;
-  else
+    if (r.euler) r.start = value;
+  } else {
     r.start = value;
+  }
   r.hasFrom = true;
   if (r.owned && !r.target) return;
   Apply(index, 0, 0);  // the target shows the start at once, not one frame late

@@ -35,7 +35,9 @@ class Tweens : public WorldSystem {
   Tweens(const Tweens&) = delete;
   Tweens& operator=(const Tweens&) = delete;
 
-  // Scene objects. Rotations go the short way; Euler targets are degrees.
+  // Scene objects. Rotations go the short way. To a Quat: along the shorter arc (slerp). To Euler degrees:
+  // each angle turns the short way (a half turn goes the positive way, so 180 then 360 spins a full turn), which
+  // for a turn about one axis is the same arc; relative Euler turns are taken as given (360 is a full spin).
   Tween Move(SceneObject& o, const Vec3& to, float duration);
   Tween LocalMove(SceneObject& o, const Vec3& to, float duration);
   // One component of the local position; the object's other components stay free for other movers.

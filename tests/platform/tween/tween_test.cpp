@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/log.h"
@@ -132,6 +133,23 @@ TEST_F(TweenTest, RotationTakesTheShortWay) {
   Step(world, 0.5f);
   // Halfway between 350 and 10 the short way is 0, not 180.
   EXPECT_LT(AngleBetween(box->rotation(), kIdentityQuat), 0.01f);
+}
+
+TEST_F(TweenTest, HalfTurnsToEulerAnglesSpinOneWay) {
+  // A press animation: to 180 degrees, then to 360, about the axis into the screen.
+  tweens.Sequence()
+      .Append(tweens.LocalRotate(*box, Vec3(0, 0, 180), 0.2f).SetEase(Ease::Linear))
+      .Append(tweens.LocalRotate(*box, Vec3(0, 0, 360), 0.2f).SetEase(Ease::Linear));
+  Step(world, 0.1f);
+  EXPECT_NEAR(box->localEulerAngles().z, 90, 0.01f);
+  Step(world, 0.2f);
+  EXPECT_NEAR(box->localEulerAngles().z, 270, 0.01f);
+  Step(world, 0.1f);
+  EXPECT_LT(AngleBetween(box->localRotation(), kIdentityQuat), 0.01f);
+  // Relative angles are taken as given: a full spin.
+  tweens.LocalRotate(*box, Vec3(0, 360, 0), 0.4f).SetRelative().SetEase(Ease::Linear);
+  Step(world, 0.1f);
+  EXPECT_NEAR(box->localEulerAngles().y, 90, 0.01f);
 }
 
 // --- time ---
@@ -467,6 +485,36 @@ TEST_F(TweenTest, RelativeStepsOfASequenceChainFromEachOther) {
   Step(world, 0.1f);
   EXPECT_EQ(box->localPosition().x, 100.0f);
   EXPECT_EQ(calls, 2);
+}
+
+TEST_F(TweenTest, YoyoSequencePlaysBackToTheStart) {
+  int completed = 0;
+  tweens.Sequence()
+      .Append(tweens.LocalMoveX(*box, 1, 0.2f))
+      .Append(tweens.Scale(*box, 3, 0.2f))
+      .SetLoops(2, LoopType::Yoyo)
+      .OnComplete([&] { ++completed; });
+  Step(world, 0.4f);
+  EXPECT_EQ(box->localPosition().x, 1.0f);
+  EXPECT_EQ(box->localScale(), Vec3(3));
+  Step(world, 0.2f);  // the scale plays back first
+  EXPECT_EQ(box->localScale(), Vec3(1));
+  EXPECT_EQ(box->localPosition().x, 1.0f);
+  Step(world, 0.2f);
+  EXPECT_EQ(box->localPosition().x, 0.0f);
+  EXPECT_EQ(completed, 1);
+}
+
+TEST_F(TweenTest, AFailingCallbackStopsOnlyItsTween) {
+  SceneObject* other = world.CreateObject("Other");
+  Tween bad = tweens.LocalMoveX(*box, 1, 1).OnUpdate([] { throw std::runtime_error("boom"); });
+  Tween good = tweens.LocalMoveX(*other, 1, 0.2f);
+  LogCapture log;
+  Step(world, 0.2f);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "boom"));
+  EXPECT_FALSE(bad.IsActive());
+  EXPECT_EQ(other->localPosition().x, 1.0f);
+  EXPECT_FALSE(good.IsActive());
 }
 
 TEST_F(TweenTest, SequenceRefusesTweensThatAlreadyRun) {
