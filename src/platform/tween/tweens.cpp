@@ -7,6 +7,7 @@
 
 #include "platform/log.h"
 #include "platform/scene_object.h"
+#include "platform/time.h"
 #include "platform/tween/tween_shake.h"
 #include "platform/world.h"
 
@@ -34,8 +35,8 @@ std::vector<uint32_t>& FreeSystems() {
 }
 
 // Game time arrives as float frame deltas, so a timeline summed from them lands a hair short of (or past) a
-// tween's end; within this much of a loop's end counts as there.
-double Eps(double length) { return 1e-5 + 1e-6 * length; }
+// tween's end; within this much of a loop's end counts as there (a little more for very long loops).
+double Eps(double length) { return kTimeEpsilon + 1e-6 * length; }
 
 float SafeSeconds(float s) { return std::isfinite(s) && s > 0 ? s : 0.0f; }
 
