@@ -17,7 +17,7 @@ void AudioClipLibrary::EnsureLoaded() {
   if (loaded_) return;
   std::string file = ClipsFile();
   if (std::filesystem::exists(file)) Add(ReadJsonFile(file), file, ContentRoot());
-  loaded_ = true;
+  loaded_ = true;  // a missing file: no clips
 }
 
 AudioClipRef AudioClipLibrary::Find(const std::string& name) {
@@ -68,6 +68,7 @@ void AudioClipLibrary::Add(const Json& j, const std::string& fileName, const std
     read[it.key()] = std::move(clip);
   }
   for (auto& [k, v] : read) clips_[k] = std::move(v);
+  loaded_ = true;
 }
 
 void AudioClipLibrary::Clear() {

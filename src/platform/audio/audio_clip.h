@@ -36,7 +36,7 @@ class AudioClipLibrary {
   static std::string ClipsFile();
   // Reads the clips file on first use (a missing file means no clips); throws ContentError on a bad one.
   AudioClipRef Find(const std::string& name);
-  // For tools and tests. A bad file adds nothing.
+  // For tools and tests: clips given here stand in for the clips file. A bad file adds nothing.
   void Add(const Json& j, const std::string& fileName, const std::string& baseDir = "");
   void Clear();
 
