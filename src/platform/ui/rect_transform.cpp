@@ -62,7 +62,9 @@ UILayout LayoutOf(const SceneObject& o) {
 bool ScreenToLocal(const Mat4& m, const Vec2& s, Vec2& local) {
   float a = m[0][0], b = m[1][0], c = m[0][1], d = m[1][1];
   float det = a * d - b * c;
-  if (std::fabs(det) < 1e-9f) return false;
+  // Compared with the axes' full lengths, so a scaled element is not mistaken for an edge-on one.
+  float axes = glm::length(Vec3(m[0])) * glm::length(Vec3(m[1]));
+  if (!(axes > 0) || std::fabs(det) < 1e-5f * axes) return false;
   float rx = s.x - m[3][0], ry = s.y - m[3][1];
   local = {(d * rx - b * ry) / det, (a * ry - c * rx) / det};
   return true;
