@@ -32,6 +32,7 @@ class Slider : public Selectable, public IDragHandler {
   void Awake() override;
   void OnPointerDown(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
+  bool UsesDragThreshold() const override { return false; }  // the value follows the finger at once
 
  private:
   float Clamp(float v) const;

@@ -84,7 +84,7 @@ TEST_F(UIFixture, ClicksReachTheTopmostClickableElement) {
   // The popup canvas is made first but sorts above the HUD.
   Canvas* popup = MakeCanvas("Popup", 1);
   Canvas* hud = MakeCanvas("HUD", 0);
-  Button* back = MakeButton("Back", &hud->object(), {1000, 500});
+  MakeButton("Back", &hud->object(), {1000, 500});
   Button* front = MakeButton("Front", &hud->object(), {200, 100});
   SceneObject* label = world.CreateObject("Label", &front->object());
   label->AddBehaviour<Text>();  // touching the label counts as touching its button

@@ -34,10 +34,10 @@ const char* kPanel = R"({"objects": [{"name": "Canvas", "behaviours": [{"type": 
    "children": [
     {"name": "Close", "position": [0, 0, 0],
      "behaviours": [{"type": "RectTransform", "fields": {"sizeDelta": [100, 50]}},
-                    {"type": "Image", "fields": {"sprite": "Knob", "color": [1, 0, 0]}},
+                    {"type": "Image", "fields": {"sprite": "TestKnob", "color": [1, 0, 0]}},
                     {"type": "Button", "fields": {"onClick": [{"target": "..", "operation": "OnClose"},
                                                             {"target": "..", "operation": "Open", "argument": 4}]}}],
-     "children": [{"name": "Text", "behaviours": [{"type": "Text", "fields": {"text": "关闭", "font": "Default",
+     "children": [{"name": "Text", "behaviours": [{"type": "Text", "fields": {"text": "关闭", "font": "TestFont",
                    "alignment": "MiddleCenter", "fontSize": 24}},
                   {"type": "TextGradient", "fields": {"topColor": [1, 1, 0], "bottomColor": [1, 0, 0]}}]}]}]}]}]})";
 }  // namespace
@@ -45,6 +45,8 @@ const char* kPanel = R"({"objects": [{"name": "Canvas", "behaviours": [{"type": 
 TEST(UIContent, AuthoredPanelWorksAfterCloning) {
   World world;
   world.Service<Screen>().SetSize(1000, 500);
+  Sprites().Add("TestKnob", SpriteInfo{{64, 64}, "", {}});
+  Fonts().Add("TestFont", FontInfo{"/nowhere/test.ttf"});
   Templates::Shared().AddFromJson(Json::parse(kPanel), "panel_test.json");
   SceneObject* tpl = Templates::Shared().Find("Canvas");
   ASSERT_NE(tpl, nullptr);
@@ -80,6 +82,16 @@ TEST(UIContent, AuthoredPanelWorksAfterCloning) {
   world.Tick(0.02f);
   EXPECT_EQ(image->EffectiveColor(), (Color{1, 0, 0, 1}));
   Templates::Shared().Clear();
+}
+
+TEST(UIContent, ShippedListsLoad) {
+  SetContentRoot(HEROCITY_CONTENT_DIR);
+  Fonts().Clear();
+  Sprites().Clear();
+  const FontInfo* font = Fonts().Find("Default");
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->file, "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+  EXPECT_EQ(Sprites().Find("NoSuchSprite"), nullptr);  // the sprite list parses
 }
 
 TEST(UIContent, UnknownNamesAreErrorsNamingFileAndField) {
