@@ -141,6 +141,11 @@ void MaterialLibrary::Clear() {
   loaded_ = false;
 }
 
+bool MaterialLibrary::Holds(const MaterialPtr& m) const {
+  auto it = materials_.find(m ? m->name() : std::string());
+  return m && it != materials_.end() && it->second == m;
+}
+
 // --- content fields ---
 
 void ReadContent(const Json& j, MaterialRef& out, ReadContext& ctx) {
@@ -158,7 +163,7 @@ void ReadContent(const Json& j, MaterialRef& out, ReadContext& ctx) {
 
 Json WriteContent(const MaterialRef& m) {
   if (!m.ptr) return nullptr;
-  if (!m.ptr->name().empty()) return m.ptr->name();
+  if (MaterialLibrary::Shared().Holds(m.ptr)) return m.ptr->name();
   return m.ptr->ToJson();
 }
 

@@ -112,6 +112,8 @@ class MaterialLibrary {
   // Adds or replaces a named material (tests and tools).
   void Add(std::string name, MaterialPtr m);
   void Clear();
+  // Whether this very material is the library's (without loading anything).
+  bool Holds(const MaterialPtr& m) const;
 
  private:
   void EnsureLoaded();

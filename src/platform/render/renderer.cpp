@@ -15,6 +15,16 @@ std::span<const EnumName<PrimitiveKind>> EnumNames(PrimitiveKind) {
   return names;
 }
 
+namespace {
+// This renderer's own copy of a slot's material, named after the original as engines usually show it.
+MaterialPtr Instance(const MaterialPtr& m) {
+  if (!m) return std::make_shared<Material>();
+  MaterialPtr copy = m->Clone();
+  if (!m->name().empty() && m->name().find(" (Instance)") == std::string::npos) copy->SetName(m->name() + " (Instance)");
+  return copy;
+}
+}  // namespace
+
 MaterialPtr Renderer::material() {
   if (materials.empty()) {
     materials.push_back(MaterialRef(std::make_shared<Material>()));
@@ -23,7 +33,7 @@ MaterialPtr Renderer::material() {
   }
   owned_.resize(materials.size(), false);
   if (!owned_[0] || !materials[0].ptr) {
-    materials[0].ptr = materials[0].ptr ? materials[0].ptr->Clone() : std::make_shared<Material>();
+    materials[0].ptr = Instance(materials[0].ptr);
     owned_[0] = true;
   }
   return materials[0].ptr;
@@ -34,7 +44,7 @@ std::vector<MaterialPtr> Renderer::GetMaterials() {
   std::vector<MaterialPtr> out;
   for (size_t i = 0; i < materials.size(); ++i) {
     if (!owned_[i] || !materials[i].ptr) {
-      materials[i].ptr = materials[i].ptr ? materials[i].ptr->Clone() : std::make_shared<Material>();
+      materials[i].ptr = Instance(materials[i].ptr);
       owned_[i] = true;
     }
     out.push_back(materials[i].ptr);

@@ -79,6 +79,10 @@ TEST(Material, ContentByNameInlineAndErrors) {
   EXPECT_EQ(r->sharedMaterial(), MaterialLibrary::Shared().Find("TestRed"));
   EXPECT_EQ(roots[1]->GetBehaviour<Renderer>()->sharedMaterial(), r->sharedMaterial());
   EXPECT_EQ(r->materials[1]->shader(), "Unlit");
+  EXPECT_EQ(WriteContent(r->materials[0]), "TestRed");
+  MaterialPtr own = r->material();
+  EXPECT_EQ(own->name(), "TestRed (Instance)");
+  EXPECT_TRUE(WriteContent(r->materials[0]).is_object());  // an instance is written out in full
   EXPECT_TRUE(r->materials[1]->IsKeywordEnabled("_ALPHATEST_ON"));
   EXPECT_EQ(r->localBounds().size, (Vec3{10, 0, 10}));
 
