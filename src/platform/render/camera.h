@@ -1,0 +1,69 @@
+#pragma once
+// Cameras: a perspective view along the object's forward axis (+Z), up along its +Y. The aspect ratio is
+// the screen's (see Screen). Screen points are pixels with the origin at the bottom-left; viewport points
+// run 0..1 across the screen; the z of a projected point is its signed distance along the view axis, so a
+// point behind the camera has a negative z (its x and y are then mirrored through the centre, as a
+// projection through the eye gives).
+#include <array>
+
+#include "platform/behaviour.h"
+#include "platform/render/bounds.h"
+#include "platform/render/ray.h"
+
+namespace hc {
+
+class World;
+
+// Six inward-facing planes (normal, offset): a point p is inside a plane when dot(n, p) + d >= 0.
+struct Frustum {
+  std::array<Vec4, 6> planes{};
+  bool Intersects(const Bounds& b) const;
+  bool Contains(const Vec3& p) const;
+};
+
+class Camera : public Behaviour {
+ public:
+  float fieldOfView = 60;      // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000;
+  float depth = 0;             // drawing order among cameras: lower first
+  int cullingMask = -1;        // layers this camera sees (bit per layer)
+  Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+  HC_FIELDS(Camera, fieldOfView, nearClipPlane, farClipPlane, depth, cullingMask, backgroundColor)
+
+  // The first enabled camera whose object is tagged "MainCamera" (null if none), in the current world.
+  static Camera* main();
+  static Camera* main(World& world);
+
+  float aspect() const;
+  int pixelWidth() const;
+  int pixelHeight() const;
+
+  Vec3 WorldToScreenPoint(const Vec3& world) const;
+  Vec3 WorldToViewportPoint(const Vec3& world) const;
+  // (x, y) in pixels, z = distance along the view axis in front of the camera.
+  Vec3 ScreenToWorldPoint(const Vec3& screen) const;
+  Vec3 ViewportToWorldPoint(const Vec3& viewport) const;
+  Vec3 ViewportToScreenPoint(const Vec3& viewport) const;
+  Vec3 ScreenToViewportPoint(const Vec3& screen) const;
+  // From the near plane, through the pixel; the direction is unit length.
+  Ray ScreenPointToRay(const Vec2& screen) const;
+  Ray ScreenPointToRay(const Vec3& screen) const { return ScreenPointToRay(Vec2(screen)); }
+  Ray ViewportPointToRay(const Vec2& viewport) const;
+  Ray ViewportPointToRay(const Vec3& viewport) const { return ViewportPointToRay(Vec2(viewport)); }
+
+  // Point in the camera's view space: x right, y up, z forward.
+  Vec3 WorldToView(const Vec3& world) const;
+  Frustum frustum() const;
+  // Matrices for an OpenGL client (eye looking down -Z; clip space -1..1).
+  Mat4 viewMatrix() const;
+  Mat4 projectionMatrix() const;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  float TanHalfFov() const;
+};
+
+}  // namespace hc
