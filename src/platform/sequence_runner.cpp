@@ -165,8 +165,8 @@ bool SequenceRunner::Ready(const Entry& e, WaitKind phase, const Time& now) cons
   switch (w.kind) {
     case WaitKind::None:
     case WaitKind::NextFrame: return true;
-    case WaitKind::GameSeconds: return now.time >= w.until - 1e-9;
-    case WaitKind::RealSeconds: return now.realtimeSinceStartup >= w.until - 1e-9;
+    case WaitKind::GameSeconds: return now.time >= w.until - kTimeEpsilon;
+    case WaitKind::RealSeconds: return now.realtimeSinceStartup >= w.until - kTimeEpsilon;
     case WaitKind::Until: return !w.predicate || w.predicate();
     case WaitKind::Child: return !IsRunning({w.child});
     default: return false;
@@ -216,7 +216,7 @@ bool SequenceRunner::HasScheduled(const Behaviour* owner) const {
 void SequenceRunner::RunScheduled(const Time& now) {
   size_t count = scheduled_.size();
   for (size_t i = 0; i < count && i < scheduled_.size(); ++i) {
-    if (scheduled_[i].cancelled || now.time < scheduled_[i].due - 1e-9) continue;
+    if (scheduled_[i].cancelled || now.time < scheduled_[i].due - kTimeEpsilon) continue;
     if (!scheduled_[i].owner) {
       scheduled_[i].cancelled = true;
       continue;

@@ -2,6 +2,10 @@
 // Frame timing as the game reads it.
 namespace hc {
 
+// Frame times are floats summed into doubles, so "after 1 s" at 50 steps of 0.02 f lands a hair short of 1.
+// Timed waits and delays treat anything this close as arrived.
+inline constexpr double kTimeEpsilon = 1e-5;
+
 struct Time {
   float deltaTime = 0;           // game seconds this frame (the fixed step inside fixed updates)
   float unscaledDeltaTime = 0;   // real seconds this frame

@@ -345,7 +345,7 @@ void World::RunDestructions() {
     std::vector<ObjectRef> due;
     auto it = std::remove_if(timedDestroy_.begin(), timedDestroy_.end(), [&](const TimedDestroy& t) {
       if (!t.target) return true;
-      if (time_.time + 1e-9 < t.due) return false;
+      if (time_.time + kTimeEpsilon < t.due) return false;
       due.push_back(t.target);
       return true;
     });

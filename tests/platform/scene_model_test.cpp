@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "platform/behaviour_registry.h"
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace hc {
+namespace {
+
+// Receivers of the "BeAttack" message in its two shapes.
+class TakesAmount : public Behaviour {
+ public:
+  std::vector<int> got;
+  HC_FIELDS(TakesAmount)
+  HC_OPERATIONS(BeAttack)
+  void BeAttack(int amount) { got.push_back(amount); }
+};
+class TakesNothing : public Behaviour {
+ public:
+  int calls = 0;
+  HC_FIELDS(TakesNothing)
+  HC_OPERATIONS(BeAttack)
+  void BeAttack() { ++calls; }
+};
+
+TEST(Messages, TheThreeDeliveryRules) {
+  World world;
+  SceneObject* o = world.CreateObject("target");
+  auto* amount = o->AddBehaviour<TakesAmount>();
+  auto* nothing = o->AddBehaviour<TakesNothing>();
+
+  EXPECT_TRUE(o->SendMessage("BeAttack", 7));  // an int receiver gets it, a parameterless one is called too
+  EXPECT_EQ(amount->got, std::vector<int>{7});
+  EXPECT_EQ(nothing->calls, 1);
+
+  EXPECT_TRUE(o->SendMessage("BeAttack"));  // without an amount only the parameterless one hears it
+  EXPECT_EQ(amount->got, std::vector<int>{7});
+  EXPECT_EQ(nothing->calls, 2);
+
+  SceneObject* onlyInt = world.CreateObject("onlyInt");
+  onlyInt->AddBehaviour<TakesAmount>();
+  LogCapture log;
+  EXPECT_FALSE(onlyInt->SendMessage("BeAttack"));
+  EXPECT_FALSE(world.CreateObject("nobody")->SendMessage("BeAttack", 3));
+  EXPECT_EQ(log.lines().size(), 2u);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "BeAttack has no receiver"));
+}
+
+// A behaviour with references inside and outside its template.
+class Linker : public Behaviour {
+ public:
+  ObjectRef inside;
+  ObjectRef outside;
+  Handle<TakesNothing> insideBehaviour;
+  std::vector<ObjectRef> list;
+  int hp = 100;
+  Vec3 offset{0, 0, 0};
+  HC_FIELDS(Linker, inside, outside, insideBehaviour, list, hp, offset)
+};
+
+TEST(Clone, RemapsInsideReferencesAndKeepsOthers) {
+  World world;
+  SceneObject* external = world.CreateObject("external");
+  SceneObject* tpl = world.CreateObject("Soldier");
+  SceneObject* bar = world.CreateObject("Bar", tpl);
+  auto* barBehaviour = bar->AddBehaviour<TakesNothing>();
+  auto* link = tpl->AddBehaviour<Linker>();
+  link->inside = bar;
+  link->outside = external;
+  link->insideBehaviour = barBehaviour;
+  link->list = {bar->handle(), external->handle(), tpl->handle()};
+  link->hp = 42;
+  link->offset = {1, 2, 3};
+  tpl->SetLocalPosition({5, 0, 0});
+  bar->SetLocalPosition({0, 2, 0});
+
+  SceneObject* copy = world.Clone(*tpl);
+  EXPECT_EQ(copy->name(), "Soldier(Clone)");
+  SceneObject* copyBar = copy->Find("Bar");
+  ASSERT_NE(copyBar, nullptr);
+  EXPECT_NE(copyBar, bar);
+  auto* l = copy->GetBehaviour<Linker>();
+  EXPECT_EQ(l->inside.get(), copyBar);
+  EXPECT_EQ(l->outside.get(), external);
+  EXPECT_EQ(l->insideBehaviour.get(), copyBar->GetBehaviour<TakesNothing>());
+  EXPECT_EQ(l->list[0].get(), copyBar);
+  EXPECT_EQ(l->list[1].get(), external);
+  EXPECT_EQ(l->list[2].get(), copy);
+  EXPECT_EQ(l->hp, 42);
+  EXPECT_EQ(l->offset, Vec3(1, 2, 3));
+  EXPECT_EQ(copyBar->position(), Vec3(5, 2, 0));
+
+  // Placed clone under a parent.
+  SceneObject* holder = world.CreateObject("holder");
+  holder->SetPosition({0, 0, 10});
+  SceneObject* placed = world.Clone(*tpl, Vec3(1, 1, 1), QuatFromEuler({0, 90, 0}), holder);
+  EXPECT_EQ(placed->parent(), holder);
+  EXPECT_NEAR(glm::distance(placed->position(), Vec3(1, 1, 1)), 0, 1e-5);
+  EXPECT_NEAR(glm::distance(placed->Find("Bar")->position(), Vec3(1, 3, 1)), 0, 1e-5);
+}
+
+TEST(Hierarchy, PathsTransformsAndReparenting) {
+  World world;
+  SceneObject* root = world.CreateObject("Mession_02Enemy");
+  SceneObject* road = world.CreateObject("Road", root);
+  SceneObject* lamp = world.CreateObject("Lamp", road);
+  EXPECT_EQ(root->Find("Road"), road);
+  EXPECT_EQ(root->Find("Road/Lamp"), lamp);
+  EXPECT_EQ(root->Find("Road/Nothing"), nullptr);
+  EXPECT_EQ(world.FindByName("Mession_02Enemy/Road"), road);
+  EXPECT_EQ(world.FindByName("Lamp"), lamp);
+  EXPECT_EQ(lamp->path(), "Mession_02Enemy/Road/Lamp");
+  road->SetActive(false);
+  EXPECT_EQ(world.FindByName("Lamp"), nullptr) << "finding by name sees active objects only";
+  EXPECT_EQ(root->Find("Road/Lamp"), lamp) << "paths see inactive children";
+  road->SetActive(true);
+
+  root->SetPosition({10, 0, 0});
+  root->SetEulerAngles({0, 90, 0});
+  road->SetLocalPosition({0, 0, 1});  // forward of the root is +X now
+  EXPECT_NEAR(glm::distance(road->position(), Vec3(11, 0, 0)), 0, 1e-5);
+  EXPECT_NEAR(glm::distance(root->forward(), Vec3(1, 0, 0)), 0, 1e-5);
+  EXPECT_NEAR(glm::distance(root->right(), Vec3(0, 0, -1)), 0, 1e-5);
+
+  road->SetParent(nullptr, true);  // keeps the world pose
+  EXPECT_NEAR(glm::distance(road->position(), Vec3(11, 0, 0)), 0, 1e-5);
+  road->SetParent(root, false);  // keeps the local pose
+  EXPECT_NEAR(glm::distance(road->localPosition(), Vec3(11, 0, 0)), 0, 1e-5);
+
+  SceneObject* eye = world.CreateObject("eye");
+  eye->LookAt(Vec3(0, 0, -5));
+  EXPECT_NEAR(glm::distance(eye->forward(), Vec3(0, 0, -1)), 0, 1e-5);
+  eye->SetPosition({0, 0, 0});
+  eye->SetRotation(kIdentityQuat);
+  eye->SetPosition({1, 0, 0});
+  eye->RotateAround(Vec3(0, 0, 0), kUp, 90);
+  EXPECT_NEAR(glm::distance(eye->position(), Vec3(0, 0, -1)), 0, 1e-5);
+}
+
+TEST(Hierarchy, EulerRoundTrip) {
+  const Vec3 cases[] = {{0, 0, 0}, {30, 45, 60}, {350, 10, 0}, {0, 270, 0}, {80, 200, 15}};
+  for (const Vec3& e : cases) {
+    Vec3 back = EulerFromQuat(QuatFromEuler(e));
+    EXPECT_LT(AngleBetween(QuatFromEuler(back), QuatFromEuler(e)), 1e-3f) << e.x << "," << e.y << "," << e.z;
+    EXPECT_NEAR(back.y, e.y, 1e-3f);
+  }
+}
+
+TEST(Finding, ByKindTagAndName) {
+  World world;
+  SceneObject* a = world.CreateObject("a");
+  a->SetTag("Enemy");
+  SceneObject* b = world.CreateObject("b", a);
+  b->SetTag("Enemy");
+  b->AddBehaviour<TakesNothing>();
+  SceneObject* c = world.CreateObject("c");
+  c->AddBehaviour<TakesAmount>();
+  EXPECT_EQ(world.FindAllWithTag("Enemy").size(), 2u);
+  EXPECT_EQ(world.FindWithTag("Enemy"), a);
+  EXPECT_EQ(world.FindObjectOfType<TakesAmount>(), c->GetBehaviour<TakesAmount>());
+  EXPECT_EQ(b->GetBehaviourInParent<TakesNothing>(), b->GetBehaviour<TakesNothing>());
+  EXPECT_EQ(a->GetBehaviourInChildren<TakesNothing>(), b->GetBehaviour<TakesNothing>());
+  b->SetActive(false);
+  EXPECT_EQ(a->GetBehaviourInChildren<TakesNothing>(), nullptr);
+  EXPECT_NE(a->GetBehaviourInChildren<TakesNothing>(true), nullptr);
+  EXPECT_EQ(world.FindObjectOfType<TakesNothing>(), nullptr);
+}
+
+}  // namespace
+}  // namespace hc
