@@ -1,30 +1,53 @@
-// herocity: for now, loads the content and runs the first scene headless for a few seconds.
+// herocity: loads the content and runs the game. Until the desktop client lands it runs headless: the first
+// scene plays for a few seconds of game time and the program says what it did.
 #include <CLI/CLI.hpp>
 
 #include "platform/content.h"
 #include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/preferences.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"herocity"};
+  CLI::App app{"herocity - a superhero loose in an open city"};
   float seconds = 3;
   std::string content = hc::ContentRoot();
-  app.add_option("--seconds", seconds, "seconds of game to run headless")->check(CLI::Range(0.0f, 3600.0f));
+  std::string dataDir;
+  uint64_t seed = 0;
+  app.add_option("--seconds", seconds, "seconds of game time to run headless")->check(CLI::Range(0.0f, 86400.0f));
   app.add_option("--content", content, "content folder")->check(CLI::ExistingDirectory);
+  app.add_option("--data-dir", dataDir, "folder for settings, saves and logs (default: $HEROCITY_DATA_DIR, "
+                                        "else $XDG_DATA_HOME/herocity)");
+  app.add_option("--seed", seed, "random seed; the same seed and inputs give the same game (default: from the clock)");
   CLI11_PARSE(app, argc, argv);
+
+  if (!dataDir.empty()) hc::SetDataFolderOverride(dataDir);
+  const std::string data = hc::DataFolder();
+  if (!hc::EnsureFolder(data)) return 1;
+  hc::log::OpenFile(data + "/herocity.log");
   hc::SetContentRoot(content);
+  if (seed == 0) seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+
   try {
     hc::Templates::Shared().EnsureLoaded();
-    hc::World world;
+    hc::World world(hc::WorldOptions{seed});
+    auto store = hc::SqliteSettingsStore::Open(hc::DefaultSettingsPath());
+    if (!store) {
+      hc::log::Error("settings are unusable; the game will not start so that the player's file is not lost");
+      return 1;
+    }
+    world.Service<hc::Preferences>().Use(std::move(store));
     auto& scenes = world.Service<hc::SceneManager>();
     const std::string first = scenes.scenes().front();
+    hc::log::Info("herocity: content from {}, player data in {}, seed {}", content, data, seed);
     hc::log::Info("loading scene \"{}\"", first);
     if (!scenes.LoadScene(first)) return 1;
-    int frames = static_cast<int>(seconds * 60);
-    for (int i = 0; i < frames; ++i) world.Tick(1.0f / 60);
-    hc::log::Info("ran {} frames ({} s of game time) in \"{}\" with {} objects", frames, world.time().time,
+    const int frames = static_cast<int>(seconds * 60);
+    for (int i = 0; i < frames && !world.quitRequested(); ++i) world.Tick(1.0f / 60);
+    hc::log::Info("ran {} frames ({:.2f} s of game time) in \"{}\" with {} objects", frames, world.time().time,
                   world.activeSceneName(), world.objectCount());
+    world.Quit();
   } catch (const hc::ContentError& e) {
     hc::log::Error("{}", e.what());
     return 1;

@@ -111,6 +111,27 @@ TEST_F(ContentTest, BuildsObjectsFieldsAndReferences) {
   EXPECT_EQ(Counter::awakes, 1);
 }
 
+TEST_F(ContentTest, InspectionWritesWhatContentReads) {
+  SceneObject* tpl = Templates::Shared().Find("Soldier");
+  SceneObject* guard = world.Clone(*tpl);
+  auto* s = guard->GetBehaviour<Spawner>();
+  s->waves = {{2, 0.5f}};
+  s->kind = Kind::Tank;
+  Json fields = s->WriteFields();
+  EXPECT_EQ(fields["kind"], "Tank");
+  EXPECT_EQ(fields["bar"], "Soldier(Clone)/Bar");
+  EXPECT_EQ(fields["waves"][0]["delay"], 0.5);
+  fields.erase("bar");
+  fields.erase("prefab");
+  Spawner copy;
+  ReadContext ctx;
+  copy.ReadFields(fields, ctx);
+  EXPECT_EQ(copy.kind, Kind::Tank);
+  EXPECT_EQ(copy.hp, 30);
+  ASSERT_EQ(copy.waves.size(), 1u);
+  EXPECT_EQ(copy.waves[0].count, 2);
+}
+
 TEST_F(ContentTest, BadFilesNameTheFileObjectAndField) {
   struct Case {
     const char* json;
