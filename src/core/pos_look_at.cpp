@@ -1,0 +1,22 @@
+#include "core/pos_look_at.h"
+
+#include "platform/scene_object.h"
+
+namespace hc {
+
+float PosLookAt::YawTowards(SceneObject& object, const Vec3& point) {
+  Quat saved = object.rotation();
+  object.LookAt(point);
+  float yaw = object.eulerAngles().y;
+  object.SetRotation(saved);
+  return yaw;
+}
+
+void PosLookAt::RotationAt(SceneObject& object, const Vec3& point) {
+  object.LookAt(point);
+  object.SetEulerAngles(Vec3{0, object.eulerAngles().y, 0});
+}
+
+void PosLookAt::RotationAt(SceneObject& object, const SceneObject& target) { RotationAt(object, target.position()); }
+
+}  // namespace hc
