@@ -51,5 +51,21 @@ TEST(PosLookAt, FacingATargetAboveOrBelowStaysUpright) {
   EXPECT_NEAR(e.y, 180, 1e-3);
 }
 
+TEST(PosLookAt, TheTweenedTurnIsLinearAndEndsUpright) {
+  World world;
+  SceneObject* turret = world.CreateObject("Turret");
+  turret->SetEulerAngles({20, 350, 0});
+  SceneObject* target = world.CreateObject("Target");
+  target->SetPosition({-5, 3, 5});  // yaw 315: a short turn of 35 degrees
+  PosLookAt::RotationAt(*turret, *target, 1.0f);
+  EXPECT_NEAR(turret->eulerAngles().y, 350, 1e-3);  // the call returns before turning
+  for (int i = 0; i < 5; ++i) world.Tick(0.1f);
+  EXPECT_NEAR(turret->eulerAngles().y, 332.5f, 0.05f);
+  for (int i = 0; i < 6; ++i) world.Tick(0.1f);
+  Vec3 e = turret->eulerAngles();
+  EXPECT_NEAR(e.y, 315, 1e-2);
+  EXPECT_NEAR(std::fmod(e.x + 360, 360), 0, 1e-2);
+}
+
 }  // namespace
 }  // namespace hc::test
