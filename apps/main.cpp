@@ -2,6 +2,7 @@
 // scene plays for a few seconds of game time and the program says what it did.
 #include <CLI/CLI.hpp>
 
+#include "platform/ads/analytics.h"
 #include "platform/content.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     world.Service<hc::Preferences>().Use(std::move(store));
+    world.Service<hc::Analytics>().SetOutputPath(data + "/" + hc::Analytics::kDefaultFileName);
     auto& scenes = world.Service<hc::SceneManager>();
     const std::string first = scenes.scenes().front();
     hc::log::Info("herocity: content from {}, player data in {}, seed {}", content, data, seed);

@@ -1,0 +1,95 @@
+#include "platform/audio/audio_source.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/audio_system.h"
+#include "platform/behaviour_registry.h"
+#include "platform/log.h"
+#include "platform/scene_object.h"
+#include "platform/world.h"
+
+namespace hc {
+
+HC_REGISTER_BEHAVIOUR(AudioSource);
+
+AudioSystem* AudioSource::System() const { return &world().Service<AudioSystem>(); }
+
+float AudioSource::Effective(float scale) const {
+  if (mute) return 0;
+  float v = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+  return v * std::max(0.0f, scale);
+}
+
+void AudioSource::OnEnable() {
+  System()->Register(this);
+  if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() {
+  Stop();
+  if (auto* sys = world().FindService<AudioSystem>()) sys->Unregister(this);
+}
+
+void AudioSource::Play() {
+  if (!isActiveAndEnabled()) {
+    log::Warning("AudioSource on \"{}\": cannot play while disabled", object().name());
+    return;
+  }
+  AudioSystem* sys = System();
+  if (main_) sys->backend().Stop(main_);
+  main_ = 0;
+  if (!clip) return;  // a source without a clip plays nothing
+  PlayRequest r{clip.clip, slotIndex(), object().path(), false, loop, Effective(1), sys->gameTime(), sys->realTime()};
+  main_ = sys->backend().Play(r);
+  applied_ = Effective(1);
+}
+
+void AudioSource::Stop() {
+  auto* sys = world().FindService<AudioSystem>();
+  if (sys) {
+    if (main_) sys->backend().Stop(main_);
+    for (auto& o : oneShots_) sys->backend().Stop(o.voice);
+  }
+  main_ = 0;
+  oneShots_.clear();
+}
+
+void AudioSource::PlayOneShot(const AudioClipRef& c, float volumeScale) {
+  if (!c) {
+    log::Warning("AudioSource on \"{}\": PlayOneShot without a clip", object().name());
+    return;
+  }
+  if (!isActiveAndEnabled()) {
+    log::Warning("AudioSource on \"{}\": cannot play while disabled", object().name());
+    return;
+  }
+  AudioSystem* sys = System();
+  auto& be = sys->backend();
+  oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(), [&](const OneShot& o) { return !be.IsPlaying(o.voice); }),
+                  oneShots_.end());
+  PlayRequest r{c.clip, slotIndex(), object().path(), true, false, Effective(volumeScale), sys->gameTime(), sys->realTime()};
+  if (VoiceId v = be.Play(r)) oneShots_.push_back({v, volumeScale});
+}
+
+bool AudioSource::isPlaying() const {
+  if (!main_) return false;
+  auto* sys = world().FindService<AudioSystem>();
+  return sys && sys->backend().IsPlaying(main_);
+}
+
+void AudioSource::SyncVoices() {
+  float now = Effective(1);
+  if (now == applied_) return;
+  applied_ = now;
+  auto& be = System()->backend();
+  if (main_) be.SetVolume(main_, now);
+  for (auto& o : oneShots_) be.SetVolume(o.voice, Effective(o.scale));
+}
+
+void AudioSource::ForgetVoices() {
+  main_ = 0;
+  oneShots_.clear();
+}
+
+}  // namespace hc
