@@ -6,6 +6,7 @@
 
 #include "core/asset_names.h"
 #include "core/tool_types.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/handle.h"
 #include "platform/math.h"
 #include "platform/reflect.h"
@@ -77,7 +78,7 @@ struct PlayerConfig {
 
 struct AudioInfo {
   SoundType audioType = SoundType::None;
-  ClipName audioClip;
+  AudioClipRef audioClip;
   HC_STRUCT(AudioInfo, audioType, audioClip)
 };
 

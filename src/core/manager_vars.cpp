@@ -108,7 +108,7 @@ void ManagerVars::Validate(const ManagerVars& v, const std::string& file) {
     for (const auto& e : v.audioConFig.audioInfo)
       if (e.audioType == kind) { entry = &e; break; }
     if (!entry) Fail(file, "audioConFig.audioInfo", "has no clip for sound " + NameOf(kind));
-    if (entry->audioClip.empty()) Fail(file, "audioConFig.audioInfo", "the clip for sound " + NameOf(kind) + " is empty");
+    if (!entry->audioClip) Fail(file, "audioConFig.audioInfo", "the entry for sound " + NameOf(kind) + " has no clip");
   }
 
   NeedAtLeast(v.messionLevelConfigs.size(), kChoosableStoryLevels, file, "messionLevelConfigs");

@@ -68,8 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "poolObjectRes[2].goPool"},
         Breakage{"a pool kind without template", "/poolObjectRes/4/goPool"_json_pointer, nullptr, false,
                  "poolObjectRes"},
-        Breakage{"a played sound without clip", "/audioConFig/audioInfo/1/audioClip"_json_pointer, "", false,
+        Breakage{"a played sound without clip", "/audioConFig/audioInfo/1/audioClip"_json_pointer, nullptr, false,
                  "audioConFig.audioInfo"},
+        Breakage{"a clip that does not exist", "/audioConFig/audioInfo/1/audioClip"_json_pointer, "无声", false,
+                 "audioConFig.audioInfo[1].audioClip"},
         Breakage{"a task position that does not exist", "/messionSysetm/1/messionCode/1"_json_pointer, 99, false,
                  "messionSysetm[1].messionCode[1]"},
         Breakage{"two achievements", "/achievementInfos/2"_json_pointer, nullptr, true, "achievementInfos"}));
