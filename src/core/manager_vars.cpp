@@ -1,0 +1,143 @@
+#include "core/manager_vars.h"
+
+#include <memory>
+
+#include "platform/content.h"
+
+namespace hc {
+
+namespace {
+
+// The shared object lives for the whole process and is deliberately never freed.
+ManagerVars*& SharedSlot() {
+  static ManagerVars* shared = nullptr;
+  return shared;
+}
+
+void Fail(const std::string& file, const std::string& field, const std::string& what) {
+  ReadContext where;
+  where.file = file;
+  where.field = field;
+  where.Fail(what);
+}
+
+SceneObject* FindTemplate(std::string_view name) {
+  Templates& templates = Templates::Shared();
+  if (SceneObject* t = templates.Find(name)) return t;
+  templates.EnsureLoaded();
+  return templates.Find(name);
+}
+
+// The configuration is not an object file, so its references can only name templates.
+void ResolveTemplateRefs(ReadContext& ctx) {
+  static constexpr std::string_view kPrefix = "template:";
+  for (auto& ref : ctx.refs) {
+    if (ref.path.rfind(kPrefix, 0) != 0)
+      Fail(ref.file, ref.field, "expected a template reference \"template:Name\", found \"" + ref.path + "\"");
+    std::string_view name = std::string_view(ref.path).substr(kPrefix.size());
+    SceneObject* t = FindTemplate(name);
+    if (!t) Fail(ref.file, ref.field, "no template named \"" + std::string(name) + "\"");
+    ref.assign(t);
+  }
+  ctx.refs.clear();
+}
+
+void NeedAtLeast(size_t have, size_t want, const std::string& file, const std::string& field) {
+  if (have < want)
+    Fail(file, field, "needs at least " + std::to_string(want) + " entries, has " + std::to_string(have));
+}
+
+void NeedPositive(const std::vector<int>& values, const std::string& file, const std::string& field) {
+  NeedAtLeast(values.size(), 1, file, field);
+  for (size_t i = 0; i < values.size(); ++i)
+    if (values[i] <= 0)
+      Fail(file, field + "[" + std::to_string(i) + "]", "must be a positive number, is " + std::to_string(values[i]));
+}
+
+// Sound kinds the game plays; each needs a clip. The robot kind is declared but never played.
+constexpr SoundType kPlayedSounds[] = {
+    SoundType::BG,       SoundType::BTN01,      SoundType::攻击,       SoundType::加特林,   SoundType::小激光,
+    SoundType::超级强化, SoundType::恢复,       SoundType::黑洞,       SoundType::超级激光, SoundType::移动脚步,
+    SoundType::坦克开炮, SoundType::装甲车开炮, SoundType::飞机开炮,   SoundType::普通敌人攻击,
+    SoundType::机器人攻击, SoundType::飞弹,     SoundType::元气弹,     SoundType::飞弹爆炸, SoundType::DIE,
+    SoundType::机甲移动, SoundType::获得金币,   SoundType::空拳};
+
+// The level choice can pick story levels 0 to 4.
+constexpr size_t kChoosableStoryLevels = 5;
+
+}  // namespace
+
+std::string ManagerVars::ResourcePath() { return ContentRoot() + "/Manager.json"; }
+
+ManagerVars ManagerVars::FromJson(const Json& document, const std::string& fileName) {
+  ManagerVars vars;
+  ReadContext ctx;
+  ctx.file = fileName;
+  ReadFieldsStrict(document, vars, ctx);
+  ResolveTemplateRefs(ctx);
+  Validate(vars, fileName);
+  return vars;
+}
+
+void ManagerVars::Validate(const ManagerVars& v, const std::string& file) {
+  const PlayerConfig& p = v.playerConfig;
+  // The save record keeps skins 0 to 3, and the rewards and the hero choice index them.
+  NeedAtLeast(p.skinInfos.size(), 4, file, "playerConfig.skinInfos");
+  // The save record and the HUD's skill buttons index these.
+  NeedAtLeast(p.skillInfos_Iron.size(), 5, file, "playerConfig.skillInfos_Iron");
+  NeedAtLeast(p.skillInfos_Hulk.size(), 4, file, "playerConfig.skillInfos_Hulk");
+  NeedAtLeast(p.skillBase_Iron.size(), 1, file, "playerConfig.skillBase_Iron");
+  NeedAtLeast(p.skillBase_Hulk.size(), 1, file, "playerConfig.skillBase_Hulk");
+  // They divide the HUD gauges and gate the level-ups.
+  NeedPositive(p.playerLvUpNeed, file, "playerConfig.playerLvUpNeed");
+  NeedPositive(p.PlayerCrimeValueLvUp, file, "playerConfig.PlayerCrimeValueLvUp");
+  if (p.defcultHP <= 0) Fail(file, "playerConfig.defcultHP", "must be a positive number");
+  NeedAtLeast(v.achievementInfos.size(), 3, file, "achievementInfos");
+
+  for (int kind = 1; kind <= 5; ++kind) {
+    auto type = static_cast<PoolGameType>(kind);
+    const PoolObjectRes* entry = nullptr;
+    for (const auto& e : v.poolObjectRes)
+      if (e.poolGameType == type) { entry = &e; break; }
+    if (!entry) Fail(file, "poolObjectRes", "has no entry for " + NameOf(type));
+    if (!entry->goPool) Fail(file, "poolObjectRes", "the entry for " + NameOf(type) + " has no template");
+  }
+
+  for (SoundType kind : kPlayedSounds) {
+    const AudioInfo* entry = nullptr;
+    for (const auto& e : v.audioConFig.audioInfo)
+      if (e.audioType == kind) { entry = &e; break; }
+    if (!entry) Fail(file, "audioConFig.audioInfo", "has no clip for sound " + NameOf(kind));
+    if (!entry->audioClip) Fail(file, "audioConFig.audioInfo", "the entry for sound " + NameOf(kind) + " has no clip");
+  }
+
+  NeedAtLeast(v.messionLevelConfigs.size(), kChoosableStoryLevels, file, "messionLevelConfigs");
+  NeedAtLeast(v.messionSysetm.size(), kChoosableStoryLevels, file, "messionSysetm");
+  for (size_t i = 0; i < v.messionSysetm.size(); ++i) {
+    const auto& codes = v.messionSysetm[i].messionCode;
+    for (size_t k = 0; k < codes.size(); ++k)
+      if (codes[k] < 0 || static_cast<size_t>(codes[k]) >= v.messionCode.size())
+        Fail(file, "messionSysetm[" + std::to_string(i) + "].messionCode[" + std::to_string(k) + "]",
+             "task " + std::to_string(codes[k]) + " does not exist in messionCode (" +
+                 std::to_string(v.messionCode.size()) + " tasks)");
+  }
+  if (v.storyGameLV < 0 || static_cast<size_t>(v.storyGameLV) >= v.messionSysetm.size())
+    Fail(file, "storyGameLV", "is not a level of messionSysetm");
+}
+
+ManagerVars& ManagerVars::GetManagerVars() {
+  ManagerVars*& shared = SharedSlot();
+  if (!shared) {
+    std::string path = ResourcePath();
+    shared = new ManagerVars(FromJson(ReadJsonFile(path), path));
+  }
+  return *shared;
+}
+
+void ManagerVars::ReplaceShared(ManagerVars vars) {
+  ManagerVars*& shared = SharedSlot();
+  if (shared) *shared = std::move(vars);
+  else shared = new ManagerVars(std::move(vars));
+}
+
+}  // namespace hc

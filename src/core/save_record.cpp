@@ -1,0 +1,182 @@
+#include "core/save_record.h"
+
+#include <charconv>
+#include <optional>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace hc {
+
+namespace {
+
+std::vector<std::string_view> Split(std::string_view text, char sep) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t at = text.find(sep, start);
+    parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) return parts;
+    start = at + 1;
+  }
+}
+
+std::string_view Trim(std::string_view s) {
+  const char* blanks = " \t\r\n\f\v";
+  size_t b = s.find_first_not_of(blanks);
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(blanks) - b + 1);
+}
+
+std::string Join(const std::vector<std::string>& values, char sep) {
+  std::string out;
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i) out += sep;
+    out += values[i];
+  }
+  return out;
+}
+
+std::string Flag(bool b) { return b ? "True" : "False"; }
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// Walks the groups and values in order; the first failure is logged and ends the walk.
+class RecordReader {
+ public:
+  explicit RecordReader(std::string_view text) : groups_(Split(text, '_')) {}
+
+  bool Group(size_t g) {
+    if (failed_) return false;
+    if (g >= groups_.size()) return Fail("group " + std::to_string(g) + " is missing");
+    group_ = g;
+    values_ = Split(groups_[g], '-');
+    return true;
+  }
+
+  std::optional<std::string_view> Value(size_t i) {
+    if (failed_) return std::nullopt;
+    if (i >= values_.size()) {
+      Fail("group " + std::to_string(group_) + " has no value " + std::to_string(i));
+      return std::nullopt;
+    }
+    index_ = i;
+    return values_[i];
+  }
+
+  bool Bool(size_t i, bool& out) {
+    auto v = Value(i);
+    if (!v) return false;
+    std::string_view t = Trim(*v);
+    if (EqualsNoCase(t, "true")) out = true;
+    else if (EqualsNoCase(t, "false")) out = false;
+    else return Bad(*v, "True or False");
+    return true;
+  }
+
+  bool Int(size_t i, int& out) {
+    auto v = Value(i);
+    if (!v) return false;
+    std::string_view t = Trim(*v);
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    int parsed = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), parsed);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size()) return Bad(*v, "a whole number");
+    out = parsed;
+    return true;
+  }
+
+  bool Text(size_t i, std::string& out) {
+    auto v = Value(i);
+    if (!v) return false;
+    out = std::string(*v);
+    return true;
+  }
+
+  bool failed() const { return failed_; }
+
+ private:
+  bool Bad(std::string_view value, const char* expected) {
+    return Fail("group " + std::to_string(group_) + " value " + std::to_string(index_) + " \"" + std::string(value) +
+                "\" is not " + expected);
+  }
+  bool Fail(const std::string& what) {
+    failed_ = true;
+    log::Error("{}: the saved progress could not be read completely: {}; the rest keeps its values", kArchiveKey,
+               what);
+    return false;
+  }
+
+  std::vector<std::string_view> groups_;
+  std::vector<std::string_view> values_;
+  size_t group_ = 0;
+  size_t index_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+std::string WriteSaveRecord(const ManagerVars& vars) {
+  const PlayerConfig& p = vars.playerConfig;
+  std::vector<std::string> skins;
+  for (size_t i = 0; i < 4; ++i) skins.push_back(Flag(p.skinInfos.at(i).isLock));
+
+  const SignConfig& s = vars.signConfig;
+  std::vector<std::string> sign{Flag(s.isSign), s.signDay, std::to_string(s.signDayCount)};
+
+  std::vector<std::string> skills;
+  if (vars.gameDefcultConfig.isHulk) {
+    for (size_t i = 0; i < 4; ++i) skills.push_back(Flag(p.skillInfos_Hulk.at(i).isLock));
+  } else {
+    for (size_t i = 0; i < 5; ++i) skills.push_back(Flag(p.skillInfos_Iron.at(i).isLock));
+  }
+
+  std::vector<std::string> story{std::to_string(p.coin), std::to_string(p.MessionMaxLevel)};
+
+  std::vector<std::string> achievements;
+  for (size_t i = 0; i < 3; ++i) achievements.push_back(Flag(vars.achievementInfos.at(i).isGet));
+
+  return Join(skins, '-') + "_" + Join(sign, '-') + "_" + Join(skills, '-') + "_" + Join(story, '-') + "_" +
+         Join(achievements, '-');
+}
+
+bool ReadSaveRecord(std::string_view text, ManagerVars& vars) {
+  RecordReader r(text);
+  PlayerConfig& p = vars.playerConfig;
+
+  if (!r.Group(0)) return false;
+  for (size_t i = 0; i < 4; ++i)
+    if (!r.Bool(i, p.skinInfos.at(i).isLock)) return false;
+
+  if (!r.Group(1)) return false;
+  SignConfig& s = vars.signConfig;
+  if (!r.Bool(0, s.isSign) || !r.Text(1, s.signDay) || !r.Int(2, s.signDayCount)) return false;
+
+  if (!r.Group(2)) return false;
+  if (vars.gameDefcultConfig.isHulk) {
+    for (size_t i = 0; i < 4; ++i)
+      if (!r.Bool(i, p.skillInfos_Hulk.at(i).isLock)) return false;
+  } else {
+    for (size_t i = 0; i < 5; ++i)
+      if (!r.Bool(i, p.skillInfos_Iron.at(i).isLock)) return false;
+  }
+
+  if (!r.Group(3)) return false;
+  if (!r.Int(0, p.coin) || !r.Int(1, p.MessionMaxLevel)) return false;
+
+  if (!r.Group(4)) return false;
+  for (size_t i = 0; i < 3; ++i)
+    if (!r.Bool(i, vars.achievementInfos.at(i).isGet)) return false;
+  return true;
+}
+
+}  // namespace hc

@@ -1,0 +1,24 @@
+#pragma once
+// The player's lasting progress as one line of text under the settings key "archiveSign": five groups
+// joined by '_', values inside a group joined by '-':
+//   skins (4 lock flags) _ sign-in (claimed, day, count) _ skills (4 melee or 5 flying lock flags)
+//   _ coins and highest story level _ achievements (3 claimed flags)
+// for example  False-True-True-True_False-2024:03:05-2_False-True-True-True-True_1500-1_False-False-False
+#include <string>
+#include <string_view>
+
+#include "core/manager_vars.h"
+
+namespace hc {
+
+inline constexpr const char* kArchiveKey = "archiveSign";
+
+// The record of the current configuration.
+std::string WriteSaveRecord(const ManagerVars& vars);
+
+// Copies a stored record into the configuration in its fixed order. The first value that is missing or
+// does not parse stops the reading: what was assigned before it stays, the rest keeps its value, and the
+// problem is logged. Returns whether the whole record was read. Extra groups and values are ignored.
+bool ReadSaveRecord(std::string_view text, ManagerVars& vars);
+
+}  // namespace hc

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "core/audio_manager.h"
+#include "platform/audio/audio_system.h"
+#include "small_config.h"
+
+namespace hc::test {
+namespace {
+
+class AudioManagerTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    for (const char* kind : {"BG", "BTN01", "加特林", "飞弹"}) {
+      AudioInfo info;
+      for (const auto& e : EnumNames(SoundType{}))
+        if (std::string(e.name) == kind) info.audioType = e.value;
+      info.audioClip = AudioClipLibrary::Shared().Find(kind);
+      ASSERT_TRUE(info.audioClip) << kind;
+      vars().audioConFig.audioInfo.push_back(info);
+    }
+    audio = AudioManager::Instance();
+  }
+  SilentAudioBackend& backend() { return *world.Service<AudioSystem>().silent(); }
+  size_t Limited() const {
+    size_t n = 0;
+    for (SceneObject* c : audio->object().children()) n += c->name().rfind("EquireMent_", 0) == 0;
+    return n;
+  }
+  AudioManager* audio = nullptr;
+};
+
+TEST_F(AudioManagerTest, CreationMakesTheThreeSourcesAndStartsTheMusic) {
+  world.Tick(0.02f);
+  EXPECT_NE(audio->object().Find("BgSource"), nullptr);
+  EXPECT_NE(audio->object().Find("BtnSouces"), nullptr);
+  EXPECT_NE(audio->object().Find("EffectSouces"), nullptr);
+  EXPECT_TRUE(audio->bgSource()->isPlaying());
+  EXPECT_TRUE(audio->bgSource()->loop);
+  EXPECT_FLOAT_EQ(audio->bgSource()->volume, 0.2f);
+}
+
+TEST_F(AudioManagerTest, FourLimitedEffectsOfAGroupSoundAtOnce) {
+  for (int i = 0; i < 5; ++i) audio->AudioPlayerEffect(SoundType::加特林, 2);
+  EXPECT_EQ(Limited(), 4u);
+  EXPECT_EQ(audio->object().Find("EquireMent_3")->GetBehaviour<AudioSource>()->volume, 0.2f);
+  EXPECT_EQ(audio->auList[2], 5);
+  for (int i = 0; i < 11; ++i) world.Tick(0.05f);
+  EXPECT_EQ(Limited(), 0u);
+  EXPECT_EQ(audio->auList[2], 1);
+  for (int i = 0; i < 5; ++i) audio->AudioPlayerEffect(SoundType::加特林, 2);
+  EXPECT_EQ(Limited(), 4u);
+
+  audio->AudioPlayerEffect(SoundType::加特林, 7);  // a group that never sounds
+  EXPECT_EQ(Limited(), 4u);
+  for (int i = 0; i < 5; ++i) audio->AudioPlayerEffect(SoundType::飞弹, 5);
+  EXPECT_EQ(Limited(), 9u);
+}
+
+TEST_F(AudioManagerTest, MutingSilencesTheFixedSourcesOnly) {
+  audio->AudioMute(0);
+  audio->PlayBtnAudio(SoundType::BTN01);
+  audio->AudioPlayerEffect(SoundType::加特林, 1);
+  world.Tick(0.02f);
+  float btn = -1, limited = -1;
+  for (const PlayRecord& r : backend().played()) {
+    if (r.clip == "BTN01") btn = r.volume;
+    if (r.clip == "加特林") limited = r.volume;
+  }
+  EXPECT_FLOAT_EQ(btn, 0);
+  EXPECT_FLOAT_EQ(limited, 0.2f);
+  EXPECT_FLOAT_EQ(audio->bgSource()->volume, 0);
+  // Music restarts at 0.2 whenever it is asked for, whatever the mute setting.
+  audio->PlayBgAudio(SoundType::BG);
+  EXPECT_FLOAT_EQ(audio->bgSource()->volume, 0.2f);
+}
+
+TEST_F(AudioManagerTest, AKindWithoutClipPlaysNothing) {
+  world.Tick(0.02f);
+  backend().ClearRecords();
+  audio->AudioPlayerEffect(SoundType::DIE);
+  world.Tick(0.02f);
+  EXPECT_TRUE(backend().played().empty());
+}
+
+}  // namespace
+}  // namespace hc::test

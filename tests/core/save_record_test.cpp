@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "core/game_manager.h"
+#include "core/save_record.h"
+#include "platform/log.h"
+#include "platform/preferences.h"
+#include "small_config.h"
+
+namespace hc::test {
+namespace {
+
+constexpr const char* kExample =
+    "False-True-True-True_False-2024:03:05-2_False-True-True-True-True_1500-1_False-False-False";
+
+// The example progress: only skin 0 owned, not signed in on 5 March 2024 after two days, a flying-hero
+// build with only skill 0 unlocked, 1500 coins, story levels up to 1, no achievement claimed.
+ManagerVars ExampleProgress() {
+  ManagerVars v = SmallConfig();
+  v.gameDefcultConfig.isHulk = false;
+  v.signConfig = {false, "2024:03:05", 2};
+  v.playerConfig.coin = 1500;
+  v.playerConfig.MessionMaxLevel = 1;
+  return v;
+}
+
+TEST(SaveRecord, TheExampleIsWrittenAndReadBackExactly) {
+  EXPECT_EQ(WriteSaveRecord(ExampleProgress()), kExample);
+
+  ManagerVars fresh = SmallConfig();
+  fresh.gameDefcultConfig.isHulk = false;
+  for (auto& s : fresh.playerConfig.skinInfos) s.isLock = false;
+  for (auto& a : fresh.achievementInfos) a.isGet = true;
+  fresh.signConfig = {true, "", 6};
+  EXPECT_TRUE(ReadSaveRecord(kExample, fresh));
+  EXPECT_EQ(WriteSaveRecord(fresh), kExample);
+  EXPECT_EQ(fresh.signConfig.signDay, "2024:03:05");
+}
+
+TEST(SaveRecord, MeleeAndFlyingBuildsEachKeepTheirSkillLayout) {
+  ManagerVars melee = SmallConfig();
+  melee.playerConfig.skillInfos_Hulk[2].isLock = false;
+  melee.signConfig.signDayCount = 6;
+  std::string text = WriteSaveRecord(melee);
+  EXPECT_EQ(text, "False-True-True-True_False--6_True-True-False-True_0-0_False-False-False");
+  ManagerVars back = SmallConfig();
+  EXPECT_TRUE(ReadSaveRecord(text, back));
+  EXPECT_FALSE(back.playerConfig.skillInfos_Hulk[2].isLock);
+  EXPECT_EQ(back.signConfig.signDayCount, 6);
+}
+
+TEST(SaveRecord, FlagsReadWithoutCaseOrBlanksAndExtrasAreIgnored) {
+  ManagerVars v = SmallConfig();
+  EXPECT_TRUE(ReadSaveRecord(" true -FALSE-True-TRUE_true-2024:01:02-3_false-False-False-False-x_99-4-7_True-true-"
+                             "TRUE-extra_sixth-group",
+                             v));
+  EXPECT_TRUE(v.playerConfig.skinInfos[0].isLock);
+  EXPECT_FALSE(v.playerConfig.skinInfos[1].isLock);
+  EXPECT_TRUE(v.signConfig.isSign);
+  EXPECT_FALSE(v.playerConfig.skillInfos_Hulk[3].isLock);
+  EXPECT_EQ(v.playerConfig.coin, 99);
+  EXPECT_EQ(v.playerConfig.MessionMaxLevel, 4);
+  EXPECT_TRUE(v.achievementInfos[2].isGet);
+}
+
+TEST(SaveRecord, AShortOrBadValueStopsReadingThereAndIsLogged) {
+  struct Case {
+    const char* text;
+    const char* logged;
+  };
+  for (Case c : {Case{"False-True_True-2024:03:05-2_True-True-True-True_1500-1_True-True-True", "group 0 has no value 2"},
+                 Case{"False-True-yes-False_True-2024:03:05-2_True-True-True-True_1500-1_True-True-True",
+                      "\"yes\" is not True or False"}}) {
+    ManagerVars v = SmallConfig();
+    for (auto& s : v.playerConfig.skinInfos) s.isLock = false;
+    v.playerConfig.coin = 7;
+    LogCapture log;
+    EXPECT_FALSE(ReadSaveRecord(c.text, v));
+    EXPECT_TRUE(v.playerConfig.skinInfos[1].isLock);    // assigned before the failure
+    EXPECT_FALSE(v.playerConfig.skinInfos[3].isLock);   // keeps its value
+    EXPECT_FALSE(v.signConfig.isSign);
+    EXPECT_EQ(v.playerConfig.coin, 7);
+    EXPECT_FALSE(v.achievementInfos[0].isGet);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged)) << c.text;
+  }
+
+  ManagerVars v = SmallConfig();
+  LogCapture log;
+  EXPECT_FALSE(ReadSaveRecord("False-False-False-False_True-2024:03:05-zwei", v));
+  EXPECT_TRUE(v.signConfig.isSign);
+  EXPECT_EQ(v.signConfig.signDay, "2024:03:05");
+  EXPECT_EQ(v.signConfig.signDayCount, 0);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"zwei\" is not a whole number"));
+}
+
+// The moments at which the game manager reads and writes the record.
+class SaveMomentsTest : public CoreTest {
+ protected:
+  SettingsStore& store() { return world.Service<Preferences>().store(); }
+};
+
+TEST_F(SaveMomentsTest, NoRecordLeavesTheAuthoredValues) {
+  GameManager::Instance();
+  EXPECT_EQ(WriteSaveRecord(vars()), WriteSaveRecord(SmallConfig()));
+}
+
+TEST_F(SaveMomentsTest, CreationReadsAndSceneChangePauseAndQuitWrite) {
+  store().SetString(kArchiveKey, "False-False-True-True_True-2024:03:05-6_False-True-True-True_320-2_True-False-False");
+  GameManager* gm = GameManager::Instance();
+  EXPECT_EQ(vars().playerConfig.coin, 320);
+  EXPECT_EQ(vars().signConfig.signDayCount, 6);
+  world.Tick(0.02f);  // application events reach behaviours that have started
+
+  gm->GetCoin(80);
+  world.SetApplicationPaused(true);
+  EXPECT_NE(store().GetString(kArchiveKey).find("_400-2_"), std::string::npos);
+  gm->GetCoin(1);
+  world.SetApplicationPaused(false);
+  EXPECT_NE(store().GetString(kArchiveKey).find("_401-2_"), std::string::npos);
+  gm->GetCoin(1);
+  world.Quit();
+  EXPECT_NE(store().GetString(kArchiveKey).find("_402-2_"), std::string::npos);
+  gm->GetCoin(1);
+  world.DestroySceneObjects();
+  EXPECT_NE(store().GetString(kArchiveKey).find("_403-2_"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hc::test
