@@ -2,6 +2,7 @@
 // scene plays for a few seconds of game time and the program says what it did.
 #include <CLI/CLI.hpp>
 
+#include "core/manager_vars.h"
 #include "platform/ads/analytics.h"
 #include "platform/content.h"
 #include "platform/log.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
 
   try {
     hc::Templates::Shared().EnsureLoaded();
+    // The configuration is read once, up front, so a broken file stops the game before anything runs.
+    hc::ManagerVars::GetManagerVars();
     hc::World world(hc::WorldOptions{seed});
     auto store = hc::SqliteSettingsStore::Open(hc::DefaultSettingsPath());
     if (!store) {
