@@ -217,12 +217,12 @@ void World::CompactUpdates() {
 }
 
 template <class F>
-void World::ForEachUpdating(F&& f) {
+void World::ForEachUpdating(F&& f, bool startedOnly) {
   ++iterating_;
   size_t n = updates_.size();  // behaviours enabled during the pass start before their first update next frame
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = updates_[i];
-    if (b && b->started_ && !b->object_->pendingDestroy_) f(b);
+    if (b && (b->started_ || !startedOnly) && !b->object_->pendingDestroy_) f(b);
   }
   --iterating_;
   if (iterating_ == 0) CompactUpdates();
@@ -504,12 +504,15 @@ void World::RunGuiPass() {
   ForEachUpdating([](Behaviour* b) { Guarded(b, "OnGUI", [&] { b->OnGUI(); }); });
 }
 
+// Application events reach every enabled behaviour of an active object, started or not: a manager made in the
+// frame the player leaves must still save.
 void World::SetApplicationPaused(bool paused) {
-  ForEachUpdating([paused](Behaviour* b) { Guarded(b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); }); });
+  ForEachUpdating([paused](Behaviour* b) { Guarded(b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); }); },
+                  false);
 }
 
 void World::Quit() {
-  ForEachUpdating([](Behaviour* b) { Guarded(b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); }); });
+  ForEachUpdating([](Behaviour* b) { Guarded(b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); }); }, false);
   quitRequested_ = true;
 }
 

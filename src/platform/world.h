@@ -144,7 +144,7 @@ class World {
   void RunDestructions();
   void SortSystems();
   template <class F>
-  void ForEachUpdating(F&& f);
+  void ForEachUpdating(F&& f, bool startedOnly = true);
 
   WorldOptions options_;
   Time time_;

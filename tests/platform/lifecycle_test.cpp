@@ -123,10 +123,12 @@ TEST_F(LifecycleTest, PauseResumeAndQuit) {
   Make("a");
   world.Tick(0.01f);
   Take();
+  Make("fresh");  // not started yet: it hears them too
+  Take();
   world.SetApplicationPaused(true);
   world.SetApplicationPaused(false);
   world.Quit();
-  EXPECT_EQ(Take(), (Events{"a.Pause", "a.Resume", "a.Quit"}));
+  EXPECT_EQ(Take(), (Events{"a.Pause", "fresh.Pause", "a.Resume", "fresh.Resume", "a.Quit", "fresh.Quit"}));
   EXPECT_TRUE(world.quitRequested());
 }
 
