@@ -93,15 +93,15 @@ class SdlAudioBackend : public AudioBackend {
   }
 
   std::shared_ptr<PcmBuffer> LoadWav(const std::string& path) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+    if (!SDL_LoadWAV(path.c_str(), &wavFormat, &buf, &len)) {
       log::Error("audio: cannot read \"{}\": {}; a synthesised sound plays instead", path, SDL_GetError());
       return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, rate_) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, 2, rate_) < 0) {
       log::Error("audio: cannot convert \"{}\": {}; a synthesised sound plays instead", path, SDL_GetError());
       SDL_FreeWAV(buf);
       return nullptr;
