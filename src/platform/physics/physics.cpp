@@ -218,6 +218,7 @@ void PhysicsImpl::AddCollider(Collider* c) {
   proxies.push_back(std::move(owned));
   c->proxy_ = p;
   Reattach(*p, FindBody(*c));
+  fresh.push_back(p->handle);
   Flush();
 }
 
@@ -309,6 +310,7 @@ void PhysicsImpl::Reattach(PhysicsProxy& p, Rigidbody* rb) {
   p.object->setCollisionFlags(flags);
   p.object->setWorldTransform(ToBt(pos, rot));
   dyn.addCollisionObject(p.object.get(), int(LayerBit(p.layer)), -1);
+  ExtendBounds(p.object.get());
   p.placed = true;
 }
 
@@ -344,6 +346,8 @@ void PhysicsImpl::SyncProxy(PhysicsProxy& p) {
       dyn.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(p.object->getBroadphaseHandle(),
                                                                           &dispatcher);
       p.object->setCollisionShape(p.shape.get());
+      dyn.updateSingleAabb(p.object.get());
+      ExtendBounds(p.object.get());
     }
   }
   p.applied = s;
@@ -369,6 +373,7 @@ void PhysicsImpl::SyncProxy(PhysicsProxy& p) {
       p.rot = rot;
       p.object->setWorldTransform(ToBt(pos, rot));
       dyn.updateSingleAabb(p.object.get());
+      ExtendBounds(p.object.get());
     }
   }
   p.version = v;
@@ -388,15 +393,60 @@ void PhysicsImpl::SyncBody(BodyRecord& r) {
     r.body->setInterpolationWorldTransform(t);
     r.body->activate(true);
   }
-  if (r.inWorld) dyn.updateSingleAabb(r.body.get());
+  if (r.inWorld) {
+    dyn.updateSingleAabb(r.body.get());
+    ExtendBounds(r.body.get());
+  }
+}
+
+void PhysicsImpl::EnsureSynced() {
+  if (syncNeeded) {
+    SyncAll();
+    return;
+  }
+  if (fresh.empty()) return;
+  for (auto& h : fresh)
+    if (Collider* c = h.get(); c && c->proxy_) SyncProxy(*c->proxy_);
+  Flush();
+}
+
+void PhysicsImpl::RecomputeBounds() {
+  boundsMin = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+  boundsMax = -boundsMin;
+  const btCollisionObjectArray& all = dyn.getCollisionObjectArray();
+  for (int i = 0; i < all.size(); ++i) ExtendBounds(all[i]);
+}
+
+void PhysicsImpl::ExtendBounds(const btCollisionObject* o) {
+  if (const btBroadphaseProxy* h = o->getBroadphaseHandle()) {
+    boundsMin.setMin(h->m_aabbMin);
+    boundsMax.setMax(h->m_aabbMax);
+  }
+}
+
+float PhysicsImpl::ClipToWorld(const Vec3& from, const Vec3& dir, float len) const {
+  if (boundsMin.x() > boundsMax.x()) return 0;  // nothing to hit
+  float tExit = len;
+  for (int i = 0; i < 3; ++i) {
+    float lo = float(boundsMin[i]) - 1, hi = float(boundsMax[i]) + 1;
+    if (std::fabs(dir[i]) < 1e-9f) {
+      if (from[i] < lo || from[i] > hi) return 0;
+      continue;
+    }
+    float t0 = (lo - from[i]) / dir[i], t1 = (hi - from[i]) / dir[i];
+    tExit = std::min(tExit, std::max(t0, t1));
+  }
+  return std::max(std::min(tExit, len), 0.0f);
 }
 
 void PhysicsImpl::SyncAll() {
   syncNeeded = false;
+  fresh.clear();
   for (auto& b : bodies) SyncBody(*b);
   // A sync may re-attach colliders, which changes the registry; walk it by index.
   for (size_t i = 0; i < proxies.size(); ++i) SyncProxy(*proxies[i]);
   Flush();
+  RecomputeBounds();
 }
 
 void PhysicsImpl::SyncMoved(Collider& c) {
@@ -445,6 +495,7 @@ void PhysicsImpl::RebuildCompound(BodyRecord& r) {
   if (r.inWorld) {
     if (auto* h = r.body->getBroadphaseHandle()) h->m_collisionFilterGroup = int(GroupOf(r));
     dyn.updateSingleAabb(r.body.get());
+    ExtendBounds(r.body.get());
   }
 }
 
@@ -504,6 +555,7 @@ void PhysicsImpl::ApplySettings(BodyRecord& r, bool force) {
   }
   if (!r.inWorld) {
     dyn.addRigidBody(r.body.get(), int(GroupOf(r)), -1);
+    ExtendBounds(r.body.get());
     r.inWorld = true;
     if (r.isKinematic) r.body->forceActivationState(DISABLE_DEACTIVATION);
     else r.body->forceActivationState(ACTIVE_TAG);
@@ -550,8 +602,7 @@ void PhysicsImpl::RemoveBody(Rigidbody* rb) {
     if (p.attached == rb || p.member == r) Reattach(p, FindBody(*p.collider));
   }
   size_t i = r->index;
-  std::unique_ptr<BodyRecord> dead = std::move(bodies[i]);
-  bodies[i] = std::move(bodies.back());
+  std::swap(bodies[i], bodies.back());
   bodies[i]->index = i;
   bodies.pop_back();
   Flush();
@@ -779,14 +830,16 @@ std::optional<RaycastHit> PhysicsImpl::RayClosest(const Vec3& from, const Vec3& 
   } cb;
   cb.impl = this;
   cb.f = &f;
-  float len = std::min(dist, kMaxQueryDistance);
   Vec3 d = glm::normalize(dir);
-  if (!(len > 0) || !std::isfinite(d.x)) return std::nullopt;
-  btVector3 a = ToBt(from), b = ToBt(from + d * len);
+  if (!(dist > 0) || !std::isfinite(d.x)) return std::nullopt;
+  float len = std::min(dist, kMaxQueryDistance);
+  float clipped = ClipToWorld(from, d, len);
+  if (clipped <= 0) return std::nullopt;
+  btVector3 a = ToBt(from), b = ToBt(from + d * clipped);
   dyn.rayTest(a, b, cb);
   if (!cb.best) return std::nullopt;
   RaycastHit h;
-  h.distance = float(cb.m_closestHitFraction) * len;
+  h.distance = float(cb.m_closestHitFraction) * clipped;
   h.point = from + d * h.distance;
   h.normal = glm::normalize(FromBt(cb.normal));
   h.collider = cb.best;
@@ -816,9 +869,10 @@ std::vector<RaycastHit> PhysicsImpl::RayAll(const Vec3& from, const Vec3& dir, f
   cb.impl = this;
   cb.f = &f;
   std::vector<RaycastHit> out;
-  float len = std::min(dist, kMaxQueryDistance);
   Vec3 d = glm::normalize(dir);
-  if (!(len > 0) || !std::isfinite(d.x)) return out;
+  if (!(dist > 0) || !std::isfinite(d.x)) return out;
+  float len = ClipToWorld(from, d, std::min(dist, kMaxQueryDistance));
+  if (len <= 0) return out;
   dyn.rayTest(ToBt(from), ToBt(from + d * len), cb);
   std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const auto& x, const auto& y) {
     if (x.first != y.first) return x.first < y.first;

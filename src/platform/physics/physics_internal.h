@@ -122,9 +122,15 @@ struct PhysicsImpl {
   void SyncProxy(PhysicsProxy& p);
   void SyncBody(BodyRecord& r);
   void SyncAll();
-  void EnsureSynced() {
-    if (syncNeeded) SyncAll();
-  }
+  // Colliders registered since the last full sync: their fields are often set right after they are
+  // added, so queries look at them again.
+  std::vector<Handle<Collider>> fresh;
+  void EnsureSynced();
+  // Rays are cut to the world's bounds: Bullet's ray tests lose precision over very long rays.
+  float ClipToWorld(const Vec3& from, const Vec3& dir, float len) const;
+  btVector3 boundsMin{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT}, boundsMax{-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
+  void RecomputeBounds();
+  void ExtendBounds(const btCollisionObject* o);
   void Flush();  // rebuilds dirty compounds
   void SyncMoved(Collider& c);  // one collider (and its body) moved by code, seen by queries at once
   void RebuildCompound(BodyRecord& r);
