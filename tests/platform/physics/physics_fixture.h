@@ -3,6 +3,7 @@
 // contact reports its object receives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -63,8 +64,14 @@ class PhysicsTest : public ::testing::Test {
   void Steps(int n) {
     for (int i = 0; i < n; ++i) world.Tick(0.02f);
   }
-  // Log lines seen since the last call.
+  // Log lines seen since the last call, sorted: within one step the order follows collider slots,
+  // which tests do not control (TakeInOrder keeps it).
   std::vector<std::string> Take() {
+    std::vector<std::string> out = TakeInOrder();
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  std::vector<std::string> TakeInOrder() {
     std::vector<std::string> out;
     out.swap(log);
     return out;
