@@ -480,12 +480,15 @@ void PhysicsImpl::RebuildCompound(BodyRecord& r) {
     p->version = p->collider->object().transformVersion();
     cmp->addChildShape(ToBt(p->pos, p->rot), p->shape.get());
   }
-  r.body->setCollisionShape(cmp.get());
   r.compound = std::move(cmp);
+  // A body of one centred collider uses that shape itself: Bullet sweeps only convex bodies for
+  // continuous collision, and a bullet or a ball must not tunnel through thin walls.
+  bool single = r.members.size() == 1 && glm::length(r.members[0]->pos) < 1e-6f &&
+                AngleBetween(r.members[0]->rot, kIdentityQuat) < 1e-3f;
+  r.body->setCollisionShape(single ? r.members[0]->shape.get() : static_cast<btCollisionShape*>(r.compound.get()));
   UpdateMass(r);
-  // Small fast bodies sweep their motion so they do not tunnel through thin walls.
   btVector3 mn, mx;
-  r.compound->getAabb(btTransform::getIdentity(), mn, mx);
+  r.body->getCollisionShape()->getAabb(btTransform::getIdentity(), mn, mx);
   btVector3 ext = mx - mn;
   float smallest = r.members.empty() ? 0.0f : float(std::min({ext.x(), ext.y(), ext.z()}));
   if (smallest > 0) {
@@ -508,7 +511,7 @@ void PhysicsImpl::UpdateMass(BodyRecord& r) {
   } else {
     float m = std::max(rb.mass, 1e-4f);
     btVector3 inertia(0, 0, 0);
-    if (r.compound && r.compound->getNumChildShapes() > 0) r.compound->calculateLocalInertia(m, inertia);
+    if (!r.members.empty()) r.body->getCollisionShape()->calculateLocalInertia(m, inertia);
     if (inertia.length2() <= 0) inertia.setValue(0.1f * m, 0.1f * m, 0.1f * m);
     r.body->setMassProps(m, inertia);
     r.body->setCollisionFlags(r.body->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
