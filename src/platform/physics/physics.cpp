@@ -8,6 +8,8 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_internal.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 namespace hc {
 
 namespace {
@@ -110,8 +112,11 @@ bool QueryFilter::Broad(const btBroadphaseProxy* p) const {
     auto* px = static_cast<const PhysicsProxy*>(o->getUserPointer());
     if (!triggers && px->trigger) return false;
     if (ignoreBody && px->attached == ignoreBody) return false;
+    if (reportsWith && !impl->ReportablePair(*reportsWith->collider, *px->collider)) return false;
   } else if (o->getUserIndex() == kBody) {
-    if (ignoreBody && static_cast<const BodyRecord*>(o->getUserPointer())->rb == ignoreBody) return false;
+    auto* r = static_cast<const BodyRecord*>(o->getUserPointer());
+    if (ignoreBody && r->rb == ignoreBody) return false;
+    if (reportsWith && reportsWith->attached == r->rb) return false;
   } else {
     return false;
   }
@@ -681,6 +686,49 @@ void PhysicsImpl::Overlaps(btCollisionObject& probe, const QueryFilter& f, std::
   dyn.contactTest(&probe, cb);
 }
 
+void PhysicsImpl::Touching(const btConvexShape& shape, const btTransform& pose, float reach, const QueryFilter& f,
+                           std::vector<Overlap>& out) {
+  struct Cb : btBroadphaseAabbCallback {
+    const QueryFilter* f;
+    std::vector<const btCollisionObject*> found;
+    bool process(const btBroadphaseProxy* p) override {
+      if (f->Broad(p)) found.push_back(static_cast<const btCollisionObject*>(p->m_clientObject));
+      return true;
+    }
+  } cb;
+  cb.f = &f;
+  btVector3 mn, mx;
+  shape.getAabb(pose, mn, mx);
+  btVector3 pad(reach, reach, reach);
+  broadphase.aabbTest(mn - pad, mx + pad, cb);
+  auto test = [&](const btCollisionShape* other, const btTransform& t, Collider* c) {
+    if (!other->isConvex() || !f.Accept(c)) return;
+    auto* convex = static_cast<const btConvexShape*>(other);
+    btGjkEpaSolver2::sResults r;
+    // GJK measures between the shapes' cores; their margins (a sphere's radius, a box's rounding) are
+    // taken off here.
+    bool apart = btGjkEpaSolver2::Distance(&shape, pose, convex, t, btVector3(1, 0, 0), r);
+    float d = apart ? float(r.distance - shape.getMargin() - convex->getMargin()) : -1.0f;
+    if (d > reach) return;
+    out.push_back({c, apart ? FromBt(r.normal) : Vec3(0, 1, 0), d});
+  };
+  for (const btCollisionObject* o : cb.found) {
+    if (o->getUserIndex() == kStandalone) {
+      test(o->getCollisionShape(), o->getWorldTransform(), static_cast<const PhysicsProxy*>(o->getUserPointer())->collider);
+    } else if (o->getUserIndex() == kBody) {
+      auto* r = static_cast<const BodyRecord*>(o->getUserPointer());
+      const btCollisionShape* sh = o->getCollisionShape();
+      if (sh->isCompound()) {
+        auto* cmp = static_cast<const btCompoundShape*>(sh);
+        for (int i = 0; i < cmp->getNumChildShapes() && size_t(i) < r->members.size(); ++i)
+          test(cmp->getChildShape(i), o->getWorldTransform() * cmp->getChildTransform(i), r->members[i]->collider);
+      } else if (!r->members.empty()) {
+        test(sh, o->getWorldTransform(), r->members[0]->collider);
+      }
+    }
+  }
+}
+
 void PhysicsImpl::Report() {
   struct Current {
     Collider* a;
@@ -715,7 +763,10 @@ void PhysicsImpl::Report() {
     if (!p.trigger || !p.object) continue;
     found.clear();
     QueryFilter f;
-    Overlaps(*p.object, f, found);
+    f.reportsWith = &p;
+    f.impl = this;
+    if (!p.shape->isConvex()) continue;
+    Touching(*static_cast<const btConvexShape*>(p.shape.get()), p.object->getWorldTransform(), kTriggerStay, f, found);
     for (const Overlap& o : found) {
       if (!ReportablePair(*p.collider, *o.collider)) continue;
       uint64_t key = PairKey(p.collider, o.collider);
@@ -1018,12 +1069,9 @@ std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, 
   std::vector<Collider*> out;
   if (!(radius > 0)) return out;
   btSphereShape sphere(radius);
-  btCollisionObject probe;
-  probe.setCollisionShape(&sphere);
-  probe.setWorldTransform(ToBt(center, kIdentityQuat));
   QueryFilter f{mask, triggers == QueryTriggers::Collide};
   std::vector<PhysicsImpl::Overlap> found;
-  impl_->Overlaps(probe, f, found);
+  impl_->Touching(sphere, ToBt(center, kIdentityQuat), 0, f, found);
   for (auto& o : found)
     if (o.separation <= 0) out.push_back(o.collider);
   std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->slotIndex() < b->slotIndex(); });

@@ -80,6 +80,9 @@ struct QueryFilter {
   const SceneObject* ignoreTree = nullptr;
   Rigidbody* ignoreBody = nullptr;
   const std::vector<const Collider*>* skip = nullptr;
+  // A trigger's overlap pass: leave out, before any narrow-phase work, what could never report with it.
+  const PhysicsProxy* reportsWith = nullptr;
+  const PhysicsImpl* impl = nullptr;
   bool Broad(const btBroadphaseProxy* p) const;
   bool Accept(const Collider* c) const;
 };
@@ -166,6 +169,10 @@ struct PhysicsImpl {
     float separation;
   };
   void Overlaps(btCollisionObject& probe, const QueryFilter& f, std::vector<Overlap>& out);
+  // Colliders within `reach` of a convex shape at a pose (GJK distance only, no contact points): the
+  // cheap test triggers need. Separation is negative for shapes that overlap.
+  void Touching(const btConvexShape& shape, const btTransform& pose, float reach, const QueryFilter& f,
+                std::vector<Overlap>& out);
 };
 
 btCollisionShape* MakeShape(const ColliderShape& s, const Vec3& scale);
