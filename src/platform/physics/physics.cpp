@@ -9,6 +9,7 @@
 #include "platform/physics/physics_internal.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 namespace hc {
 
@@ -20,6 +21,7 @@ constexpr float kMaxQueryDistance = 100000.0f;
 constexpr float kTouchEnter = 0.001f;
 constexpr float kTouchStay = 0.02f;
 constexpr float kTriggerStay = 0.01f;
+const unsigned kRayFlags = 0;  // Bullet's default sub-simplex ray cast: the fastest here
 
 uint64_t PairKey(const Collider* a, const Collider* b) {
   uint64_t x = a->slotIndex(), y = b->slotIndex();
@@ -890,7 +892,54 @@ std::optional<RaycastHit> PhysicsImpl::RayClosest(const Vec3& from, const Vec3& 
   float clipped = ClipToWorld(from, d, len);
   if (clipped <= 0) return std::nullopt;
   btVector3 a = ToBt(from), b = ToBt(from + d * clipped);
-  dyn.rayTest(a, b, cb);
+  cb.m_flags = kRayFlags;
+  // Candidates from the broadphase, nearest box first; once a hit is nearer than the next box's entry the
+  // rest cannot be nearer, so a ray in a street of buildings tests only the first few.
+  struct Collect : btBroadphaseRayCallback {
+    const QueryFilter* f;
+    btVector3 from, delta;
+    std::vector<std::pair<float, const btCollisionObject*>>* out;
+    bool process(const btBroadphaseProxy* p) override {
+      if (!f->Broad(p)) return true;
+      float enter = 0, leave = 1;
+      for (int i = 0; i < 3; ++i) {
+        float o = float(from[i]), dd = float(delta[i]);
+        float lo = float(p->m_aabbMin[i]), hi = float(p->m_aabbMax[i]);
+        if (std::fabs(dd) < 1e-12f) {
+          if (o < lo || o > hi) return true;
+          continue;
+        }
+        float t0 = (lo - o) / dd, t1 = (hi - o) / dd;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return true;
+      }
+      out->push_back({enter, static_cast<const btCollisionObject*>(p->m_clientObject)});
+      return true;
+    }
+  } collect;
+  std::vector<std::pair<float, const btCollisionObject*>>& candidates = rayCandidates;
+  candidates.clear();
+  collect.f = &f;
+  collect.from = a;
+  collect.delta = b - a;
+  collect.out = &candidates;
+  btVector3 rayDir = (b - a).normalized();
+  for (int i = 0; i < 3; ++i) {
+    collect.m_rayDirectionInverse[i] = rayDir[i] == 0 ? BT_LARGE_FLOAT : 1 / rayDir[i];
+    collect.m_signs[i] = collect.m_rayDirectionInverse[i] < 0;
+  }
+  collect.m_lambda_max = rayDir.dot(b - a);
+  broadphase.rayTest(a, b, collect);
+  std::sort(candidates.begin(), candidates.end(),
+            [](const auto& x, const auto& y) { return x.first < y.first; });
+  btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
+  for (const auto& [enter, obj] : candidates) {
+    if (cb.best && enter > cb.m_closestHitFraction) break;
+    btCollisionWorld::rayTestSingle(ta, tb, const_cast<btCollisionObject*>(obj), obj->getCollisionShape(),
+                                    obj->getWorldTransform(), cb);
+  }
   if (!cb.best) return std::nullopt;
   RaycastHit h;
   h.distance = float(cb.m_closestHitFraction) * clipped;
@@ -927,6 +976,7 @@ std::vector<RaycastHit> PhysicsImpl::RayAll(const Vec3& from, const Vec3& dir, f
   if (!(dist > 0) || !std::isfinite(d.x)) return out;
   float len = ClipToWorld(from, d, std::min(dist, kMaxQueryDistance));
   if (len <= 0) return out;
+  cb.m_flags = kRayFlags;
   dyn.rayTest(ToBt(from), ToBt(from + d * len), cb);
   std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const auto& x, const auto& y) {
     if (x.first != y.first) return x.first < y.first;

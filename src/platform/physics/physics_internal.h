@@ -110,6 +110,7 @@ struct PhysicsImpl {
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // freed once no compound refers to them
   std::map<uint64_t, PairState> pairs;
   bool syncNeeded = true;
+  std::vector<std::pair<float, const btCollisionObject*>> rayCandidates;  // reused by ray casts
   bool delivering = false;
 
   // Registration.
