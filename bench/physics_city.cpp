@@ -87,8 +87,12 @@ std::unique_ptr<World> MakeCity(bool withBodiesAndAgents) {
   for (int i = 0; i < kAgents; ++i) {
     factory->SetPosition({Street(r.Range(0, kBlocks)), 0, r.Range(-kCity / 2, kCity / 2)});
     SceneObject* p = crowd->Create();
-    // Half of them carry a trigger, as soldiers do.
-    if (i % 2) p->AddBehaviour<BoxCollider>()->isTrigger = true;
+    // Half of them carry a trigger box about the body, as soldiers do.
+    if (i % 2) {
+      auto* t = p->AddBehaviour<BoxCollider>();
+      t->isTrigger = true;
+      t->center = {0, 0.75f, 0};
+    }
   }
   world->CreateObject("Guns")->AddBehaviour<RayLoad>();
   return world;

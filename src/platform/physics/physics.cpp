@@ -45,16 +45,23 @@ template <class F>
 void ForEachReceiver(Collider& self, Rigidbody* body, const char* what, F&& f) {
   SceneObject* targets[2] = {&self.object(), body ? &body->object() : nullptr};
   if (targets[1] == targets[0]) targets[1] = nullptr;
-  std::vector<ObjectRef> objs;
-  for (SceneObject* o : targets)
-    if (o) objs.push_back(o->handle());
-  for (ObjectRef& ref : objs) {
+  ObjectRef refs[2] = {targets[0]->handle(), targets[1] ? targets[1]->handle() : ObjectRef()};
+  for (ObjectRef& ref : refs) {
     SceneObject* o = ref.get();
     if (!o || !o->activeInHierarchy()) continue;
-    std::vector<Handle<Behaviour>> receivers;
-    for (const auto& b : o->behaviours()) receivers.push_back(b->handle());
-    for (auto& h : receivers) {
-      Behaviour* b = h.get();
+    // Handles, as a receiver may add or destroy behaviours; a few fit on the stack.
+    constexpr size_t kInline = 16;
+    Handle<Behaviour> inlineList[kInline];
+    std::vector<Handle<Behaviour>> heapList;
+    size_t count = o->behaviours().size();
+    Handle<Behaviour>* list = inlineList;
+    if (count > kInline) {
+      heapList.resize(count);
+      list = heapList.data();
+    }
+    for (size_t i = 0; i < count; ++i) list[i] = o->behaviours()[i]->handle();
+    for (size_t i = 0; i < count; ++i) {
+      Behaviour* b = list[i].get();
       if (!b || !ref || !ref->activeInHierarchy()) continue;
       Guarded(b, what, [&] { f(*b); });
     }
@@ -234,14 +241,13 @@ void PhysicsImpl::RemoveCollider(Collider* c) {
   if (!p) return;
   Rigidbody* body = p->attached;
   std::vector<PairState> ended;
-  for (auto it = pairs.begin(); it != pairs.end();) {
-    if (it->second.a.get() == c || it->second.b.get() == c) {
-      ended.push_back(it->second);
-      it = pairs.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  uint32_t slot = c->slotIndex();
+  auto involved = [slot](const std::pair<uint64_t, PairState>& e) {
+    return uint32_t(e.first >> 32) == slot || uint32_t(e.first) == slot;
+  };
+  for (auto& e : pairs)
+    if (involved(e)) ended.push_back(e.second);
+  pairs.erase(std::remove_if(pairs.begin(), pairs.end(), involved), pairs.end());
   Detach(*p);
   size_t i = p->index;
   std::swap(proxies[i], proxies.back());
@@ -731,59 +737,77 @@ void PhysicsImpl::Touching(const btConvexShape& shape, const btTransform& pose, 
   }
 }
 
+const PairState* PhysicsImpl::FindPair(uint64_t key) const {
+  auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
+                             [](const std::pair<uint64_t, PairState>& e, uint64_t k) { return e.first < k; });
+  return it != pairs.end() && it->first == key ? &it->second : nullptr;
+}
+
 void PhysicsImpl::Report() {
   struct Current {
+    uint64_t key;
     Collider* a;
     Collider* b;
     bool trigger;
     std::vector<ContactPoint> points;  // seen from a
   };
-  std::map<uint64_t, Current> cur;
+  std::vector<Current> cur;
   // Solid contacts.
   int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    Current* entry = nullptr;
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       Collider* c0 = ColliderAt(m->getBody0(), pt.m_index0);
       Collider* c1 = ColliderAt(m->getBody1(), pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
       uint64_t key = PairKey(c0, c1);
-      float limit = pairs.count(key) ? kTouchStay : kTouchEnter;
+      float limit = FindPair(key) ? kTouchStay : kTouchEnter;
       if (pt.getDistance() > limit) continue;
       bool c0First = c0->slotIndex() < c1->slotIndex();
-      auto [it, fresh] = cur.try_emplace(key, Current{c0First ? c0 : c1, c0First ? c1 : c0, false, {}});
+      if (!entry || entry->key != key) {
+        cur.push_back({key, c0First ? c0 : c1, c0First ? c1 : c0, false, {}});
+        entry = &cur.back();
+      }
       Vec3 nB = FromBt(pt.m_normalWorldOnB);  // from body1 towards body0
       Vec3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-      it->second.points.push_back({point, c0First ? nB : -nB, float(pt.getDistance()), it->second.a, it->second.b});
+      entry->points.push_back({point, c0First ? nB : -nB, float(pt.getDistance()), entry->a, entry->b});
     }
   }
   // Trigger overlaps.
   std::vector<Overlap> found;
   for (size_t i = 0; i < proxies.size(); ++i) {
     PhysicsProxy& p = *proxies[i];
-    if (!p.trigger || !p.object) continue;
+    if (!p.trigger || !p.object || !p.shape->isConvex()) continue;
     found.clear();
     QueryFilter f;
     f.reportsWith = &p;
     f.impl = this;
-    if (!p.shape->isConvex()) continue;
     Touching(*static_cast<const btConvexShape*>(p.shape.get()), p.object->getWorldTransform(), kTriggerStay, f, found);
     for (const Overlap& o : found) {
       if (!ReportablePair(*p.collider, *o.collider)) continue;
       uint64_t key = PairKey(p.collider, o.collider);
-      float limit = pairs.count(key) ? kTriggerStay : 0.0f;
+      float limit = FindPair(key) ? kTriggerStay : 0.0f;
       if (o.separation > limit) continue;
       bool selfFirst = p.collider->slotIndex() < o.collider->slotIndex();
-      cur.try_emplace(key, Current{selfFirst ? p.collider : o.collider, selfFirst ? o.collider : p.collider, true, {}});
+      cur.push_back({key, selfFirst ? p.collider : o.collider, selfFirst ? o.collider : p.collider, true, {}});
     }
   }
-  // Solid contacts of colliders that are not allowed to report (same body) were never paired; triggers
-  // forced into solid pairs by a flag change are dropped here.
-  for (auto it = cur.begin(); it != cur.end();) {
-    if (!it->second.trigger && (it->second.a->isTrigger || it->second.b->isTrigger)) it = cur.erase(it);
-    else ++it;
+  // One entry per pair (a pair of triggers is found from both sides; compound pairs come in pieces).
+  std::stable_sort(cur.begin(), cur.end(), [](const Current& x, const Current& y) { return x.key < y.key; });
+  size_t w = 0;
+  for (size_t r = 0; r < cur.size(); ++r) {
+    if (w > 0 && cur[w - 1].key == cur[r].key) {
+      Current& into = cur[w - 1];
+      into.trigger = into.trigger || cur[r].trigger;
+      into.points.insert(into.points.end(), cur[r].points.begin(), cur[r].points.end());
+      continue;
+    }
+    if (w != r) cur[w] = std::move(cur[r]);
+    ++w;
   }
+  cur.resize(w);
 
   struct Event {
     int phase;  // 0 enter, 1 stay, 2 exit
@@ -792,26 +816,30 @@ void PhysicsImpl::Report() {
     std::vector<ContactPoint> points;
   };
   std::vector<Event> events;
-  std::map<uint64_t, PairState> next;
-  auto oldIt = pairs.begin();
-  auto emitOld = [&](std::map<uint64_t, PairState>::iterator it) { events.push_back({2, it->first, it->second, {}}); };
-  for (auto& [key, c] : cur) {
-    while (oldIt != pairs.end() && oldIt->first < key) emitOld(oldIt++);
-    PairState s{c.a->handle<Collider>(), c.b->handle<Collider>(), c.trigger};
-    if (oldIt != pairs.end() && oldIt->first == key) {
-      if (oldIt->second.trigger == c.trigger) {
-        events.push_back({1, key, s, std::move(c.points)});
-      } else {
-        emitOld(oldIt);
-        events.push_back({0, key, s, std::move(c.points)});
-      }
-      ++oldIt;
-    } else {
-      events.push_back({0, key, s, std::move(c.points)});
+  events.reserve(cur.size() + 8);
+  std::vector<std::pair<uint64_t, PairState>> next;
+  next.reserve(cur.size());
+  size_t old = 0;
+  for (Current& c : cur) {
+    while (old < pairs.size() && pairs[old].first < c.key) {
+      events.push_back({2, pairs[old].first, pairs[old].second, {}});
+      ++old;
     }
-    next.emplace(key, s);
+    PairState st{c.a->handle<Collider>(), c.b->handle<Collider>(), c.trigger};
+    if (old < pairs.size() && pairs[old].first == c.key) {
+      if (pairs[old].second.trigger == c.trigger) {
+        events.push_back({1, c.key, st, std::move(c.points)});
+      } else {
+        events.push_back({2, c.key, pairs[old].second, {}});
+        events.push_back({0, c.key, st, std::move(c.points)});
+      }
+      ++old;
+    } else {
+      events.push_back({0, c.key, st, std::move(c.points)});
+    }
+    next.push_back({c.key, st});
   }
-  while (oldIt != pairs.end()) emitOld(oldIt++);
+  for (; old < pairs.size(); ++old) events.push_back({2, pairs[old].first, pairs[old].second, {}});
   pairs = std::move(next);
 
   for (Event& e : events) {
@@ -820,8 +848,8 @@ void PhysicsImpl::Report() {
     if (!a || !b) continue;
     if (e.phase != 2) {
       // A receiver may have ended this contact already (it disabled or destroyed one side).
-      auto it = pairs.find(e.key);
-      if (it == pairs.end() || it->second.trigger != e.state.trigger) continue;
+      const PairState* now = FindPair(e.key);
+      if (!now || now->trigger != e.state.trigger) continue;
     }
     if (e.state.trigger) {
       SendTrigger(*a, *b, e.phase);

@@ -108,7 +108,8 @@ struct PhysicsImpl {
   std::vector<std::unique_ptr<PhysicsProxy>> proxies;
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // freed once no compound refers to them
-  std::map<uint64_t, PairState> pairs;
+  std::vector<std::pair<uint64_t, PairState>> pairs;  // contacts of the last step, by pair key
+  const PairState* FindPair(uint64_t key) const;
   bool syncNeeded = true;
   std::vector<std::pair<float, const btCollisionObject*>> rayCandidates;  // reused by ray casts
   bool delivering = false;

@@ -120,3 +120,21 @@ TEST_F(QueriesTest, ChildCollidersBelongToTheParentsBody) {
 
 }  // namespace
 }  // namespace hc::test
+
+namespace hc::test {
+namespace {
+
+TEST_F(PhysicsTest, DebugLinesOutlineEveryCollider) {
+  Box("Crate", {0, 0, 0}, {1, 1, 1});
+  std::vector<DebugLine> lines;
+  physics().AppendDebugLines(lines);
+  ASSERT_EQ(lines.size(), 12u);  // a box's edges
+  for (const DebugLine& l : lines) EXPECT_NEAR(glm::length(l.end - l.start), 1, 1e-4f);
+  Ball("Ball", {3, 0, 0}, 0.5f);
+  lines.clear();
+  physics().AppendDebugLines(lines);
+  EXPECT_EQ(lines.size(), 12u + 48u);  // and three circles of a sphere
+}
+
+}  // namespace
+}  // namespace hc::test
