@@ -698,8 +698,11 @@ void PhysicsImpl::Touching(const btConvexShape& shape, const btTransform& pose, 
                            std::vector<Overlap>& out) {
   struct Cb : btBroadphaseAabbCallback {
     const QueryFilter* f;
+    btVector3 mn, mx;
     std::vector<const btCollisionObject*> found;
     bool process(const btBroadphaseProxy* p) override {
+      // The tree's boxes are padded; the proxy's own box is exact.
+      if (!TestAabbAgainstAabb2(mn, mx, p->m_aabbMin, p->m_aabbMax)) return true;
       if (f->Broad(p)) found.push_back(static_cast<const btCollisionObject*>(p->m_clientObject));
       return true;
     }
@@ -708,7 +711,9 @@ void PhysicsImpl::Touching(const btConvexShape& shape, const btTransform& pose, 
   btVector3 mn, mx;
   shape.getAabb(pose, mn, mx);
   btVector3 pad(reach, reach, reach);
-  broadphase.aabbTest(mn - pad, mx + pad, cb);
+  cb.mn = mn - pad;
+  cb.mx = mx + pad;
+  broadphase.aabbTest(cb.mn, cb.mx, cb);
   auto test = [&](const btCollisionShape* other, const btTransform& t, Collider* c) {
     if (!other->isConvex() || !f.Accept(c)) return;
     auto* convex = static_cast<const btConvexShape*>(other);

@@ -33,8 +33,8 @@ class ContactLog : public Behaviour {
 
 class PhysicsTest : public ::testing::Test {
  protected:
+  std::vector<std::string> log;  // before the world: tearing the world down still reports exits
   World world;
-  std::vector<std::string> log;
 
   Physics& physics() { return Physics::Of(world); }
 
