@@ -28,7 +28,8 @@ struct NavMeshImpl;
 struct NavMeshSettings {
   LayerMask walkableLayers = LayerBit(7);
   float cellSize = 0.4f;     // horizontal voxel size
-  float cellHeight = 0.2f;   // vertical voxel size
+  float cellHeight = 0.2f;   // vertical voxel size: ground at whole multiples of it (the city's y = 0) is
+                             // matched exactly, other heights come out up to one cell higher
   float agentHeight = 2.0f;
   float agentRadius = 0.5f;  // clearance kept from obstacles
   float agentMaxClimb = 0.4f;
