@@ -1,0 +1,79 @@
+#pragma once
+// The navigation mesh of a world, built with Recast and walked with Detour and DetourCrowd; reached by
+// world.Service<hc::NavMesh>() (or NavMesh::Of).
+//
+// How content marks walkable geometry: the mesh is made from the scene's static solid colliders (enabled,
+// on active objects, without a rigid body, character mover or navigation agent, not triggers, never moved
+// by code). A collider is walkable when its `navArea` is Walkable, or Auto with its object on one of the
+// `walkableLayers` (by default layer 7, the game's ground and roads). Every other such collider is an
+// obstacle: buildings are cut out of the mesh down to the ground beneath them, and the mesh keeps an agent
+// radius away from them. `navArea` Ignore leaves a collider out. Surfaces steeper than `agentMaxSlope`
+// are not walkable.
+//
+// The mesh is built once a scene is loaded (at the first frame of a new scene in which agents exist) or
+// on Build(). Agents (NavMeshAgent) are moved by the crowd after each frame's updates (AfterUpdate).
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/physics/physics_types.h"
+#include "platform/world.h"
+
+namespace hc {
+
+class NavMeshAgent;
+struct NavMeshImpl;
+
+struct NavMeshSettings {
+  LayerMask walkableLayers = LayerBit(7);
+  float cellSize = 0.4f;     // horizontal voxel size
+  float cellHeight = 0.2f;   // vertical voxel size: ground at whole multiples of it (the city's y = 0) is
+                             // matched exactly, other heights come out up to one cell higher
+  float agentHeight = 2.0f;
+  float agentRadius = 0.5f;  // clearance kept from obstacles
+  float agentMaxClimb = 0.4f;
+  float agentMaxSlope = 45;  // degrees
+  int tileSize = 64;         // cells per tile side
+  int maxAgents = 1024;
+  float maxAgentRadius = 3;  // the largest agent (a tank) the crowd must handle
+};
+
+class NavMesh : public WorldSystem {
+ public:
+  explicit NavMesh(World& world);
+  ~NavMesh() override;
+  static NavMesh& Of(World& world) { return world.Service<NavMesh>(); }
+
+  // Changes take effect at the next Build().
+  NavMeshSettings& settings();
+
+  // Builds from the world's static colliders now, replacing any earlier mesh; agents are placed again.
+  // False (and a warning) when there is no walkable geometry.
+  bool Build();
+  bool built() const;
+  size_t tileCount() const;
+  size_t polygonCount() const;
+
+  // The nearest point of the mesh within `maxDistance` (horizontally and vertically) of `p`.
+  std::optional<Vec3> SamplePosition(const Vec3& p, float maxDistance) const;
+  // A straight-line path (corner points, start and end included) from one point to another; empty if no
+  // path. `complete` tells whether it reaches the end or stops at the nearest reachable point.
+  std::vector<Vec3> FindPath(const Vec3& from, const Vec3& to, bool* complete = nullptr) const;
+  // A random point of the mesh reachable from `center` and at most about `radius` from it, drawn from
+  // the world's random source (so a run with the same seed picks the same points).
+  std::optional<Vec3> RandomPointAround(const Vec3& center, float radius);
+
+  // The mesh's polygon edges, for the client's debug view.
+  void AppendDebugLines(std::vector<DebugLine>& out) const;
+
+  void BeginFrame() override;
+  void AfterUpdate() override;
+  int Order() const override { return -50; }
+
+ private:
+  friend class NavMeshAgent;
+  std::unique_ptr<NavMeshImpl> impl_;
+};
+
+}  // namespace hc

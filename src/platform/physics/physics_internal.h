@@ -1,0 +1,183 @@
+#pragma once
+// Bullet-side records of the physics service, shared by the physics sources only.
+#include <btBulletDynamicsCommon.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+
+namespace hc {
+
+inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vec3 FromBt(const btVector3& v) { return Vec3(float(v.x()), float(v.y()), float(v.z())); }
+inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quat FromBt(const btQuaternion& q) { return Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z())); }
+inline btTransform ToBt(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// What a Bullet collision object stands for (its user index).
+enum ObjectKind : int { kStandalone = 1, kBody = 2 };
+
+struct BodyRecord;
+
+struct PhysicsProxy {
+  Collider* collider = nullptr;
+  Handle<Collider> handle;
+  size_t index = 0;                 // position in the registry
+  BodyRecord* member = nullptr;     // a solid child of this body's compound
+  Rigidbody* attached = nullptr;    // the body it moves with (member or attached trigger)
+  std::unique_ptr<btCollisionObject> object;  // own collision object when not a member
+  std::unique_ptr<btCollisionShape> shape;
+  ColliderShape applied;
+  Vec3 scale{1, 1, 1};
+  bool trigger = false;
+  bool mover = false;   // a character controller
+  bool moving = false;  // a static collider moved by code after it was placed
+  int layer = 0;
+  uint64_t version = ~0ull;
+  Vec3 pos{0, 0, 0};    // last pose written (standalone) or local pose in the body (member)
+  Quat rot{1, 0, 0, 0};
+  bool placed = false;
+};
+
+struct BodyRecord {
+  Rigidbody* rb = nullptr;
+  size_t index = 0;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<PhysicsProxy*> members;
+  uint64_t version = ~0ull;
+  bool inWorld = false;
+  bool compoundDirty = true;
+  // Settings as last applied.
+  float mass = -1, drag = -1, angularDrag = -1, dampingDt = -1;
+  bool useGravity = false, isKinematic = false;
+  uint8_t constraints = 0xFF;
+  Vec3 preStepVelocity{0, 0, 0};
+};
+
+class CollisionDispatcher : public btCollisionDispatcher {
+ public:
+  CollisionDispatcher(btCollisionConfiguration* c, PhysicsImpl* impl) : btCollisionDispatcher(c), impl_(impl) {}
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+
+ private:
+  PhysicsImpl* impl_;
+};
+
+struct PairFilter : btOverlapFilterCallback {
+  PhysicsImpl* impl = nullptr;
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+// A query's choice of colliders.
+struct QueryFilter {
+  LayerMask mask = kAllLayers;
+  bool triggers = true;
+  const SceneObject* ignoreTree = nullptr;
+  Rigidbody* ignoreBody = nullptr;
+  const std::vector<const Collider*>* skip = nullptr;
+  // A trigger's overlap pass: leave out, before any narrow-phase work, what could never report with it.
+  const PhysicsProxy* reportsWith = nullptr;
+  const PhysicsImpl* impl = nullptr;
+  bool Broad(const btBroadphaseProxy* p) const;
+  bool Accept(const Collider* c) const;
+};
+
+struct PairState {
+  Handle<Collider> a, b;  // a has the lower slot
+  bool trigger = false;
+};
+
+struct PhysicsImpl {
+  explicit PhysicsImpl(World& w);
+  ~PhysicsImpl();
+
+  World& world;
+  btDefaultCollisionConfiguration config;
+  CollisionDispatcher dispatcher{&config, this};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+  PairFilter pairFilter;
+  btVector3 gravity{0, btScalar(-9.81), 0};
+  uint32_t ignoredLayers[32] = {};
+  std::vector<std::unique_ptr<PhysicsProxy>> proxies;
+  std::vector<std::unique_ptr<BodyRecord>> bodies;
+  std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // freed once no compound refers to them
+  std::vector<std::pair<uint64_t, PairState>> pairs;  // contacts of the last step, by pair key
+  const PairState* FindPair(uint64_t key) const;
+  bool syncNeeded = true;
+  std::vector<std::pair<float, const btCollisionObject*>> rayCandidates;  // reused by ray casts
+  bool delivering = false;
+
+  // Registration.
+  void AddCollider(Collider* c);
+  void RemoveCollider(Collider* c);
+  void AddBody(Rigidbody* rb);
+  void RemoveBody(Rigidbody* rb);
+
+  // Syncing.
+  Rigidbody* FindBody(const Collider& c) const;
+  void Reattach(PhysicsProxy& p, Rigidbody* rb);
+  void Detach(PhysicsProxy& p);
+  void SyncProxy(PhysicsProxy& p);
+  void SyncBody(BodyRecord& r);
+  void SyncAll();
+  // Colliders registered since the last full sync: their fields are often set right after they are
+  // added, so queries look at them again.
+  std::vector<Handle<Collider>> fresh;
+  void EnsureSynced();
+  // Rays are cut to the world's bounds: Bullet's ray tests lose precision over very long rays.
+  float ClipToWorld(const Vec3& from, const Vec3& dir, float len) const;
+  btVector3 boundsMin{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT}, boundsMax{-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
+  void RecomputeBounds();
+  void ExtendBounds(const btCollisionObject* o);
+  void Flush();  // rebuilds dirty compounds
+  void SyncMoved(Collider& c);  // one collider (and its body) moved by code, seen by queries at once
+  void RebuildCompound(BodyRecord& r);
+  void UpdateMass(BodyRecord& r);
+  void ApplySettings(BodyRecord& r, bool force = false);
+  void FrameOf(const PhysicsProxy& p, Vec3& pos, Quat& rot) const;
+  uint32_t GroupOf(const BodyRecord& r) const;
+
+  // Stepping and reports.
+  void Step(float dt);
+  void WriteBack();
+  void Report();
+  void SendTrigger(Collider& self, Collider& other, int phase);
+  void SendCollision(Collider& self, const Collision& c, int phase);
+
+  // Lookups.
+  Collider* ColliderAt(const btCollisionObject* o, int childIndex) const;
+  Rigidbody* AttachedBody(const Collider* c) const;
+  bool CanMove(const PhysicsProxy& p) const { return p.attached || p.mover || p.moving; }
+  bool LayersCollide(int a, int b) const { return !(ignoredLayers[a & 31] & (1u << (b & 31))); }
+  bool ShouldCollide(const btCollisionObject* a, const btCollisionObject* b) const;
+  bool ReportablePair(const Collider& a, const Collider& b) const;
+  Vec3 VelocityOf(const Collider* c) const;
+
+  // Queries.
+  std::optional<RaycastHit> RayClosest(const Vec3& from, const Vec3& dir, float dist, const QueryFilter& f);
+  std::vector<RaycastHit> RayAll(const Vec3& from, const Vec3& dir, float dist, const QueryFilter& f);
+  std::optional<RaycastHit> Sweep(const btConvexShape& shape, const Vec3& from, const Vec3& to, const QueryFilter& f);
+  // Overlaps of a shape placed at a pose: (collider, normal towards the shape, separation) per contact.
+  struct Overlap {
+    Collider* collider;
+    Vec3 normal;
+    float separation;
+  };
+  void Overlaps(btCollisionObject& probe, const QueryFilter& f, std::vector<Overlap>& out);
+  // Colliders within `reach` of a convex shape at a pose (GJK distance only, no contact points): the
+  // cheap test triggers need. Separation is negative for shapes that overlap.
+  void Touching(const btConvexShape& shape, const btTransform& pose, float reach, const QueryFilter& f,
+                std::vector<Overlap>& out);
+};
+
+btCollisionShape* MakeShape(const ColliderShape& s, const Vec3& scale);
+float DampingFor(float drag, float dt);
+
+}  // namespace hc

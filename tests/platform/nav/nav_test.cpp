@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/content.h"
+#include "platform/nav/nav_mesh.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/pedestrian_crowd.h"
+#include "platform/physics/collider.h"
+#include "platform/world.h"
+
+namespace hc::test {
+namespace {
+
+constexpr int kGround = 7;
+
+class NavTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<World> world = std::make_unique<World>();
+
+  SceneObject* Box(const std::string& name, Vec3 pos, Vec3 size, int layer) {
+    SceneObject* o = world->CreateObject(name);
+    o->SetPosition(pos);
+    o->SetLayer(layer);
+    o->AddBehaviour<BoxCollider>()->size = size;
+    return o;
+  }
+  // A 40 × 40 square of ground with a wall across its middle (z = 0, from x = -10 to 10) and a
+  // building in one corner.
+  void City() {
+    Box("Ground", {0, -0.5f, 0}, {40, 1, 40}, kGround);
+    Box("Wall", {0, 1.5f, 0}, {20, 3, 1}, 0);
+    Box("Building", {14, 5, 14}, {8, 10, 8}, 0);
+  }
+  NavMeshAgent* Agent(const std::string& name, Vec3 pos) {
+    SceneObject* o = world->CreateObject(name);
+    o->SetPosition(pos);
+    return o->AddBehaviour<NavMeshAgent>();
+  }
+  void Run(float seconds) {
+    for (int i = 0, n = int(seconds / 0.02f); i < n; ++i) world->Tick(0.02f);
+  }
+  NavMesh& nav() { return NavMesh::Of(*world); }
+};
+
+TEST_F(NavTest, AgentWalksAroundAWallToItsDestination) {
+  City();
+  NavMeshAgent* a = Agent("Soldier", {0, 0, -5});
+  a->speed = 5;
+  world->Tick(0.02f);  // the first frame with an agent builds the mesh
+  ASSERT_TRUE(nav().built());
+  ASSERT_TRUE(a->isOnNavMesh());
+  ASSERT_TRUE(a->SetDestination({0, 0, 5}));
+  float widest = 0;
+  for (int i = 0; i < 500 && (a->hasPath() || a->pathPending()); ++i) {
+    world->Tick(0.02f);
+    widest = std::max(widest, std::fabs(a->object().position().x));
+  }
+  Vec3 p = a->object().position();
+  EXPECT_NEAR(p.x, 0, 0.2f);
+  EXPECT_NEAR(p.z, 5, 0.2f);
+  EXPECT_NEAR(p.y, 0, 0.3f);
+  EXPECT_GT(widest, 10);  // it went round the end of the wall
+  EXPECT_LT(a->remainingDistance(), 0.2f);
+  EXPECT_FALSE(a->hasPath());
+}
+
+TEST_F(NavTest, BuildingsAreCutOutOfTheMesh) {
+  City();
+  ASSERT_TRUE(nav().Build());
+  EXPECT_GT(nav().polygonCount(), 0u);
+  // Inside the building's footprint there is no mesh, outside it there is.
+  EXPECT_FALSE(nav().SamplePosition({14, 0, 14}, 1).has_value());
+  EXPECT_FALSE(nav().SamplePosition({14, 10, 14}, 1).has_value());  // nor on its roof
+  EXPECT_TRUE(nav().SamplePosition({5, 0, 14}, 1).has_value());
+  bool complete = false;
+  auto path = nav().FindPath({0, 0, -5}, {0, 0, 5}, &complete);
+  EXPECT_TRUE(complete);
+  EXPECT_GE(path.size(), 3u);  // bent round the wall
+}
+
+struct OffMeshCase {
+  const char* name;
+  Vec3 at;
+  bool onMesh;
+};
+
+TEST_F(NavTest, OffMeshAgentsKnowIt) {
+  City();
+  const OffMeshCase cases[] = {
+      {"on the street", {5, 0, -5}, true},
+      {"far outside the city", {100, 0, 100}, false},
+      {"on a roof", {14, 10, 14}, false},
+      {"high above the street", {5, 20, -5}, false},
+  };
+  std::vector<NavMeshAgent*> agents;
+  for (const OffMeshCase& c : cases) agents.push_back(Agent(c.name, c.at));
+  world->Tick(0.02f);
+  for (size_t i = 0; i < agents.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(agents[i]->isOnNavMesh(), cases[i].onMesh);
+    EXPECT_EQ(agents[i]->SetDestination({-5, 0, -5}), cases[i].onMesh);
+    EXPECT_EQ(agents[i]->hasPath(), cases[i].onMesh);
+  }
+  // Warping onto the mesh fixes it; moving it off by code loses it.
+  EXPECT_TRUE(agents[1]->Warp({-3, 0, -8}));
+  EXPECT_TRUE(agents[1]->isOnNavMesh());
+  agents[1]->object().SetPosition({200, 0, 0});
+  world->Tick(0.02f);
+  EXPECT_FALSE(agents[1]->isOnNavMesh());
+}
+
+TEST_F(NavTest, DisabledAgentStandsAndBaseOffsetLiftsTheObject) {
+  City();
+  NavMeshAgent* tank = Agent("Tank", {-5, 0, -10});
+  tank->baseOffset = 0.06f;
+  world->Tick(0.02f);
+  EXPECT_NEAR(tank->object().position().y, 0.06f, 0.15f);
+  tank->SetDestination({-5, 0, -15});
+  Run(0.2f);
+  tank->SetEnabled(false);
+  Vec3 at = tank->object().position();
+  Run(1);
+  EXPECT_EQ(tank->object().position(), at);
+  EXPECT_FALSE(tank->isOnNavMesh());
+}
+
+TEST_F(NavTest, CrowdPedestrianKeepsWalking) {
+  City();
+  SceneObject* area = world->CreateObject("BornNpc");
+  SceneObject* factory = world->CreateObject("NPC Factory", area);
+  SceneObject* npcs = world->CreateObject("NPCs", area);
+  factory->SetPosition({-10, 0, -10});
+  auto* crowd = factory->AddBehaviour<PedestrianCrowd>();
+  crowd->walkRadius = 12;
+  crowd->walkSpeed = 3;
+  SceneObject* p = crowd->Create();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->parent(), npcs);
+  EXPECT_TRUE(p->activeInHierarchy());
+  ASSERT_NE(p->GetBehaviour<CapsuleCollider>(), nullptr);
+  auto* walker = p->GetBehaviour<PedestrianWalker>();
+  ASSERT_NE(walker, nullptr);
+  float travelled = 0;
+  Vec3 last = p->position();
+  for (int i = 0; i < 1500; ++i) {  // 30 s
+    world->Tick(0.02f);
+    travelled += glm::length(p->position() - last);
+    last = p->position();
+  }
+  EXPECT_GE(walker->legsStarted(), 3);
+  EXPECT_GT(travelled, 20);
+  // Still walking near the end.
+  Vec3 before = p->position();
+  int legs = walker->legsStarted();
+  Run(10);
+  EXPECT_TRUE(glm::length(p->position() - before) > 1 || walker->legsStarted() > legs);
+  // Switching the walker off stops the walking once the current leg is done.
+  walker->SetEnabled(false);
+  Run(15);
+  before = p->position();
+  Run(2);
+  EXPECT_LT(glm::length(p->position() - before), 0.05f);
+}
+
+TEST_F(NavTest, SameSeedSameWalk) {
+  auto walk = [&](uint64_t seed) {
+    world = std::make_unique<World>(WorldOptions{seed});
+    City();
+    SceneObject* f = world->CreateObject("Factory");
+    f->SetPosition({-10, 0, -10});
+    std::vector<SceneObject*> people;
+    for (int i = 0; i < 3; ++i) people.push_back(f->AddBehaviour<PedestrianCrowd>()->Create());
+    Run(8);
+    std::vector<Vec3> at;
+    for (SceneObject* p : people) at.push_back(p->position());
+    return at;
+  };
+  auto a = walk(5);
+  auto b = walk(5);
+  EXPECT_EQ(a, b);
+}
+
+TEST_F(NavTest, ContentMarksWalkableGeometryAndAuthorsAgents) {
+  Json file = Json::parse(R"({"objects": [
+      {"name": "Plaza", "behaviours": [{"type": "BoxCollider", "fields": {"size": [20, 1, 20], "navArea": "Walkable"}}],
+       "position": [0, -0.5, 0]},
+      {"name": "Kiosk", "layer": 7, "position": [0, 1, 0],
+       "behaviours": [{"type": "BoxCollider", "fields": {"size": [2, 2, 2], "navArea": "Obstacle"}}]},
+      {"name": "Walker", "position": [5, 0, 5],
+       "behaviours": [{"type": "NavMeshAgent", "fields": {"speed": 2, "radius": 0.4, "baseOffset": 0.5}}]}]})");
+  BuildObjects(file, "plaza.json", *world);
+  world->Tick(0.02f);
+  EXPECT_TRUE(nav().built());
+  EXPECT_FALSE(nav().SamplePosition({0, 0, 0}, 0.5f).has_value());
+  auto* a = world->FindByName("Walker")->GetBehaviour<NavMeshAgent>();
+  EXPECT_TRUE(a->isOnNavMesh());
+  EXPECT_FLOAT_EQ(a->speed, 2);
+  EXPECT_NEAR(a->object().position().y, 0.5f, 0.15f);
+  std::vector<DebugLine> lines;
+  nav().AppendDebugLines(lines);
+  EXPECT_GT(lines.size(), 4u);
+}
+
+TEST_F(NavTest, NothingWalkableBuildsNothing) {
+  Box("Building", {0, 5, 0}, {8, 10, 8}, 0);
+  NavMeshAgent* a = Agent("Lost", {0, 0, 0});
+  world->Tick(0.02f);
+  EXPECT_FALSE(nav().built());
+  EXPECT_FALSE(a->isOnNavMesh());
+  EXPECT_FALSE(a->SetDestination({1, 0, 1}));
+  EXPECT_EQ(a->remainingDistance(), kInfinity);
+}
+
+}  // namespace
+}  // namespace hc::test

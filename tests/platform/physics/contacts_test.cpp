@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include "physics_fixture.h"
+
+namespace hc::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// How the visitor that passes through the trigger volume moves.
+enum class Carrier { KinematicBody, DynamicBodyNoGravity, ColliderMovedByCode, CharacterMover };
+
+class TriggerSequence : public PhysicsTest, public ::testing::WithParamInterface<Carrier> {};
+
+TEST_P(TriggerSequence, EnterStayExit) {
+  SceneObject* zone = Box("Zone", {0, 1, 0}, {2, 2, 2}, 0, true);
+  Listen(zone);
+  SceneObject* v = world.CreateObject("Visitor");
+  v->SetPosition({-5, 1, 0});
+  switch (GetParam()) {
+    case Carrier::KinematicBody:
+      v->AddBehaviour<SphereCollider>()->radius = 0.3f;
+      v->AddBehaviour<Rigidbody>()->isKinematic = true;
+      break;
+    case Carrier::DynamicBodyNoGravity:
+      v->AddBehaviour<SphereCollider>()->radius = 0.3f;
+      v->AddBehaviour<Rigidbody>()->useGravity = false;
+      break;
+    case Carrier::ColliderMovedByCode:
+      v->AddBehaviour<SphereCollider>()->radius = 0.3f;
+      break;
+    case Carrier::CharacterMover: {
+      auto* cc = v->AddBehaviour<CharacterController>();
+      cc->height = 1;
+      cc->radius = 0.3f;
+      break;
+    }
+  }
+  Listen(v);
+  Steps(1);
+  EXPECT_EQ(Take(), Lines{});
+  v->SetPosition({0, 1, 0});
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{"Visitor:TriggerEnter:Zone", "Zone:TriggerEnter:Visitor"}));
+  Steps(2);
+  EXPECT_EQ(Take(), (Lines{"Visitor:TriggerStay:Zone", "Visitor:TriggerStay:Zone", "Zone:TriggerStay:Visitor",
+                           "Zone:TriggerStay:Visitor"}));
+  v->SetPosition({5, 1, 0});
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{"Visitor:TriggerExit:Zone", "Zone:TriggerExit:Visitor"}));
+  Steps(1);
+  EXPECT_EQ(Take(), Lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Carriers, TriggerSequence,
+                         ::testing::Values(Carrier::KinematicBody, Carrier::DynamicBodyNoGravity,
+                                           Carrier::ColliderMovedByCode, Carrier::CharacterMover));
+
+TEST_F(PhysicsTest, UntouchedStaticCollidersDoNotReport) {
+  Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  SceneObject* marker = Box("Marker", {0, 0, 0}, {2, 2, 2}, 0, true);
+  Listen(marker);
+  Steps(3);
+  EXPECT_EQ(Take(), Lines{});
+}
+
+TEST_F(PhysicsTest, ATriggerDoesNotSeeItsOwnObjectOrBody) {
+  // A soldier: a trigger box and a solid box on one object, moved by its agent.
+  SceneObject* soldier = world.CreateObject("Soldier");
+  soldier->AddBehaviour<BoxCollider>()->isTrigger = true;
+  soldier->AddBehaviour<BoxCollider>()->size = {0.3f, 1.5f, 0.4f};
+  SceneObject* arm = world.CreateObject("Arm", soldier);
+  arm->AddBehaviour<SphereCollider>();
+  Listen(soldier);
+  Steps(1);
+  soldier->SetPosition({1, 0, 0});
+  Steps(2);
+  EXPECT_EQ(Take(), Lines{});
+}
+
+TEST_F(PhysicsTest, CollisionReportsContactPointAndNormal) {
+  SceneObject* floor = Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+  SceneObject* ball = Ball("Ball", {1, 0.6f, 2}, 0.5f);
+  ContactLog* ballLog = Listen(ball);
+  ContactLog* floorLog = Listen(floor);
+  for (int i = 0; i < 50 && ballLog->collisions.empty(); ++i) Steps(1);
+  ASSERT_EQ(ballLog->collisions.size(), 1u);
+  const Collision& c = ballLog->collisions[0];
+  EXPECT_EQ(c.object, floor);
+  EXPECT_EQ(c.rigidbody, nullptr);
+  ASSERT_FALSE(c.contacts.empty());
+  EXPECT_NEAR(c.contacts[0].point.x, 1, 0.05f);
+  EXPECT_NEAR(c.contacts[0].point.y, 0, 0.05f);
+  EXPECT_NEAR(c.contacts[0].point.z, 2, 0.05f);
+  EXPECT_NEAR(c.contacts[0].normal.y, 1, 0.01f);  // out of the floor, towards the ball
+  EXPECT_GT(c.relativeVelocity.y, 1);             // seen from the falling ball, the floor rushes up
+  ASSERT_EQ(floorLog->collisions.size(), 1u);
+  EXPECT_EQ(floorLog->collisions[0].rigidbody, ball->GetBehaviour<Rigidbody>());
+  EXPECT_NEAR(floorLog->collisions[0].contacts[0].normal.y, -1, 0.01f);
+  Take();
+  Steps(5);  // resting: it stays in contact
+  Lines rest = Take();
+  EXPECT_EQ(rest.size(), 10u);
+  EXPECT_EQ(rest.front(), "Ball:CollisionStay:Floor");
+  EXPECT_EQ(rest.back(), "Floor:CollisionStay:Ball");
+  ball->SetPosition({1, 5, 2});
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{"Ball:CollisionExit:Floor", "Floor:CollisionExit:Ball"}));
+}
+
+TEST_F(PhysicsTest, ChildColliderReportsReachTheBodysObject) {
+  Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+  SceneObject* car = world.CreateObject("Car");
+  car->SetPosition({0, 1, 0});
+  car->AddBehaviour<Rigidbody>();
+  SceneObject* wheel = world.CreateObject("Wheel", car);
+  wheel->SetLocalPosition({0, -0.5f, 0});
+  wheel->AddBehaviour<SphereCollider>()->radius = 0.25f;
+  Listen(car);
+  Listen(wheel);
+  for (int i = 0; i < 60 && log.empty(); ++i) Steps(1);
+  EXPECT_EQ(Take(), (Lines{"Car:CollisionEnter:Floor", "Wheel:CollisionEnter:Floor"}));
+}
+
+// Ending a contact without separating: the other side hears an exit at once.
+enum class Ending { DeactivateVisitor, DestroyVisitor, DisableVisitorsCollider, DeactivateZone, DisableBody };
+
+class EndingContacts : public PhysicsTest, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(EndingContacts, ProduceExitReports) {
+  SceneObject* zone = Box("Zone", {0, 1, 0}, {2, 2, 2}, 0, true);
+  SceneObject* v = Ball("Visitor", {0, 1, 0}, 0.3f);
+  v->GetBehaviour<Rigidbody>()->isKinematic = true;
+  Listen(zone);
+  Listen(v);
+  Steps(1);
+  ASSERT_EQ(Take().size(), 2u);
+  Lines expected;
+  switch (GetParam()) {
+    case Ending::DeactivateVisitor:
+      v->SetActive(false);
+      expected = {"Zone:TriggerExit:Visitor"};
+      break;
+    case Ending::DestroyVisitor:
+      world.DestroyImmediate(v);
+      expected = {"Zone:TriggerExit:Visitor"};
+      break;
+    case Ending::DisableVisitorsCollider:
+      v->GetBehaviour<SphereCollider>()->SetEnabled(false);
+      expected = {"Visitor:TriggerExit:Zone", "Zone:TriggerExit:Visitor"};
+      break;
+    case Ending::DeactivateZone:
+      zone->SetActive(false);
+      expected = {"Visitor:TriggerExit:Zone"};
+      break;
+    case Ending::DisableBody:
+      // Without its body the visitor is an untouched static collider: the pair no longer reports.
+      v->GetBehaviour<Rigidbody>()->SetEnabled(false);
+      Steps(1);
+      expected = {"Visitor:TriggerExit:Zone", "Zone:TriggerExit:Visitor"};
+      break;
+  }
+  EXPECT_EQ(Take(), expected);
+  Steps(2);
+  EXPECT_EQ(Take(), Lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, EndingContacts,
+                         ::testing::Values(Ending::DeactivateVisitor, Ending::DestroyVisitor,
+                                           Ending::DisableVisitorsCollider, Ending::DeactivateZone,
+                                           Ending::DisableBody));
+
+TEST_F(PhysicsTest, DeactivatingTheFloorEndsACollision) {
+  SceneObject* floor = Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+  SceneObject* ball = Ball("Ball", {0, 0.5f, 0}, 0.5f);
+  Listen(ball);
+  Steps(3);
+  Take();
+  floor->SetActive(false);
+  EXPECT_EQ(Take(), Lines{"Ball:CollisionExit:Floor"});
+}
+
+TEST_F(PhysicsTest, ReportsComeInSlotOrder) {
+  SceneObject* zone = Box("Zone", {0, 1, 0}, {4, 2, 4}, 0, true);
+  Listen(zone);
+  std::vector<std::pair<uint32_t, std::string>> bySlot;
+  for (const char* name : {"A", "B", "C", "D"}) {
+    SceneObject* b = Ball(name, {0, 1, 0}, 0.2f);
+    b->GetBehaviour<Rigidbody>()->isKinematic = true;
+    bySlot.push_back({b->GetBehaviour<SphereCollider>()->slotIndex(), std::string("Zone:TriggerEnter:") + name});
+  }
+  std::sort(bySlot.begin(), bySlot.end());
+  Lines expected;
+  for (auto& [slot, line] : bySlot) expected.push_back(line);
+  Steps(1);
+  EXPECT_EQ(TakeInOrder(), expected);
+}
+
+TEST_F(PhysicsTest, LayerMatrixSilencesPairs) {
+  physics().IgnoreLayerCollision(3, 4);
+  SceneObject* zone = Box("Zone", {0, 1, 0}, {2, 2, 2}, 3, true);
+  Listen(zone);
+  SceneObject* v = Ball("Visitor", {0, 1, 0}, 0.3f, true, 4);
+  v->GetBehaviour<Rigidbody>()->isKinematic = true;
+  Steps(2);
+  EXPECT_EQ(Take(), Lines{});
+  EXPECT_TRUE(physics().GetIgnoreLayerCollision(4, 3));
+}
+
+}  // namespace
+}  // namespace hc::test
