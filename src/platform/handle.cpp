@@ -3,9 +3,10 @@
 namespace hc {
 
 std::vector<SlotTable::Slot>& SlotTable::slots() {
-  // Slot 0 is never handed out, so a zero index means "no target".
-  static std::vector<Slot> table(1);
-  return table;
+  // Slot 0 is never handed out, so a zero index means "no target". The table is never freed: objects held by
+  // other statics (the templates) are destroyed at exit, after a plain static table would already be gone.
+  static auto* table = new std::vector<Slot>(1);
+  return *table;
 }
 
 uint32_t& SlotTable::freeHead() {
