@@ -244,7 +244,15 @@ std::vector<SceneObject*> BuildDormant(const std::vector<std::pair<const Json*, 
       b.ctx.object.clear();
       b.ctx.field.clear();
       CheckFileShape(*file, b.ctx);
-      for (const Json& o : (*file)["objects"]) b.roots.push_back(b.Build(o, nullptr, ""));
+      for (const Json& o : (*file)["objects"]) {
+        SceneObject* root = b.Build(o, nullptr, "");
+        if (batchTemplates && b.FindTemplate(root->name())) {
+          b.ctx.object = root->name();
+          b.ctx.field.clear();
+          b.ctx.Fail("a template of this name is already defined");
+        }
+        b.roots.push_back(root);
+      }
     }
     b.ResolveAll();
   } catch (...) {
@@ -306,12 +314,6 @@ void Templates::AddFromJson(const Json& file, const std::string& fileName) { Add
 void Templates::AddBatch(const std::vector<std::pair<const Json*, std::string>>& files) {
   World staging(WorldOptions{1, true});
   auto built = BuildDormant(files, staging, true);
-  for (size_t i = 0; i < built.size(); ++i) {
-    const std::string& n = built[i]->name();
-    bool clash = Find(n) != nullptr;
-    for (size_t k = 0; k < i && !clash; ++k) clash = built[k]->name() == n;
-    if (clash) throw ContentError("template \"" + n + "\" is defined twice");
-  }
   std::vector<const SceneObject*> originals(built.begin(), built.end());
   world_.CloneAll(originals);
 }

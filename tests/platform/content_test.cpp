@@ -111,6 +111,16 @@ TEST_F(ContentTest, BuildsObjectsFieldsAndReferences) {
   EXPECT_EQ(Counter::awakes, 1);
 }
 
+TEST_F(ContentTest, ATemplateNameMayBeDefinedOnce) {
+  try {
+    Templates::Shared().AddFromJson(Parse(R"({"objects": [{"name": "Tank"}, {"name": "HPCube"}]})"), "templates/more.json");
+    ADD_FAILURE() << "a second HPCube was accepted";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(std::string(e.what()), "templates/more.json: object \"HPCube\": a template of this name is already defined");
+  }
+  EXPECT_EQ(Templates::Shared().Find("Tank"), nullptr) << "a failed batch adds nothing";
+}
+
 TEST_F(ContentTest, InspectionWritesWhatContentReads) {
   SceneObject* tpl = Templates::Shared().Find("Soldier");
   SceneObject* guard = world.Clone(*tpl);
