@@ -274,6 +274,38 @@ std::vector<SceneObject*> BuildObjects(const Json& file, const std::string& file
   return into.CloneAll(originals, parent);
 }
 
+namespace {
+Json WriteObject(const SceneObject& o) {
+  Json j = Json::object();
+  j["name"] = o.name();
+  if (o.tag() != "Untagged") j["tag"] = o.tag();
+  if (o.layer() != 0) j["layer"] = o.layer();
+  if (!o.activeSelf()) j["active"] = false;
+  if (o.localPosition() != Vec3(0)) j["position"] = WriteValue(o.localPosition());
+  if (AngleBetween(o.localRotation(), kIdentityQuat) > 1e-4f) j["rotation"] = WriteValue(o.localRotation());
+  if (o.localScale() != Vec3(1)) j["scale"] = WriteValue(o.localScale());
+  Json behaviours = Json::array();
+  for (const auto& b : o.behaviours()) {
+    Json bj = {{"type", b->TypeName()}};
+    if (!b->enabled()) bj["enabled"] = false;
+    Json fields = b->WriteFields();
+    if (!fields.empty()) bj["fields"] = std::move(fields);
+    behaviours.push_back(std::move(bj));
+  }
+  if (!behaviours.empty()) j["behaviours"] = std::move(behaviours);
+  Json children = Json::array();
+  for (const SceneObject* c : o.children()) children.push_back(WriteObject(*c));
+  if (!children.empty()) j["children"] = std::move(children);
+  return j;
+}
+}  // namespace
+
+Json WriteObjects(const std::vector<const SceneObject*>& roots) {
+  Json list = Json::array();
+  for (const SceneObject* r : roots) list.push_back(WriteObject(*r));
+  return Json{{"objects", std::move(list)}};
+}
+
 // --- templates ---
 
 Templates::Templates() : world_(WorldOptions{1, true}) {}

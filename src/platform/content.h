@@ -53,4 +53,8 @@ class Templates {
 std::vector<SceneObject*> BuildObjects(const Json& file, const std::string& fileName, World& into,
                                        SceneObject* parent = nullptr);
 
+// Objects written in the content format above (for inspection and tools); building the result again gives
+// the same objects, fields and references.
+Json WriteObjects(const std::vector<const SceneObject*>& roots);
+
 }  // namespace hc

@@ -1,6 +1,7 @@
 #include "platform/reflect.h"
 
 #include "platform/behaviour.h"
+#include "platform/content.h"
 #include "platform/scene_object.h"
 
 namespace hc {
@@ -28,7 +29,12 @@ bool AssignObjectHandle(Handle<SceneObject>& h, SceneObject* o) {
   return true;
 }
 
-std::string DescribeObject(SceneObject* o) { return o ? o->path() : std::string(); }
+// Written the way content refers to objects: "template:Name" for a template, "/Root/Child" otherwise.
+std::string DescribeObject(SceneObject* o) {
+  if (!o) return {};
+  if (&o->world() == &Templates::Shared().world() && !o->parent()) return "template:" + o->name();
+  return "/" + o->path();
+}
 
 SceneObject* DescribeOwner(Behaviour* b) { return b ? &b->object() : nullptr; }
 

@@ -286,7 +286,7 @@ Json WriteValue(const T& v) {
     const_cast<T&>(v).ReflectFields(w);
     return o;
   } else {
-    return "?";
+    static_assert(sizeof(T) == 0, "field type has no written form");
   }
 }
 

@@ -129,7 +129,8 @@ TEST_F(ContentTest, InspectionWritesWhatContentReads) {
   s->kind = Kind::Tank;
   Json fields = s->WriteFields();
   EXPECT_EQ(fields["kind"], "Tank");
-  EXPECT_EQ(fields["bar"], "Soldier(Clone)/Bar");
+  EXPECT_EQ(fields["bar"], "/Soldier(Clone)/Bar");
+  EXPECT_EQ(fields["prefab"], "template:HPCube");
   EXPECT_EQ(fields["waves"][0]["delay"], 0.5);
   fields.erase("bar");
   fields.erase("prefab");
@@ -140,6 +141,25 @@ TEST_F(ContentTest, InspectionWritesWhatContentReads) {
   EXPECT_EQ(copy.hp, 30);
   ASSERT_EQ(copy.waves.size(), 1u);
   EXPECT_EQ(copy.waves[0].count, 2);
+}
+
+TEST_F(ContentTest, WrittenObjectsBuildBackTheSame) {
+  auto first = BuildObjects(Parse(R"({"objects": [
+    {"name": "Level", "position": [1, 2, 3], "rotation": [0, 90, 0], "children": [
+      {"name": "Guard", "template": "Soldier", "tag": "Enemy", "set": {"Spawner": {"label": "north"}}},
+      {"name": "Boss", "active": false, "behaviours": [{"type": "Spawner", "enabled": false,
+        "fields": {"bar": "/Level/Guard/Bar", "waves": [{"count": 3, "delay": 1.5}]}}]}]}]})"),
+                             "a.json", world);
+  Json written = WriteObjects({first[0]});
+  World other;
+  auto again = BuildObjects(written, "written.json", other);
+  EXPECT_EQ(WriteObjects({again[0]}), written);
+  SceneObject* boss = again[0]->Find("Boss");
+  EXPECT_FALSE(boss->activeSelf());
+  auto* s = boss->GetBehaviour<Spawner>();
+  EXPECT_FALSE(s->enabled());
+  EXPECT_EQ(s->bar.get(), again[0]->Find("Guard/Bar"));
+  EXPECT_EQ(s->waves[0].count, 3);
 }
 
 TEST_F(ContentTest, BadFilesNameTheFileObjectAndField) {
