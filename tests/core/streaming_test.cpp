@@ -75,6 +75,20 @@ TEST_F(StreamingTest, APartWithoutRendererIsOnlyRecorded) {
   EXPECT_TRUE(s->IsHidden(marker));
 }
 
+TEST_F(StreamingTest, APartBetweenTheThresholdsIsShownAndStaysOn) {
+  // Farther than disHide and nearer than disShow: each pass hides it and then shows it again at once, so
+  // the fade-out must not switch it off after the fade-in began.
+  SceneObject* block = Part("Block", {50, 0, 0});
+  DynamicLoadScene* s = Stream();
+  s->disShow = 60;
+  Run(7.5f);  // three passes
+  EXPECT_TRUE(s->IsShown(block));
+  EXPECT_TRUE(block->activeSelf());
+  Material& m = *block->GetBehaviour<MeshRenderer>()->material();
+  EXPECT_NEAR(m.color().a, 1.0f, 1e-4);
+  EXPECT_EQ(m.renderQueue(), -1);
+}
+
 TEST_F(StreamingTest, PassesPauseAfterEveryBatchAndKeepTheirCountAcrossPasses) {
   std::vector<SceneObject*> parts;
   for (int i = 0; i < 30; ++i) parts.push_back(Part("Block", {10, 0, 0}, false));
