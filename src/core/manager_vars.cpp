@@ -14,7 +14,7 @@ ManagerVars*& SharedSlot() {
   return shared;
 }
 
-void Fail(const std::string& file, const std::string& field, const std::string& what) {
+[[noreturn]] void Fail(const std::string& file, const std::string& field, const std::string& what) {
   ReadContext where;
   where.file = file;
   where.field = field;
@@ -52,6 +52,14 @@ void NeedPositive(const std::vector<int>& values, const std::string& file, const
   for (size_t i = 0; i < values.size(); ++i)
     if (values[i] <= 0)
       Fail(file, field + "[" + std::to_string(i) + "]", "must be a positive number, is " + std::to_string(values[i]));
+}
+
+// Position of the first entry whose kind matches, or the table's size.
+template <class Entry, class Kind>
+size_t FirstOfKind(const std::vector<Entry>& table, Kind Entry::*member, Kind kind) {
+  for (size_t i = 0; i < table.size(); ++i)
+    if (table[i].*member == kind) return i;
+  return table.size();
 }
 
 // Sound kinds the game plays; each needs a clip. The robot kind is declared but never played.
@@ -94,21 +102,22 @@ void ManagerVars::Validate(const ManagerVars& v, const std::string& file) {
   if (p.defcultHP <= 0) Fail(file, "playerConfig.defcultHP", "must be a positive number");
   NeedAtLeast(v.achievementInfos.size(), 3, file, "achievementInfos");
 
+  // The first entry of a kind is the one used, so that entry must carry the template or clip.
   for (int kind = 1; kind <= 5; ++kind) {
     auto type = static_cast<PoolGameType>(kind);
-    const PoolObjectRes* entry = nullptr;
-    for (const auto& e : v.poolObjectRes)
-      if (e.poolGameType == type) { entry = &e; break; }
-    if (!entry) Fail(file, "poolObjectRes", "has no entry for " + NameOf(type));
-    if (!entry->goPool) Fail(file, "poolObjectRes", "the entry for " + NameOf(type) + " has no template");
+    size_t at = FirstOfKind(v.poolObjectRes, &PoolObjectRes::poolGameType, type);
+    if (at == v.poolObjectRes.size()) Fail(file, "poolObjectRes", "has no entry for " + NameOf(type));
+    if (!v.poolObjectRes[at].goPool)
+      Fail(file, "poolObjectRes[" + std::to_string(at) + "].goPool", "the entry for " + NameOf(type) + " has no template");
   }
 
+  const auto& sounds = v.audioConFig.audioInfo;
   for (SoundType kind : kPlayedSounds) {
-    const AudioInfo* entry = nullptr;
-    for (const auto& e : v.audioConFig.audioInfo)
-      if (e.audioType == kind) { entry = &e; break; }
-    if (!entry) Fail(file, "audioConFig.audioInfo", "has no clip for sound " + NameOf(kind));
-    if (!entry->audioClip) Fail(file, "audioConFig.audioInfo", "the entry for sound " + NameOf(kind) + " has no clip");
+    size_t at = FirstOfKind(sounds, &AudioInfo::audioType, kind);
+    if (at == sounds.size()) Fail(file, "audioConFig.audioInfo", "has no clip for sound " + NameOf(kind));
+    if (!sounds[at].audioClip)
+      Fail(file, "audioConFig.audioInfo[" + std::to_string(at) + "].audioClip",
+           "the entry for sound " + NameOf(kind) + " has no clip");
   }
 
   NeedAtLeast(v.messionLevelConfigs.size(), kChoosableStoryLevels, file, "messionLevelConfigs");

@@ -41,13 +41,11 @@ int WeightRandom::GetWeigtRandom(const std::vector<float>& weightArray) {
 int WeightRandom::GetWeigtRandom(const std::vector<int>& weightArray) {
   long long sum = 0;
   for (int w : weightArray) sum += w;
-  if (sum == 0) {
-    valueSectionDic().clear();
-    return -1;
-  }
+  // Weights summing to 0 give empty sections: the draw still happens (a seeded run stays the same run)
+  // and falls past them all, so the result is -1.
   std::vector<float> shares;
   shares.reserve(weightArray.size());
-  for (int w : weightArray) shares.push_back(static_cast<float>(w) / static_cast<float>(sum));
+  for (int w : weightArray) shares.push_back(sum == 0 ? 0.0f : static_cast<float>(w) / static_cast<float>(sum));
   return GetWeigtRandom(shares);
 }
 

@@ -57,6 +57,17 @@ TEST_F(AudioManagerTest, FourLimitedEffectsOfAGroupSoundAtOnce) {
   EXPECT_EQ(Limited(), 9u);
 }
 
+TEST_F(AudioManagerTest, LimitedEffectsCutShortByDeactivationFreeTheirPlaces) {
+  for (int i = 0; i < 4; ++i) audio->AudioPlayerEffect(SoundType::加特林, 2);
+  audio->object().SetActive(false);  // ends the manager's sequences before their half second is up
+  audio->object().SetActive(true);
+  world.Tick(0.02f);
+  EXPECT_EQ(Limited(), 0u);
+  EXPECT_EQ(audio->auList[2], 1);
+  for (int i = 0; i < 4; ++i) audio->AudioPlayerEffect(SoundType::加特林, 2);
+  EXPECT_EQ(Limited(), 4u);
+}
+
 TEST_F(AudioManagerTest, MutingSilencesTheFixedSourcesOnly) {
   audio->AudioMute(0);
   audio->PlayBtnAudio(SoundType::BTN01);

@@ -218,6 +218,19 @@ TEST_F(CoreTest, ManagersAreCreatedOnceAndReplacedWhenGone) {
   EXPECT_EQ(world.roots().size(), 1u);
 }
 
+TEST_F(CoreTest, WhatTheMenuSetsReachesTheGameScenesManager) {
+  GameManager* menu = GameManager::Instance();
+  menu->Vars().gameType = GameType::MISSION_GAME;
+  menu->Vars().storyGameLV = 3;
+  Handle<GameManager> menuHandle(menu);
+  world.DestroySceneObjects();  // the scene change writes the record; the next scene's manager reads it
+  ASSERT_FALSE(menuHandle);
+  GameManager* game = GameManager::Instance();
+  game->InitGame();
+  EXPECT_EQ(game->GameMode, GameType::MISSION_GAME);
+  EXPECT_EQ(game->Vars().storyGameLV, 3);
+}
+
 TEST(GameManagerFind, AnAuthoredManagerIsFoundFirst) {
   ManagerVars::ReplaceShared(SmallConfig());
   World world;

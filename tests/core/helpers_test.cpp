@@ -4,6 +4,7 @@
 
 #include "core/pos_look_at.h"
 #include "core/weight_random.h"
+#include "platform/random.h"
 #include "platform/world.h"
 
 namespace hc::test {
@@ -22,7 +23,12 @@ TEST(WeightRandom, ValuesFallInTheirSections) {
 
 TEST(WeightRandom, WholeWeightsAreShares) {
   World world;
+  world.random().Seed(7);
   EXPECT_EQ(WeightRandom::GetWeigtRandom(std::vector<int>{0, 0}), -1);
+  // The draw is made even when no weight can be chosen, so a seeded run draws the same numbers after it.
+  Random same(7);
+  same.Value();
+  EXPECT_EQ(world.random().Value(), same.Value());
   for (int i = 0; i < 50; ++i) EXPECT_EQ(WeightRandom::GetWeigtRandom(std::vector<int>{0, 7, 0}), 1);
 }
 

@@ -92,6 +92,27 @@ TEST(SaveRecord, AShortOrBadValueStopsReadingThereAndIsLogged) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "\"zwei\" is not a whole number"));
 }
 
+TEST(SaveRecord, RunOnlyValuesAreBackAtTheirAuthoredValuesAfterARestart) {
+  ManagerVars played = SmallConfig();
+  played.playerConfig.skillInfos_Hulk[0].level = 3;
+  played.playerConfig.skillInfos_Iron[1].level = 2;
+  played.playerConfig.nowUseMarital = "Textures/Skin_AnYing";
+  played.gameDefcultConfig.isMute = true;
+  played.gameDefcultConfig.isShaking = false;
+  played.gameDefcultConfig.isTasking = false;
+  played.achievementInfos[0].isFinish = true;
+
+  ManagerVars restarted = SmallConfig();
+  ASSERT_TRUE(ReadSaveRecord(WriteSaveRecord(played), restarted));
+  EXPECT_EQ(restarted.playerConfig.skillInfos_Hulk[0].level, 0);
+  EXPECT_EQ(restarted.playerConfig.skillInfos_Iron[1].level, 0);
+  EXPECT_EQ(restarted.playerConfig.nowUseMarital, "");
+  EXPECT_FALSE(restarted.gameDefcultConfig.isMute);
+  EXPECT_TRUE(restarted.gameDefcultConfig.isShaking);
+  EXPECT_TRUE(restarted.gameDefcultConfig.isTasking);
+  EXPECT_FALSE(restarted.achievementInfos[0].isFinish);
+}
+
 // The moments at which the game manager reads and writes the record.
 class SaveMomentsTest : public CoreTest {
  protected:

@@ -75,6 +75,42 @@ TEST_F(StreamingTest, APartWithoutRendererIsOnlyRecorded) {
   EXPECT_TRUE(s->IsHidden(marker));
 }
 
+TEST_F(StreamingTest, APartBetweenTheThresholdsIsShownAndStaysOn) {
+  // Farther than disHide and nearer than disShow: each pass hides it and then shows it again at once, so
+  // the fade-out must not switch it off after the fade-in began.
+  SceneObject* block = Part("Block", {50, 0, 0});
+  DynamicLoadScene* s = Stream();
+  s->disShow = 60;
+  Run(7.5f);  // three passes
+  EXPECT_TRUE(s->IsShown(block));
+  EXPECT_TRUE(block->activeSelf());
+  Material& m = *block->GetBehaviour<MeshRenderer>()->material();
+  EXPECT_NEAR(m.color().a, 1.0f, 1e-4);
+  EXPECT_EQ(m.renderQueue(), -1);
+}
+
+TEST_F(StreamingTest, PassesPauseAfterEveryBatchAndKeepTheirCountAcrossPasses) {
+  std::vector<SceneObject*> parts;
+  for (int i = 0; i < 30; ++i) parts.push_back(Part("Block", {10, 0, 0}, false));
+  DynamicLoadScene* s = Stream();
+  world.Tick(0.05f);  // start: the first pass handles 11 parts, then pauses
+  world.Tick(0.05f);  // the other 19; the count stands at 19 when the pass ends
+  hero->SetPosition({200, 0, 0});
+  auto hidden = [&] {
+    size_t n = 0;
+    for (SceneObject* p : parts) n += s->IsHidden(p);
+    return n;
+  };
+  // The next pass, 3 seconds on: 2 parts complete the batch of 21, then 21, then the rest.
+  std::vector<size_t> steps;
+  for (int i = 0; i < 80; ++i) {
+    world.Tick(0.05f);
+    size_t n = hidden();
+    if (n != (steps.empty() ? 0 : steps.back())) steps.push_back(n);
+  }
+  EXPECT_EQ(steps, (std::vector<size_t>{2, 23, 30}));
+}
+
 TEST(MaterialBallExpansion, TransparentAndCutoutSettings) {
   Material m;
   MaterialBallExpansion::SetMaterialRenderingMode(m, RenderingMode::Transparent);
