@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -167,6 +168,14 @@ void ReadValue(const Json& j, T& out, ReadContext& ctx) {
     out = j.get<bool>();
   } else if constexpr (std::is_integral_v<T>) {
     if (!j.is_number_integer()) ctx.Fail("expected a whole number");
+    // Compare as the widest type first so a value that does not fit is refused, not silently cut.
+    bool fits = j.is_number_unsigned()
+                    ? j.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<T>::max())
+                    : j.get<long long>() >= static_cast<long long>(std::numeric_limits<T>::min()) &&
+                          (j.get<long long>() < 0 ||
+                           static_cast<unsigned long long>(j.get<long long>()) <=
+                               static_cast<unsigned long long>(std::numeric_limits<T>::max()));
+    if (!fits) ctx.Fail("the number " + j.dump() + " is out of range");
     out = j.get<T>();
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!j.is_number()) ctx.Fail("expected a number");
@@ -176,7 +185,14 @@ void ReadValue(const Json& j, T& out, ReadContext& ctx) {
     out = j.get<std::string>();
   } else if constexpr (std::is_enum_v<T>) {
     if (j.is_number_integer()) {
-      out = static_cast<T>(j.get<int>());
+      std::underlying_type_t<T> raw{};
+      ReadValue(j, raw, ctx);
+      if constexpr (NamedEnum<T>) {
+        bool known = false;
+        for (const auto& e : EnumNames(T{})) known = known || static_cast<std::underlying_type_t<T>>(e.value) == raw;
+        if (!known) ctx.Fail("no enumeration value is " + j.dump());
+      }
+      out = static_cast<T>(raw);
     } else if constexpr (NamedEnum<T>) {
       if (!j.is_string()) ctx.Fail("expected an enumeration name or number");
       std::string s = j.get<std::string>();
