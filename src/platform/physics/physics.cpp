@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_internal.h"
+#include "platform/physics/ray_shapes.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -896,6 +897,41 @@ void PhysicsImpl::SendCollision(Collider& self, const Collision& c, int phase) {
 
 // --- queries ---
 
+bool gBulletRayTests = false;
+
+bool RayPrimitives(const btCollisionObject* obj, const btVector3& from, const btVector3& to,
+                   btCollisionWorld::RayResultCallback& cb) {
+  const btCollisionShape* shape = obj->getCollisionShape();
+  const btTransform& pose = obj->getWorldTransform();
+  btScalar fraction;
+  btVector3 normal;
+  if (IsRayPrimitive(shape)) {
+    if (RayPrimitive(shape, pose, from, to, cb.m_closestHitFraction, fraction, normal)) {
+      btCollisionWorld::LocalRayResult r(obj, nullptr, normal, fraction);
+      cb.addSingleResult(r, true);
+    }
+    return true;
+  }
+  if (!shape->isCompound()) return false;
+  auto* cmp = static_cast<const btCompoundShape*>(shape);
+  int n = cmp->getNumChildShapes();
+  for (int i = 0; i < n; ++i)
+    if (!IsRayPrimitive(cmp->getChildShape(i))) return false;
+  // Every child is offered in turn, as Bullet's compound ray test does: the callback filters each one
+  // (a child may be on a layer the query leaves out) and keeps the nearest.
+  for (int i = 0; i < n; ++i) {
+    if (!RayPrimitive(cmp->getChildShape(i), pose * cmp->getChildTransform(i), from, to, cb.m_closestHitFraction,
+                      fraction, normal))
+      continue;
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = -1;
+    info.m_triangleIndex = i;
+    btCollisionWorld::LocalRayResult r(obj, &info, normal, fraction);
+    cb.addSingleResult(r, true);
+  }
+  return true;
+}
+
 std::optional<RaycastHit> PhysicsImpl::RayClosest(const Vec3& from, const Vec3& dir, float dist,
                                                   const QueryFilter& f) {
   struct Cb : btCollisionWorld::RayResultCallback {
@@ -970,6 +1006,7 @@ std::optional<RaycastHit> PhysicsImpl::RayClosest(const Vec3& from, const Vec3& 
   btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
   for (const auto& [enter, obj] : candidates) {
     if (cb.best && enter > cb.m_closestHitFraction) break;
+    if (!gBulletRayTests && RayPrimitives(obj, a, b, cb)) continue;
     btCollisionWorld::rayTestSingle(ta, tb, const_cast<btCollisionObject*>(obj), obj->getCollisionShape(),
                                     obj->getWorldTransform(), cb);
   }

@@ -177,6 +177,14 @@ struct PhysicsImpl {
                 std::vector<Overlap>& out);
 };
 
+// Closest-ray narrow phase for one candidate whose shape is a primitive or a compound of primitives:
+// offers its hits to `cb` as Bullet's ray test would and returns true; false for any other shape.
+bool RayPrimitives(const btCollisionObject* obj, const btVector3& from, const btVector3& to,
+                   btCollisionWorld::RayResultCallback& cb);
+// When set, ray casts give every shape to Bullet's general convex ray test instead: the reference the
+// exact primitive tests are checked against.
+extern bool gBulletRayTests;
+
 btCollisionShape* MakeShape(const ColliderShape& s, const Vec3& scale);
 float DampingFor(float drag, float dt);
 
