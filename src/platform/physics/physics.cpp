@@ -962,53 +962,62 @@ std::optional<RaycastHit> PhysicsImpl::RayClosest(const Vec3& from, const Vec3& 
   if (clipped <= 0) return std::nullopt;
   btVector3 a = ToBt(from), b = ToBt(from + d * clipped);
   cb.m_flags = kRayFlags;
-  // Candidates from the broadphase, nearest box first; once a hit is nearer than the next box's entry the
-  // rest cannot be nearer, so a ray in a street of buildings tests only the first few.
-  struct Collect : btBroadphaseRayCallback {
-    const QueryFilter* f;
-    btVector3 from, delta;
-    std::vector<std::pair<float, const btCollisionObject*>>* out;
-    bool process(const btBroadphaseProxy* p) override {
-      if (!f->Broad(p)) return true;
-      float enter = 0, leave = 1;
-      for (int i = 0; i < 3; ++i) {
-        float o = float(from[i]), dd = float(delta[i]);
-        float lo = float(p->m_aabbMin[i]), hi = float(p->m_aabbMax[i]);
-        if (std::fabs(dd) < 1e-12f) {
-          if (o < lo || o > hi) return true;
-          continue;
-        }
-        float t0 = (lo - o) / dd, t1 = (hi - o) / dd;
-        if (t0 > t1) std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        leave = std::min(leave, t1);
-        if (enter > leave) return true;
+  // The broadphase trees are walked nearer child first, and a box the ray enters beyond the nearest hit
+  // so far is passed by with all it holds, so a ray in a street of buildings tests only the first few.
+  // Resting colliders settle in one tree, moving ones in the other; the second walk starts with the
+  // first one's hit. Nothing here allocates once the stack has grown to the trees' depth.
+  btVector3 delta = b - a;
+  auto enterBox = [&](const btVector3& lo, const btVector3& hi, float& enter) {
+    enter = 0;
+    float leave = 1;
+    for (int i = 0; i < 3; ++i) {
+      float o = float(a[i]), dd = float(delta[i]);
+      if (std::fabs(dd) < 1e-12f) {
+        if (o < float(lo[i]) || o > float(hi[i])) return false;
+        continue;
       }
-      out->push_back({enter, static_cast<const btCollisionObject*>(p->m_clientObject)});
-      return true;
+      float t0 = (float(lo[i]) - o) / dd, t1 = (float(hi[i]) - o) / dd;
+      if (t0 > t1) std::swap(t0, t1);
+      enter = std::max(enter, t0);
+      leave = std::min(leave, t1);
+      if (enter > leave) return false;
     }
-  } collect;
-  std::vector<std::pair<float, const btCollisionObject*>>& candidates = rayCandidates;
-  candidates.clear();
-  collect.f = &f;
-  collect.from = a;
-  collect.delta = b - a;
-  collect.out = &candidates;
-  btVector3 rayDir = (b - a).normalized();
-  for (int i = 0; i < 3; ++i) {
-    collect.m_rayDirectionInverse[i] = rayDir[i] == 0 ? BT_LARGE_FLOAT : 1 / rayDir[i];
-    collect.m_signs[i] = collect.m_rayDirectionInverse[i] < 0;
-  }
-  collect.m_lambda_max = rayDir.dot(b - a);
-  broadphase.rayTest(a, b, collect);
-  std::sort(candidates.begin(), candidates.end(),
-            [](const auto& x, const auto& y) { return x.first < y.first; });
+    return true;
+  };
+  auto farther = [&](float enter) { return cb.best && enter > cb.m_closestHitFraction; };
   btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
-  for (const auto& [enter, obj] : candidates) {
-    if (cb.best && enter > cb.m_closestHitFraction) break;
-    if (!gBulletRayTests && RayPrimitives(obj, a, b, cb)) continue;
-    btCollisionWorld::rayTestSingle(ta, tb, const_cast<btCollisionObject*>(obj), obj->getCollisionShape(),
-                                    obj->getWorldTransform(), cb);
+  std::vector<std::pair<float, const btDbvtNode*>>& stack = rayStack;
+  for (const btDbvt& tree : broadphase.m_sets) {
+    float enter;
+    if (!tree.m_root || !enterBox(tree.m_root->volume.Mins(), tree.m_root->volume.Maxs(), enter)) continue;
+    stack.clear();
+    stack.push_back({enter, tree.m_root});
+    while (!stack.empty()) {
+      auto [nodeEnter, node] = stack.back();
+      stack.pop_back();
+      if (farther(nodeEnter)) continue;
+      if (node->isinternal()) {
+        float e0, e1;
+        bool in0 = enterBox(node->childs[0]->volume.Mins(), node->childs[0]->volume.Maxs(), e0);
+        bool in1 = enterBox(node->childs[1]->volume.Mins(), node->childs[1]->volume.Maxs(), e1);
+        // The nearer child goes on top.
+        if (in0 && in1 && e0 < e1) {
+          stack.push_back({e1, node->childs[1]});
+          stack.push_back({e0, node->childs[0]});
+        } else {
+          if (in0) stack.push_back({e0, node->childs[0]});
+          if (in1) stack.push_back({e1, node->childs[1]});
+        }
+        continue;
+      }
+      // The tree's boxes are padded; the proxy's own box is exact.
+      auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+      if (!f.Broad(proxy) || !enterBox(proxy->m_aabbMin, proxy->m_aabbMax, enter) || farther(enter)) continue;
+      auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (!gBulletRayTests && RayPrimitives(obj, a, b, cb)) continue;
+      btCollisionWorld::rayTestSingle(ta, tb, const_cast<btCollisionObject*>(obj), obj->getCollisionShape(),
+                                      obj->getWorldTransform(), cb);
+    }
   }
   if (!cb.best) return std::nullopt;
   RaycastHit h;

@@ -111,7 +111,7 @@ struct PhysicsImpl {
   std::vector<std::pair<uint64_t, PairState>> pairs;  // contacts of the last step, by pair key
   const PairState* FindPair(uint64_t key) const;
   bool syncNeeded = true;
-  std::vector<std::pair<float, const btCollisionObject*>> rayCandidates;  // reused by ray casts
+  std::vector<std::pair<float, const btDbvtNode*>> rayStack;  // reused by ray casts
   bool delivering = false;
 
   // Registration.
