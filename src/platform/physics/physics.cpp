@@ -326,6 +326,16 @@ void PhysicsImpl::Reattach(PhysicsProxy& p, Rigidbody* rb) {
   dyn.addCollisionObject(p.object.get(), int(LayerBit(p.layer)), -1);
   ExtendBounds(p.object.get());
   p.placed = true;
+  SetResting(p, !CanMove(p));
+}
+
+void PhysicsImpl::SetResting(PhysicsProxy& p, bool resting) {
+  // A collider that stays where it was placed rests, as Bullet keeps its static bodies: the world then
+  // stops refreshing its box every step, the broadphase moves it to its tree of fixed proxies (which
+  // rays and the pair search walk apart from the moving ones), and a body asleep on it is left alone.
+  // Whatever code moves or edits after its first sync (fields set right after adding it do not count)
+  // stays awake, so bodies keep colliding with it as before.
+  if (p.object) p.object->forceActivationState(resting ? ISLAND_SLEEPING : ACTIVE_TAG);
 }
 
 void PhysicsImpl::SyncProxy(PhysicsProxy& p) {
@@ -345,9 +355,11 @@ void PhysicsImpl::SyncProxy(PhysicsProxy& p) {
       Vec3 oldPos = p.pos;
       Reattach(p, rb);
       if (wasPlaced && !rb && glm::length(p.pos - oldPos) > 1e-6f) p.moving = true;
+      if (p.settled) SetResting(p, false);
       return;
     }
   }
+  if (p.settled) SetResting(p, false);
   Vec3 scale = o.lossyScale();
   if (!(s == p.applied) || glm::length(scale - p.scale) > 1e-6f) {
     p.applied = s;
@@ -459,6 +471,7 @@ void PhysicsImpl::SyncAll() {
   for (auto& b : bodies) SyncBody(*b);
   // A sync may re-attach colliders, which changes the registry; walk it by index.
   for (size_t i = 0; i < proxies.size(); ++i) SyncProxy(*proxies[i]);
+  for (auto& p : proxies) p->settled = true;
   Flush();
   RecomputeBounds();
 }

@@ -41,6 +41,7 @@ struct PhysicsProxy {
   Vec3 pos{0, 0, 0};    // last pose written (standalone) or local pose in the body (member)
   Quat rot{1, 0, 0, 0};
   bool placed = false;
+  bool settled = false;  // synced once: later changes are edits made while in use
 };
 
 struct BodyRecord {
@@ -123,6 +124,7 @@ struct PhysicsImpl {
   // Syncing.
   Rigidbody* FindBody(const Collider& c) const;
   void Reattach(PhysicsProxy& p, Rigidbody* rb);
+  void SetResting(PhysicsProxy& p, bool resting);
   void Detach(PhysicsProxy& p);
   void SyncProxy(PhysicsProxy& p);
   void SyncBody(BodyRecord& r);
