@@ -980,16 +980,22 @@ std::optional<RaycastHit> PhysicsImpl::RayClosest(const Vec3& from, const Vec3& 
   // Resting colliders settle in one tree, moving ones in the other; the second walk starts with the
   // first one's hit. Nothing here allocates once the stack has grown to the trees' depth.
   btVector3 delta = b - a;
+  float inv[3];
+  bool flat[3];
+  for (int i = 0; i < 3; ++i) {
+    flat[i] = std::fabs(float(delta[i])) < 1e-12f;
+    inv[i] = flat[i] ? 0.0f : 1.0f / float(delta[i]);
+  }
   auto enterBox = [&](const btVector3& lo, const btVector3& hi, float& enter) {
     enter = 0;
     float leave = 1;
     for (int i = 0; i < 3; ++i) {
-      float o = float(a[i]), dd = float(delta[i]);
-      if (std::fabs(dd) < 1e-12f) {
+      float o = float(a[i]);
+      if (flat[i]) {
         if (o < float(lo[i]) || o > float(hi[i])) return false;
         continue;
       }
-      float t0 = (float(lo[i]) - o) / dd, t1 = (float(hi[i]) - o) / dd;
+      float t0 = (float(lo[i]) - o) * inv[i], t1 = (float(hi[i]) - o) * inv[i];
       if (t0 > t1) std::swap(t0, t1);
       enter = std::max(enter, t0);
       leave = std::min(leave, t1);
