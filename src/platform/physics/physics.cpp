@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_internal.h"
+#include "platform/physics/ray_shapes.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -325,6 +326,16 @@ void PhysicsImpl::Reattach(PhysicsProxy& p, Rigidbody* rb) {
   dyn.addCollisionObject(p.object.get(), int(LayerBit(p.layer)), -1);
   ExtendBounds(p.object.get());
   p.placed = true;
+  SetResting(p, !CanMove(p));
+}
+
+void PhysicsImpl::SetResting(PhysicsProxy& p, bool resting) {
+  // A collider that stays where it was placed rests, as Bullet keeps its static bodies: the world then
+  // stops refreshing its box every step, the broadphase moves it to its tree of fixed proxies (which
+  // rays and the pair search walk apart from the moving ones), and a body asleep on it is left alone.
+  // Whatever code moves or edits after its first sync (fields set right after adding it do not count)
+  // stays awake, so bodies keep colliding with it as before.
+  if (p.object) p.object->forceActivationState(resting ? ISLAND_SLEEPING : ACTIVE_TAG);
 }
 
 void PhysicsImpl::SyncProxy(PhysicsProxy& p) {
@@ -344,9 +355,11 @@ void PhysicsImpl::SyncProxy(PhysicsProxy& p) {
       Vec3 oldPos = p.pos;
       Reattach(p, rb);
       if (wasPlaced && !rb && glm::length(p.pos - oldPos) > 1e-6f) p.moving = true;
+      if (p.settled) SetResting(p, false);
       return;
     }
   }
+  if (p.settled) SetResting(p, false);
   Vec3 scale = o.lossyScale();
   if (!(s == p.applied) || glm::length(scale - p.scale) > 1e-6f) {
     p.applied = s;
@@ -458,6 +471,7 @@ void PhysicsImpl::SyncAll() {
   for (auto& b : bodies) SyncBody(*b);
   // A sync may re-attach colliders, which changes the registry; walk it by index.
   for (size_t i = 0; i < proxies.size(); ++i) SyncProxy(*proxies[i]);
+  for (auto& p : proxies) p->settled = true;
   Flush();
   RecomputeBounds();
 }
@@ -896,6 +910,41 @@ void PhysicsImpl::SendCollision(Collider& self, const Collision& c, int phase) {
 
 // --- queries ---
 
+bool gBulletRayTests = false;
+
+bool RayPrimitives(const btCollisionObject* obj, const btVector3& from, const btVector3& to,
+                   btCollisionWorld::RayResultCallback& cb) {
+  const btCollisionShape* shape = obj->getCollisionShape();
+  const btTransform& pose = obj->getWorldTransform();
+  btScalar fraction;
+  btVector3 normal;
+  if (IsRayPrimitive(shape)) {
+    if (RayPrimitive(shape, pose, from, to, cb.m_closestHitFraction, fraction, normal)) {
+      btCollisionWorld::LocalRayResult r(obj, nullptr, normal, fraction);
+      cb.addSingleResult(r, true);
+    }
+    return true;
+  }
+  if (!shape->isCompound()) return false;
+  auto* cmp = static_cast<const btCompoundShape*>(shape);
+  int n = cmp->getNumChildShapes();
+  for (int i = 0; i < n; ++i)
+    if (!IsRayPrimitive(cmp->getChildShape(i))) return false;
+  // Every child is offered in turn, as Bullet's compound ray test does: the callback filters each one
+  // (a child may be on a layer the query leaves out) and keeps the nearest.
+  for (int i = 0; i < n; ++i) {
+    if (!RayPrimitive(cmp->getChildShape(i), pose * cmp->getChildTransform(i), from, to, cb.m_closestHitFraction,
+                      fraction, normal))
+      continue;
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = -1;
+    info.m_triangleIndex = i;
+    btCollisionWorld::LocalRayResult r(obj, &info, normal, fraction);
+    cb.addSingleResult(r, true);
+  }
+  return true;
+}
+
 std::optional<RaycastHit> PhysicsImpl::RayClosest(const Vec3& from, const Vec3& dir, float dist,
                                                   const QueryFilter& f) {
   struct Cb : btCollisionWorld::RayResultCallback {
@@ -926,52 +975,68 @@ std::optional<RaycastHit> PhysicsImpl::RayClosest(const Vec3& from, const Vec3& 
   if (clipped <= 0) return std::nullopt;
   btVector3 a = ToBt(from), b = ToBt(from + d * clipped);
   cb.m_flags = kRayFlags;
-  // Candidates from the broadphase, nearest box first; once a hit is nearer than the next box's entry the
-  // rest cannot be nearer, so a ray in a street of buildings tests only the first few.
-  struct Collect : btBroadphaseRayCallback {
-    const QueryFilter* f;
-    btVector3 from, delta;
-    std::vector<std::pair<float, const btCollisionObject*>>* out;
-    bool process(const btBroadphaseProxy* p) override {
-      if (!f->Broad(p)) return true;
-      float enter = 0, leave = 1;
-      for (int i = 0; i < 3; ++i) {
-        float o = float(from[i]), dd = float(delta[i]);
-        float lo = float(p->m_aabbMin[i]), hi = float(p->m_aabbMax[i]);
-        if (std::fabs(dd) < 1e-12f) {
-          if (o < lo || o > hi) return true;
-          continue;
-        }
-        float t0 = (lo - o) / dd, t1 = (hi - o) / dd;
-        if (t0 > t1) std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        leave = std::min(leave, t1);
-        if (enter > leave) return true;
-      }
-      out->push_back({enter, static_cast<const btCollisionObject*>(p->m_clientObject)});
-      return true;
-    }
-  } collect;
-  std::vector<std::pair<float, const btCollisionObject*>>& candidates = rayCandidates;
-  candidates.clear();
-  collect.f = &f;
-  collect.from = a;
-  collect.delta = b - a;
-  collect.out = &candidates;
-  btVector3 rayDir = (b - a).normalized();
+  // The broadphase trees are walked nearer child first, and a box the ray enters beyond the nearest hit
+  // so far is passed by with all it holds, so a ray in a street of buildings tests only the first few.
+  // Resting colliders settle in one tree, moving ones in the other; the second walk starts with the
+  // first one's hit. Nothing here allocates once the stack has grown to the trees' depth.
+  btVector3 delta = b - a;
+  float inv[3];
+  bool flat[3];
   for (int i = 0; i < 3; ++i) {
-    collect.m_rayDirectionInverse[i] = rayDir[i] == 0 ? BT_LARGE_FLOAT : 1 / rayDir[i];
-    collect.m_signs[i] = collect.m_rayDirectionInverse[i] < 0;
+    flat[i] = std::fabs(float(delta[i])) < 1e-12f;
+    inv[i] = flat[i] ? 0.0f : 1.0f / float(delta[i]);
   }
-  collect.m_lambda_max = rayDir.dot(b - a);
-  broadphase.rayTest(a, b, collect);
-  std::sort(candidates.begin(), candidates.end(),
-            [](const auto& x, const auto& y) { return x.first < y.first; });
+  auto enterBox = [&](const btVector3& lo, const btVector3& hi, float& enter) {
+    enter = 0;
+    float leave = 1;
+    for (int i = 0; i < 3; ++i) {
+      float o = float(a[i]);
+      if (flat[i]) {
+        if (o < float(lo[i]) || o > float(hi[i])) return false;
+        continue;
+      }
+      float t0 = (float(lo[i]) - o) * inv[i], t1 = (float(hi[i]) - o) * inv[i];
+      if (t0 > t1) std::swap(t0, t1);
+      enter = std::max(enter, t0);
+      leave = std::min(leave, t1);
+      if (enter > leave) return false;
+    }
+    return true;
+  };
+  auto farther = [&](float enter) { return cb.best && enter > cb.m_closestHitFraction; };
   btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
-  for (const auto& [enter, obj] : candidates) {
-    if (cb.best && enter > cb.m_closestHitFraction) break;
-    btCollisionWorld::rayTestSingle(ta, tb, const_cast<btCollisionObject*>(obj), obj->getCollisionShape(),
-                                    obj->getWorldTransform(), cb);
+  std::vector<std::pair<float, const btDbvtNode*>>& stack = rayStack;
+  for (const btDbvt& tree : broadphase.m_sets) {
+    float enter;
+    if (!tree.m_root || !enterBox(tree.m_root->volume.Mins(), tree.m_root->volume.Maxs(), enter)) continue;
+    stack.clear();
+    stack.push_back({enter, tree.m_root});
+    while (!stack.empty()) {
+      auto [nodeEnter, node] = stack.back();
+      stack.pop_back();
+      if (farther(nodeEnter)) continue;
+      if (node->isinternal()) {
+        float e0, e1;
+        bool in0 = enterBox(node->childs[0]->volume.Mins(), node->childs[0]->volume.Maxs(), e0);
+        bool in1 = enterBox(node->childs[1]->volume.Mins(), node->childs[1]->volume.Maxs(), e1);
+        // The nearer child goes on top.
+        if (in0 && in1 && e0 < e1) {
+          stack.push_back({e1, node->childs[1]});
+          stack.push_back({e0, node->childs[0]});
+        } else {
+          if (in0) stack.push_back({e0, node->childs[0]});
+          if (in1) stack.push_back({e1, node->childs[1]});
+        }
+        continue;
+      }
+      // The tree's boxes are padded; the proxy's own box is exact.
+      auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+      if (!f.Broad(proxy) || !enterBox(proxy->m_aabbMin, proxy->m_aabbMax, enter) || farther(enter)) continue;
+      auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (!gBulletRayTests && RayPrimitives(obj, a, b, cb)) continue;
+      btCollisionWorld::rayTestSingle(ta, tb, const_cast<btCollisionObject*>(obj), obj->getCollisionShape(),
+                                      obj->getWorldTransform(), cb);
+    }
   }
   if (!cb.best) return std::nullopt;
   RaycastHit h;

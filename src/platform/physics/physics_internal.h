@@ -41,6 +41,7 @@ struct PhysicsProxy {
   Vec3 pos{0, 0, 0};    // last pose written (standalone) or local pose in the body (member)
   Quat rot{1, 0, 0, 0};
   bool placed = false;
+  bool settled = false;  // synced once: later changes are edits made while in use
 };
 
 struct BodyRecord {
@@ -111,7 +112,7 @@ struct PhysicsImpl {
   std::vector<std::pair<uint64_t, PairState>> pairs;  // contacts of the last step, by pair key
   const PairState* FindPair(uint64_t key) const;
   bool syncNeeded = true;
-  std::vector<std::pair<float, const btCollisionObject*>> rayCandidates;  // reused by ray casts
+  std::vector<std::pair<float, const btDbvtNode*>> rayStack;  // reused by ray casts
   bool delivering = false;
 
   // Registration.
@@ -123,6 +124,7 @@ struct PhysicsImpl {
   // Syncing.
   Rigidbody* FindBody(const Collider& c) const;
   void Reattach(PhysicsProxy& p, Rigidbody* rb);
+  void SetResting(PhysicsProxy& p, bool resting);
   void Detach(PhysicsProxy& p);
   void SyncProxy(PhysicsProxy& p);
   void SyncBody(BodyRecord& r);
@@ -176,6 +178,14 @@ struct PhysicsImpl {
   void Touching(const btConvexShape& shape, const btTransform& pose, float reach, const QueryFilter& f,
                 std::vector<Overlap>& out);
 };
+
+// Closest-ray narrow phase for one candidate whose shape is a primitive or a compound of primitives:
+// offers its hits to `cb` as Bullet's ray test would and returns true; false for any other shape.
+bool RayPrimitives(const btCollisionObject* obj, const btVector3& from, const btVector3& to,
+                   btCollisionWorld::RayResultCallback& cb);
+// When set, ray casts give every shape to Bullet's general convex ray test instead: the reference the
+// exact primitive tests are checked against.
+extern bool gBulletRayTests;
 
 btCollisionShape* MakeShape(const ColliderShape& s, const Vec3& scale);
 float DampingFor(float drag, float dt);
