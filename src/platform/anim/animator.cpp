@@ -108,22 +108,7 @@ bool Animator::GetBool(std::string_view name) const {
   return i >= 0 && flags_[i];
 }
 
-void Animator::SetInteger(std::string_view name, int v) {
-  int i = Param(name, "SetInteger");
-  if (i < 0) return;
-  auto t = built_->parameters()[i].type;
-  if (!Numeric(t)) {
-    if (warned_.insert(std::string(name) + "#type").second)
-      log::Warning("Animator on \"{}\": parameter \"{}\" is a {}, not a number", object().name(), name, TypeWord(t));
-    return;
-  }
-  if (t == AnimatorParameterType::Float) {
-    if (warned_.insert(std::string(name) + "#conv").second)
-      log::Warning("Animator on \"{}\": parameter \"{}\" is a float; set from an int", object().name(), name);
-    floats_[i] = static_cast<float>(v);
-  }
-  ints_[i] = v;
-}
+void Animator::SetInteger(std::string_view name, int v) { SetNumber(name, "SetInteger", AnimatorParameterType::Int, v); }
 
 int Animator::GetInteger(std::string_view name) const {
   int i = Param(name, "GetInteger");
@@ -132,8 +117,12 @@ int Animator::GetInteger(std::string_view name) const {
                                                                       : ints_[i];
 }
 
-void Animator::SetFloat(std::string_view name, float v) {
-  int i = Param(name, "SetFloat");
+void Animator::SetFloat(std::string_view name, float v) { SetNumber(name, "SetFloat", AnimatorParameterType::Float, v); }
+
+// Ints and floats convert into each other (one warning per name), since callers do not always agree on which
+// a parameter is.
+void Animator::SetNumber(std::string_view name, const char* op, AnimatorParameterType given, double v) {
+  int i = Param(name, op);
   if (i < 0) return;
   auto t = built_->parameters()[i].type;
   if (!Numeric(t)) {
@@ -141,12 +130,13 @@ void Animator::SetFloat(std::string_view name, float v) {
       log::Warning("Animator on \"{}\": parameter \"{}\" is a {}, not a number", object().name(), name, TypeWord(t));
     return;
   }
-  if (t == AnimatorParameterType::Int) {
-    if (warned_.insert(std::string(name) + "#conv").second)
-      log::Warning("Animator on \"{}\": parameter \"{}\" is an int; set from a float", object().name(), name);
-    ints_[i] = static_cast<int>(std::lround(v));
-  }
-  floats_[i] = v;
+  if (t != given && warned_.insert(std::string(name) + "#conv").second)
+    log::Warning("Animator on \"{}\": parameter \"{}\" is {}; set from {}", object().name(), name,
+                 t == AnimatorParameterType::Float ? "a float" : "an int",
+                 given == AnimatorParameterType::Float ? "a float" : "an int");
+  if (t == AnimatorParameterType::Float || given == AnimatorParameterType::Float) floats_[i] = static_cast<float>(v);
+  if (t == AnimatorParameterType::Int || given == AnimatorParameterType::Int)
+    ints_[i] = given == AnimatorParameterType::Int ? static_cast<int>(v) : static_cast<int>(std::lround(v));
 }
 
 float Animator::GetFloat(std::string_view name) const {
