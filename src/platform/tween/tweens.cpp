@@ -247,32 +247,30 @@ Tween Tweens::LocalMoveAxis(SceneObject& o, Axis axis, float to, float duration)
   return t;
 }
 
+Tween Tweens::MakeRotation(tween_detail::Kind kind, SceneObject& o, const Quat* to, const Vec3* eulerTo,
+                           float duration) {
+  Tween t = MakeObjectTween(kind, o, duration);
+  Record& r = records_[t.index_];
+  if (to) {
+    r.qEnd = *to;  // normalised by the object when set, as a direct set would
+  } else {
+    r.euler = true;
+    r.end = Vec4(*eulerTo, 0);
+  }
+  return t;
+}
+
 Tween Tweens::Rotate(SceneObject& o, const Quat& to, float duration) {
-  Tween t = MakeObjectTween(Kind::Rotate, o, duration);
-  records_[t.index_].qEnd = to;  // normalised by the object when set, as a direct set would
-  return t;
+  return MakeRotation(Kind::Rotate, o, &to, nullptr, duration);
 }
-
 Tween Tweens::Rotate(SceneObject& o, const Vec3& eulerTo, float duration) {
-  Tween t = MakeObjectTween(Kind::Rotate, o, duration);
-  Record& r = records_[t.index_];
-  r.euler = true;
-  r.end = Vec4(eulerTo, 0);
-  return t;
+  return MakeRotation(Kind::Rotate, o, nullptr, &eulerTo, duration);
 }
-
 Tween Tweens::LocalRotate(SceneObject& o, const Quat& to, float duration) {
-  Tween t = MakeObjectTween(Kind::LocalRotate, o, duration);
-  records_[t.index_].qEnd = to;
-  return t;
+  return MakeRotation(Kind::LocalRotate, o, &to, nullptr, duration);
 }
-
 Tween Tweens::LocalRotate(SceneObject& o, const Vec3& eulerTo, float duration) {
-  Tween t = MakeObjectTween(Kind::LocalRotate, o, duration);
-  Record& r = records_[t.index_];
-  r.euler = true;
-  r.end = Vec4(eulerTo, 0);
-  return t;
+  return MakeRotation(Kind::LocalRotate, o, nullptr, &eulerTo, duration);
 }
 
 Tween Tweens::Scale(SceneObject& o, float to, float duration) { return Scale(o, Vec3{to}, duration); }

@@ -139,6 +139,7 @@ class Tweens : public WorldSystem {
   void Free(uint32_t index);
   void Compact();
   Tween MakeObjectTween(tween_detail::Kind kind, SceneObject& o, float duration);
+  Tween MakeRotation(tween_detail::Kind kind, SceneObject& o, const Quat* to, const Vec3* eulerTo, float duration);
   Tween MakeShake(tween_detail::Kind kind, SceneObject& o, float duration, const Vec3& strength, int vibrato,
                   float randomness, bool fadeOut);
   Tween MakeValue(ObjectRef owner, tween_detail::Kind kind, uint8_t size, std::function<Vec4()> get,
