@@ -180,6 +180,18 @@ void Animator::Begin(int layer, int state, float normalizedTime, float duration)
   }
 }
 
+// The state's index on `layer`; layer -1 searches every layer and sets `layer` to the one that has it.
+int Animator::FindState(std::string_view state, int& layer) const {
+  const auto& layers = built_->layers();
+  if (layer >= 0) return layers[layer].FindState(state);
+  for (size_t i = 0; i < layers.size(); ++i)
+    if (int s = layers[i].FindState(state); s >= 0) {
+      layer = static_cast<int>(i);
+      return s;
+    }
+  return -1;
+}
+
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
   if (!Ready()) {
     log::Warning("Animator on \"{}\" has no controller (Play \"{}\")", object().name(), state);
@@ -190,13 +202,7 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
     log::Warning("Animator on \"{}\": Play \"{}\": no layer {}", object().name(), state, layer);
     return;
   }
-  int s = -1;
-  if (layer < 0) {
-    for (size_t i = 0; i < layers.size() && s < 0; ++i)
-      if ((s = layers[i].FindState(state)) >= 0) layer = static_cast<int>(i);
-  } else {
-    s = layers[layer].FindState(state);
-  }
+  int s = FindState(state, layer);
   if (s < 0) {
     log::Warning("Animator on \"{}\": Play: state \"{}\" could not be found", object().name(), state);
     return;
@@ -217,13 +223,7 @@ void Animator::CrossFade(std::string_view state, float seconds, int layer, float
   if (!Ready()) return;
   const auto& layers = built_->layers();
   if (layer >= static_cast<int>(layers.size()) || layer < -1) return;
-  int s = -1;
-  if (layer < 0) {
-    for (size_t i = 0; i < layers.size() && s < 0; ++i)
-      if ((s = layers[i].FindState(state)) >= 0) layer = static_cast<int>(i);
-  } else {
-    s = layers[layer].FindState(state);
-  }
+  int s = FindState(state, layer);
   if (s < 0) {
     log::Warning("Animator on \"{}\": CrossFade: state \"{}\" could not be found", object().name(), state);
     return;

@@ -91,6 +91,7 @@ class Animator : public Behaviour {
   void OnDisable() override;
 
  private:
+  int FindState(std::string_view state, int& layer) const;
   void SetNumber(std::string_view name, const char* op, AnimatorParameterType given, double v);
   struct Playing {
     int state = -1;
