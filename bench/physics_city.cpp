@@ -84,6 +84,9 @@ std::unique_ptr<World> MakeCity(bool withBodiesAndAgents) {
   auto* crowd = factory->AddBehaviour<PedestrianCrowd>();
   crowd->walkRadius = 40;
   crowd->walkSpeed = 2;
+  // The pedestrians go under their own parent: under the factory, each move of it to the next spawn
+  // point would carry all the earlier ones along and the whole crowd would stand on one spot.
+  crowd->pedestrians = world->CreateObject("NPCs")->handle();
   for (int i = 0; i < kAgents; ++i) {
     factory->SetPosition({Street(r.Range(0, kBlocks)), 0, r.Range(-kCity / 2, kCity / 2)});
     SceneObject* p = crowd->Create();
