@@ -134,7 +134,8 @@ BENCHMARK(BM_CityFrameWithoutRays)->Unit(benchmark::kMillisecond);
 
 void BM_Raycast(benchmark::State& state) {
   auto world = MakeCity(true);
-  world->Tick(0.02f);
+  world->FindObjectOfType<RayLoad>()->SetEnabled(false);
+  for (int i = 0; i < state.range(0); ++i) world->Tick(0.02f);
   Physics& p = Physics::Of(*world);
   p.SyncTransforms();
   Random r(7);
@@ -152,7 +153,7 @@ void BM_Raycast(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Raycast);
+BENCHMARK(BM_Raycast)->Arg(1)->Arg(100);
 
 }  // namespace
 
