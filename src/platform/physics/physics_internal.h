@@ -164,6 +164,9 @@ struct PhysicsImpl {
 
   // Queries.
   std::optional<RaycastHit> RayClosest(const Vec3& from, const Vec3& dir, float dist, const QueryFilter& f);
+  template <class PassBy>
+  void WalkRay(const btVector3& a, const btVector3& b, const QueryFilter& f, btCollisionWorld::RayResultCallback& cb,
+               PassBy&& passBy);
   std::vector<RaycastHit> RayAll(const Vec3& from, const Vec3& dir, float dist, const QueryFilter& f);
   std::optional<RaycastHit> Sweep(const btConvexShape& shape, const Vec3& from, const Vec3& to, const QueryFilter& f);
   // Overlaps of a shape placed at a pose: (collider, normal towards the shape, separation) per contact.
