@@ -722,6 +722,8 @@ void PhysicsImpl::Touching(const btConvexShape& shape, const btTransform& pose, 
     }
   } cb;
   cb.f = &f;
+  cb.found.swap(touchFound);
+  cb.found.clear();
   btVector3 mn, mx;
   shape.getAabb(pose, mn, mx);
   btVector3 pad(reach, reach, reach);
@@ -754,6 +756,7 @@ void PhysicsImpl::Touching(const btConvexShape& shape, const btTransform& pose, 
       }
     }
   }
+  touchFound.swap(cb.found);
 }
 
 const PairState* PhysicsImpl::FindPair(uint64_t key) const {
@@ -763,14 +766,12 @@ const PairState* PhysicsImpl::FindPair(uint64_t key) const {
 }
 
 void PhysicsImpl::Report() {
-  struct Current {
-    uint64_t key;
-    Collider* a;
-    Collider* b;
-    bool trigger;
-    std::vector<ContactPoint> points;  // seen from a
-  };
+  using Current = ReportEntry;
+  // The step's lists keep their room from step to step; they are taken out of the service while the
+  // reports go out, so a receiver that steps or queries the world finds its own.
   std::vector<Current> cur;
+  cur.swap(reportEntries);
+  cur.clear();
   // Solid contacts.
   int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
@@ -796,6 +797,7 @@ void PhysicsImpl::Report() {
   }
   // Trigger overlaps.
   std::vector<Overlap> found;
+  found.swap(reportFound);
   for (size_t i = 0; i < proxies.size(); ++i) {
     PhysicsProxy& p = *proxies[i];
     if (!p.trigger || !p.object || !p.shape->isConvex()) continue;
@@ -828,15 +830,16 @@ void PhysicsImpl::Report() {
   }
   cur.resize(w);
 
-  struct Event {
-    int phase;  // 0 enter, 1 stay, 2 exit
-    uint64_t key;
-    PairState state;
-    std::vector<ContactPoint> points;
-  };
+  found.clear();
+  reportFound.swap(found);
+  using Event = ReportEvent;
   std::vector<Event> events;
+  events.swap(reportEvents);
+  events.clear();
   events.reserve(cur.size() + 8);
   std::vector<std::pair<uint64_t, PairState>> next;
+  next.swap(sparePairs);
+  next.clear();
   next.reserve(cur.size());
   size_t old = 0;
   for (Current& c : cur) {
@@ -859,7 +862,9 @@ void PhysicsImpl::Report() {
     next.push_back({c.key, st});
   }
   for (; old < pairs.size(); ++old) events.push_back({2, pairs[old].first, pairs[old].second, {}});
-  pairs = std::move(next);
+  pairs.swap(next);
+  next.clear();
+  sparePairs.swap(next);
 
   for (Event& e : events) {
     Collider* a = e.state.a.get();
@@ -884,6 +889,10 @@ void PhysicsImpl::Report() {
       SendCollision(*b, forB, e.phase);
     }
   }
+  events.clear();
+  reportEvents.swap(events);
+  cur.clear();
+  reportEntries.swap(cur);
 }
 
 void PhysicsImpl::SendTrigger(Collider& self, Collider& other, int phase) {
@@ -950,9 +959,9 @@ bool RayPrimitives(const btCollisionObject* obj, const btVector3& from, const bt
 // walked nearer child first; `passBy(enter)` leaves out a box the ray enters at that fraction.
 // Resting colliders settle in one tree, moving ones in the other. Nothing here allocates once the
 // stack has grown to the trees' depth.
-template <class PassBy>
-void PhysicsImpl::WalkRay(const btVector3& a, const btVector3& b, const QueryFilter& f,
-                          btCollisionWorld::RayResultCallback& cb, PassBy&& passBy) {
+template <class Callback, class PassBy>
+void PhysicsImpl::WalkRay(const btVector3 a, const btVector3 b, const QueryFilter& f, Callback& cb,
+                          PassBy&& passBy) {
   btVector3 delta = b - a;
   float inv[3];
   bool flat[3];
