@@ -84,6 +84,9 @@ std::unique_ptr<World> MakeCity(bool withBodiesAndAgents) {
   auto* crowd = factory->AddBehaviour<PedestrianCrowd>();
   crowd->walkRadius = 40;
   crowd->walkSpeed = 2;
+  // The pedestrians go under their own parent: under the factory, each move of it to the next spawn
+  // point would carry all the earlier ones along and the whole crowd would stand on one spot.
+  crowd->pedestrians = world->CreateObject("NPCs")->handle();
   for (int i = 0; i < kAgents; ++i) {
     factory->SetPosition({Street(r.Range(0, kBlocks)), 0, r.Range(-kCity / 2, kCity / 2)});
     SceneObject* p = crowd->Create();
@@ -131,7 +134,8 @@ BENCHMARK(BM_CityFrameWithoutRays)->Unit(benchmark::kMillisecond);
 
 void BM_Raycast(benchmark::State& state) {
   auto world = MakeCity(true);
-  world->Tick(0.02f);
+  world->FindObjectOfType<RayLoad>()->SetEnabled(false);
+  for (int i = 0; i < state.range(0); ++i) world->Tick(0.02f);
   Physics& p = Physics::Of(*world);
   p.SyncTransforms();
   Random r(7);
@@ -149,7 +153,7 @@ void BM_Raycast(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Raycast);
+BENCHMARK(BM_Raycast)->Arg(1)->Arg(100);
 
 }  // namespace
 

@@ -722,6 +722,8 @@ void PhysicsImpl::Touching(const btConvexShape& shape, const btTransform& pose, 
     }
   } cb;
   cb.f = &f;
+  cb.found.swap(touchFound);
+  cb.found.clear();
   btVector3 mn, mx;
   shape.getAabb(pose, mn, mx);
   btVector3 pad(reach, reach, reach);
@@ -754,6 +756,7 @@ void PhysicsImpl::Touching(const btConvexShape& shape, const btTransform& pose, 
       }
     }
   }
+  touchFound.swap(cb.found);
 }
 
 const PairState* PhysicsImpl::FindPair(uint64_t key) const {
@@ -763,14 +766,12 @@ const PairState* PhysicsImpl::FindPair(uint64_t key) const {
 }
 
 void PhysicsImpl::Report() {
-  struct Current {
-    uint64_t key;
-    Collider* a;
-    Collider* b;
-    bool trigger;
-    std::vector<ContactPoint> points;  // seen from a
-  };
+  using Current = ReportEntry;
+  // The step's lists keep their room from step to step; they are taken out of the service while the
+  // reports go out, so a receiver that steps or queries the world finds its own.
   std::vector<Current> cur;
+  cur.swap(reportEntries);
+  cur.clear();
   // Solid contacts.
   int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
@@ -796,6 +797,7 @@ void PhysicsImpl::Report() {
   }
   // Trigger overlaps.
   std::vector<Overlap> found;
+  found.swap(reportFound);
   for (size_t i = 0; i < proxies.size(); ++i) {
     PhysicsProxy& p = *proxies[i];
     if (!p.trigger || !p.object || !p.shape->isConvex()) continue;
@@ -828,15 +830,16 @@ void PhysicsImpl::Report() {
   }
   cur.resize(w);
 
-  struct Event {
-    int phase;  // 0 enter, 1 stay, 2 exit
-    uint64_t key;
-    PairState state;
-    std::vector<ContactPoint> points;
-  };
+  found.clear();
+  reportFound.swap(found);
+  using Event = ReportEvent;
   std::vector<Event> events;
+  events.swap(reportEvents);
+  events.clear();
   events.reserve(cur.size() + 8);
   std::vector<std::pair<uint64_t, PairState>> next;
+  next.swap(sparePairs);
+  next.clear();
   next.reserve(cur.size());
   size_t old = 0;
   for (Current& c : cur) {
@@ -859,7 +862,9 @@ void PhysicsImpl::Report() {
     next.push_back({c.key, st});
   }
   for (; old < pairs.size(); ++old) events.push_back({2, pairs[old].first, pairs[old].second, {}});
-  pairs = std::move(next);
+  pairs.swap(next);
+  next.clear();
+  sparePairs.swap(next);
 
   for (Event& e : events) {
     Collider* a = e.state.a.get();
@@ -884,6 +889,10 @@ void PhysicsImpl::Report() {
       SendCollision(*b, forB, e.phase);
     }
   }
+  events.clear();
+  reportEvents.swap(events);
+  cur.clear();
+  reportEntries.swap(cur);
 }
 
 void PhysicsImpl::SendTrigger(Collider& self, Collider& other, int phase) {
@@ -943,6 +952,73 @@ bool RayPrimitives(const btCollisionObject* obj, const btVector3& from, const bt
     cb.addSingleResult(r, true);
   }
   return true;
+}
+
+// Offers every collider the ray from `a` to `b` may hit to `cb`, through the exact narrow phase the
+// closest cast uses (RayPrimitives, Bullet's test for other shapes), so both agree on what a ray hits
+// and where; `passBy(enter)` leaves out a box the ray enters at that fraction. The closest cast keeps
+// its own copy of this walk, with its pruning written in: it is the hottest loop of a frame.
+template <class Callback, class PassBy>
+void PhysicsImpl::WalkRay(const btVector3 a, const btVector3 b, const QueryFilter& f, Callback& cb,
+                          PassBy&& passBy) {
+  btVector3 delta = b - a;
+  float inv[3];
+  bool flat[3];
+  for (int i = 0; i < 3; ++i) {
+    flat[i] = std::fabs(float(delta[i])) < 1e-12f;
+    inv[i] = flat[i] ? 0.0f : 1.0f / float(delta[i]);
+  }
+  auto enterBox = [&](const btVector3& lo, const btVector3& hi, float& enter) {
+    enter = 0;
+    float leave = 1;
+    for (int i = 0; i < 3; ++i) {
+      float o = float(a[i]);
+      if (flat[i]) {
+        if (o < float(lo[i]) || o > float(hi[i])) return false;
+        continue;
+      }
+      float t0 = (float(lo[i]) - o) * inv[i], t1 = (float(hi[i]) - o) * inv[i];
+      if (t0 > t1) std::swap(t0, t1);
+      enter = std::max(enter, t0);
+      leave = std::min(leave, t1);
+      if (enter > leave) return false;
+    }
+    return true;
+  };
+  btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
+  std::vector<std::pair<float, const btDbvtNode*>>& stack = rayStack;
+  for (const btDbvt& tree : broadphase.m_sets) {
+    float enter;
+    if (!tree.m_root || !enterBox(tree.m_root->volume.Mins(), tree.m_root->volume.Maxs(), enter)) continue;
+    stack.clear();
+    stack.push_back({enter, tree.m_root});
+    while (!stack.empty()) {
+      auto [nodeEnter, node] = stack.back();
+      stack.pop_back();
+      if (passBy(nodeEnter)) continue;
+      if (node->isinternal()) {
+        float e0, e1;
+        bool in0 = enterBox(node->childs[0]->volume.Mins(), node->childs[0]->volume.Maxs(), e0);
+        bool in1 = enterBox(node->childs[1]->volume.Mins(), node->childs[1]->volume.Maxs(), e1);
+        // The nearer child goes on top.
+        if (in0 && in1 && e0 < e1) {
+          stack.push_back({e1, node->childs[1]});
+          stack.push_back({e0, node->childs[0]});
+        } else {
+          if (in0) stack.push_back({e0, node->childs[0]});
+          if (in1) stack.push_back({e1, node->childs[1]});
+        }
+        continue;
+      }
+      // The tree's boxes are padded; the proxy's own box is exact.
+      auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+      if (!f.Broad(proxy) || !enterBox(proxy->m_aabbMin, proxy->m_aabbMax, enter) || passBy(enter)) continue;
+      auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (!gBulletRayTests && RayPrimitives(obj, a, b, cb)) continue;
+      btCollisionWorld::rayTestSingle(ta, tb, const_cast<btCollisionObject*>(obj), obj->getCollisionShape(),
+                                      obj->getWorldTransform(), cb);
+    }
+  }
 }
 
 std::optional<RaycastHit> PhysicsImpl::RayClosest(const Vec3& from, const Vec3& dir, float dist,
@@ -1075,7 +1151,7 @@ std::vector<RaycastHit> PhysicsImpl::RayAll(const Vec3& from, const Vec3& dir, f
   float len = ClipToWorld(from, d, std::min(dist, kMaxQueryDistance));
   if (len <= 0) return out;
   cb.m_flags = kRayFlags;
-  dyn.rayTest(ToBt(from), ToBt(from + d * len), cb);
+  WalkRay(ToBt(from), ToBt(from + d * len), f, cb, [](float) { return false; });
   std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const auto& x, const auto& y) {
     if (x.first != y.first) return x.first < y.first;
     return x.second.first->slotIndex() < y.second.first->slotIndex();

@@ -93,6 +93,21 @@ struct PairState {
   bool trigger = false;
 };
 
+// One pair in touch after a step, and what it tells its two sides.
+struct ReportEntry {
+  uint64_t key;
+  Collider* a;
+  Collider* b;
+  bool trigger;
+  std::vector<ContactPoint> points;  // seen from a
+};
+struct ReportEvent {
+  int phase;  // 0 enter, 1 stay, 2 exit
+  uint64_t key;
+  PairState state;
+  std::vector<ContactPoint> points;
+};
+
 struct PhysicsImpl {
   explicit PhysicsImpl(World& w);
   ~PhysicsImpl();
@@ -111,6 +126,9 @@ struct PhysicsImpl {
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // freed once no compound refers to them
   std::vector<std::pair<uint64_t, PairState>> pairs;  // contacts of the last step, by pair key
   const PairState* FindPair(uint64_t key) const;
+  std::vector<std::pair<uint64_t, PairState>> sparePairs;  // last step's list, reused for the next
+  std::vector<ReportEntry> reportEntries;
+  std::vector<ReportEvent> reportEvents;
   bool syncNeeded = true;
   std::vector<std::pair<float, const btDbvtNode*>> rayStack;  // reused by ray casts
   bool delivering = false;
@@ -164,6 +182,8 @@ struct PhysicsImpl {
 
   // Queries.
   std::optional<RaycastHit> RayClosest(const Vec3& from, const Vec3& dir, float dist, const QueryFilter& f);
+  template <class Callback, class PassBy>
+  void WalkRay(btVector3 a, btVector3 b, const QueryFilter& f, Callback& cb, PassBy&& passBy);
   std::vector<RaycastHit> RayAll(const Vec3& from, const Vec3& dir, float dist, const QueryFilter& f);
   std::optional<RaycastHit> Sweep(const btConvexShape& shape, const Vec3& from, const Vec3& to, const QueryFilter& f);
   // Overlaps of a shape placed at a pose: (collider, normal towards the shape, separation) per contact.
@@ -175,6 +195,8 @@ struct PhysicsImpl {
   void Overlaps(btCollisionObject& probe, const QueryFilter& f, std::vector<Overlap>& out);
   // Colliders within `reach` of a convex shape at a pose (GJK distance only, no contact points): the
   // cheap test triggers need. Separation is negative for shapes that overlap.
+  std::vector<Overlap> reportFound;                   // reused by the trigger pass
+  std::vector<const btCollisionObject*> touchFound;  // reused by Touching
   void Touching(const btConvexShape& shape, const btTransform& pose, float reach, const QueryFilter& f,
                 std::vector<Overlap>& out);
 };

@@ -162,6 +162,36 @@ TEST_F(RayPrimitivesTest, ExactTestsAgreeWithBulletsRayTest) {
   EXPECT_GT(close, same / 4);     // head-on faces come out the same to the last digits
 }
 
+// A cast for all hits and one for the nearest take the same narrow phase: the first of all the hits is
+// the nearest hit, to the last digit, and the rest follow it in order of distance.
+TEST_F(RayPrimitivesTest, FirstOfAllHitsIsTheNearestHit) {
+  BuildScene();
+  int hits = 0;
+  for (int i = 0; i < 400; ++i) {
+    Vec3 from = Point(35);
+    Vec3 dir = targets[size_t(rnd.Range(0, int(targets.size())))]->position() + Point(1.5f) - from;
+    if (glm::length(dir) < 1e-3f) continue;
+    dir = glm::normalize(dir);
+    float dist = rnd.Value() < 0.2f ? kInfinity : rnd.Range(1.0f, 90.0f);
+    LayerMask mask = Mask();
+    QueryTriggers triggers = rnd.Value() < 0.5f ? QueryTriggers::Collide : QueryTriggers::Ignore;
+    std::optional<RaycastHit> nearest = physics().Raycast(from, dir, dist, mask, triggers);
+    std::vector<RaycastHit> all = physics().RaycastAll(from, dir, dist, mask, triggers);
+    SCOPED_TRACE("ray " + std::to_string(i) + ": nearest " + Describe(nearest));
+    ASSERT_EQ(all.empty(), !nearest.has_value());
+    if (!nearest) continue;
+    ++hits;
+    EXPECT_EQ(all[0].collider, nearest->collider);
+    EXPECT_EQ(all[0].distance, nearest->distance);
+    EXPECT_EQ(all[0].normal, nearest->normal);
+    EXPECT_EQ(all[0].rigidbody, nearest->rigidbody);
+    for (size_t k = 1; k < all.size(); ++k) {
+      EXPECT_LE(all[k - 1].distance, all[k].distance);
+    }
+  }
+  EXPECT_GT(hits, 150);
+}
+
 struct ExactCase {
   const char* name;
   Vec3 from, dir;
