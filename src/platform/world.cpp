@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/guarded.h"
 #include "platform/log.h"
 
 namespace hc {
@@ -10,15 +11,6 @@ namespace hc {
 namespace {
 World* gCurrent = nullptr;
 
-template <class F>
-void Guarded(Behaviour* b, const char* what, F&& f) {
-  // A fault in one behaviour is logged and the frame goes on, as players expect of a running game.
-  try {
-    f();
-  } catch (const std::exception& e) {
-    log::Error("{} of {} on \"{}\" failed: {}", what, b->TypeName(), b->object().name(), e.what());
-  }
-}
 }  // namespace
 
 World::World(WorldOptions options) : options_(options), random_(options.seed) {

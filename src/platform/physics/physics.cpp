@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "platform/guarded.h"
 #include "platform/log.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_internal.h"
@@ -32,14 +33,6 @@ uint64_t PairKey(const Collider* a, const Collider* b) {
 
 float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
-template <class F>
-void Guarded(Behaviour* b, const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    log::Error("{} of {} on \"{}\" failed: {}", what, b->TypeName(), b->object().name(), e.what());
-  }
-}
 
 // Calls `f` on every behaviour of the collider's object and of its body's object, while each is active.
 template <class F>

@@ -154,7 +154,9 @@ TEST_F(RayPrimitivesTest, ExactTestsAgreeWithBulletsRayTest) {
     // near that collider but not on it, and the exact answer lies beyond.
     ASSERT_TRUE(reference.has_value()) << "a hit Bullet does not see";
     ++grazes;
-    if (exact) EXPECT_GT(exact->distance, reference->distance);
+    if (exact) {
+      EXPECT_GT(exact->distance, reference->distance);
+    }
   }
   EXPECT_GT(hits, 2000);          // the comparison covers real hits, not only misses
   EXPECT_LT(grazes, hits / 50);   // the answers differ only for the odd grazing ray
