@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/guarded.h"
 #include "platform/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
@@ -22,13 +23,10 @@ void Report(Renderer& r, bool visible) {
   for (auto& h : receivers) {
     Behaviour* b = h.get();
     if (!b) continue;
-    try {
+    Guarded(b, visible ? "OnBecameVisible" : "OnBecameInvisible", [&] {
       if (visible) b->OnBecameVisible();
       else b->OnBecameInvisible();
-    } catch (const std::exception& e) {
-      log::Error("{} of {} on \"{}\" failed: {}", visible ? "OnBecameVisible" : "OnBecameInvisible", b->TypeName(),
-                 b->object().name(), e.what());
-    }
+    });
   }
 }
 }  // namespace

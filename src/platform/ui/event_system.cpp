@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/guarded.h"
 #include "platform/log.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -30,11 +31,7 @@ void Execute(const ObjectRef& target, const char* what, F&& call) {
   for (auto& h : receivers) {
     Behaviour* b = h.get();
     if (!b || !b->isActiveAndEnabled()) continue;
-    try {
-      call(*dynamic_cast<I*>(b));
-    } catch (const std::exception& e) {
-      log::Error("{} of {} on \"{}\" failed: {}", what, b->TypeName(), b->object().name(), e.what());
-    }
+    Guarded(b, what, [&] { call(*dynamic_cast<I*>(b)); });
   }
 }
 
