@@ -12,7 +12,7 @@ SceneObject* PedestrianCrowd::Create() {
   SceneObject& self = object();
   SceneObject* parent = pedestrians.get();
   if (!parent && self.parent()) parent = self.parent()->Find("NPCs");
-  if (!parent) parent = &self;
+  // Never under the factory itself: it moves from spawn point to spawn point and would carry them along.
   SceneObject* p = nullptr;
   if (SceneObject* t = pedestrian.get()) {
     p = world().Clone(*t, self.position(), self.rotation(), parent);

@@ -1,7 +1,7 @@
 #pragma once
 // The crowd facility for pedestrians. A PedestrianCrowd (on a city's "NPC Factory" object) makes
 // pedestrians on request: Create() clones its `pedestrian` template under its `pedestrians` parent (by
-// default the sibling named "NPCs", else its own object) and makes sure the clone has a navigation agent,
+// default the sibling named "NPCs", else the top of the scene) and makes sure the clone has a navigation agent,
 // a capsule collider and a PedestrianWalker. The walker sends the pedestrian between random reachable
 // points of the navigation mesh around where it stands, pausing a little at each; switching the walker
 // off stops the walking (a pedestrian's death does that).

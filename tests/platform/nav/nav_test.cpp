@@ -181,6 +181,17 @@ TEST_F(NavTest, SameSeedSameWalk) {
   EXPECT_EQ(a, b);
 }
 
+TEST_F(NavTest, MovingTheFactoryLeavesItsPedestriansWhereTheyAre) {
+  City();
+  SceneObject* f = world->CreateObject("Factory");
+  f->SetPosition({-10, 0, -10});
+  SceneObject* p = f->AddBehaviour<PedestrianCrowd>()->Create();
+  EXPECT_FALSE(p->IsChildOf(f));
+  Vec3 before = p->position();
+  f->SetPosition({10, 0, 10});
+  EXPECT_EQ(p->position(), before);
+}
+
 TEST_F(NavTest, ContentMarksWalkableGeometryAndAuthorsAgents) {
   Json file = Json::parse(R"({"objects": [
       {"name": "Plaza", "behaviours": [{"type": "BoxCollider", "fields": {"size": [20, 1, 20], "navArea": "Walkable"}}],
