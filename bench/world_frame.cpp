@@ -13,6 +13,9 @@ namespace {
 std::atomic<long long> gAllocations{0};
 }
 
+// Counting allocations: this program's operator new takes from malloc, so its delete hands back to free
+// (the compiler cannot see that pairing and warns).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
   ++gAllocations;
   if (void* p = std::malloc(n ? n : 1)) return p;
