@@ -949,8 +949,8 @@ bool RayPrimitives(const btCollisionObject* obj, const btVector3& from, const bt
 
 // Offers every collider the ray from `a` to `b` may hit to `cb`, through the exact narrow phase the
 // closest cast uses (RayPrimitives, Bullet's test for other shapes), so both agree on what a ray hits
-// and where; `passBy(enter)` leaves out a box the ray enters at that fraction. The closest cast keeps
-// its own copy of this walk, with its pruning written in: it is the hottest loop of a frame.
+// and where; `passBy(enter)` leaves out a box the ray enters at that fraction (the closest cast passes by
+// everything beyond its nearest hit so far).
 template <class Callback, class PassBy>
 void PhysicsImpl::WalkRay(const btVector3 a, const btVector3 b, const QueryFilter& f, Callback& cb,
                           PassBy&& passBy) {
@@ -1048,65 +1048,7 @@ std::optional<RaycastHit> PhysicsImpl::RayClosest(const Vec3& from, const Vec3& 
   // so far is passed by with all it holds, so a ray in a street of buildings tests only the first few.
   // Resting colliders settle in one tree, moving ones in the other; the second walk starts with the
   // first one's hit. Nothing here allocates once the stack has grown to the trees' depth.
-  btVector3 delta = b - a;
-  float inv[3];
-  bool flat[3];
-  for (int i = 0; i < 3; ++i) {
-    flat[i] = std::fabs(float(delta[i])) < 1e-12f;
-    inv[i] = flat[i] ? 0.0f : 1.0f / float(delta[i]);
-  }
-  auto enterBox = [&](const btVector3& lo, const btVector3& hi, float& enter) {
-    enter = 0;
-    float leave = 1;
-    for (int i = 0; i < 3; ++i) {
-      float o = float(a[i]);
-      if (flat[i]) {
-        if (o < float(lo[i]) || o > float(hi[i])) return false;
-        continue;
-      }
-      float t0 = (float(lo[i]) - o) * inv[i], t1 = (float(hi[i]) - o) * inv[i];
-      if (t0 > t1) std::swap(t0, t1);
-      enter = std::max(enter, t0);
-      leave = std::min(leave, t1);
-      if (enter > leave) return false;
-    }
-    return true;
-  };
-  auto farther = [&](float enter) { return cb.best && enter > cb.m_closestHitFraction; };
-  btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
-  std::vector<std::pair<float, const btDbvtNode*>>& stack = rayStack;
-  for (const btDbvt& tree : broadphase.m_sets) {
-    float enter;
-    if (!tree.m_root || !enterBox(tree.m_root->volume.Mins(), tree.m_root->volume.Maxs(), enter)) continue;
-    stack.clear();
-    stack.push_back({enter, tree.m_root});
-    while (!stack.empty()) {
-      auto [nodeEnter, node] = stack.back();
-      stack.pop_back();
-      if (farther(nodeEnter)) continue;
-      if (node->isinternal()) {
-        float e0, e1;
-        bool in0 = enterBox(node->childs[0]->volume.Mins(), node->childs[0]->volume.Maxs(), e0);
-        bool in1 = enterBox(node->childs[1]->volume.Mins(), node->childs[1]->volume.Maxs(), e1);
-        // The nearer child goes on top.
-        if (in0 && in1 && e0 < e1) {
-          stack.push_back({e1, node->childs[1]});
-          stack.push_back({e0, node->childs[0]});
-        } else {
-          if (in0) stack.push_back({e0, node->childs[0]});
-          if (in1) stack.push_back({e1, node->childs[1]});
-        }
-        continue;
-      }
-      // The tree's boxes are padded; the proxy's own box is exact.
-      auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
-      if (!f.Broad(proxy) || !enterBox(proxy->m_aabbMin, proxy->m_aabbMax, enter) || farther(enter)) continue;
-      auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (!gBulletRayTests && RayPrimitives(obj, a, b, cb)) continue;
-      btCollisionWorld::rayTestSingle(ta, tb, const_cast<btCollisionObject*>(obj), obj->getCollisionShape(),
-                                      obj->getWorldTransform(), cb);
-    }
-  }
+  WalkRay(a, b, f, cb, [&cb](float enter) { return cb.best && enter > cb.m_closestHitFraction; });
   if (!cb.best) return std::nullopt;
   RaycastHit h;
   h.distance = float(cb.m_closestHitFraction) * clipped;
