@@ -7,4 +7,5 @@ dir=$1; shift
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S "$root" -B "$dir" -G Ninja "$@"
 fi
-cmake --build "$dir" -j "$(nproc)"
+# HEROCITY_JOBS caps the compile jobs (several builds sharing one machine).
+cmake --build "$dir" -j "${HEROCITY_JOBS:-$(nproc)}"
