@@ -180,20 +180,14 @@ TEST_F(PhysicsTest, DeactivatingTheFloorEndsACollision) {
   EXPECT_EQ(Take(), Lines{"Ball:CollisionExit:Floor"});
 }
 
-TEST_F(PhysicsTest, ReportsComeInSlotOrder) {
+TEST_F(PhysicsTest, ReportsComeInRegistrationOrderWhateverSlotsTheyGet) {
+  ReuseSlotsBackwards();
   SceneObject* zone = Box("Zone", {0, 1, 0}, {4, 2, 4}, 0, true);
   Listen(zone);
-  std::vector<std::pair<uint32_t, std::string>> bySlot;
-  for (const char* name : {"A", "B", "C", "D"}) {
-    SceneObject* b = Ball(name, {0, 1, 0}, 0.2f);
-    b->GetBehaviour<Rigidbody>()->isKinematic = true;
-    bySlot.push_back({b->GetBehaviour<SphereCollider>()->slotIndex(), std::string("Zone:TriggerEnter:") + name});
-  }
-  std::sort(bySlot.begin(), bySlot.end());
-  Lines expected;
-  for (auto& [slot, line] : bySlot) expected.push_back(line);
+  for (const char* name : {"A", "B", "C", "D"}) Ball(name, {0, 1, 0}, 0.2f)->GetBehaviour<Rigidbody>()->isKinematic = true;
   Steps(1);
-  EXPECT_EQ(TakeInOrder(), expected);
+  EXPECT_EQ(TakeInOrder(), (Lines{"Zone:TriggerEnter:A", "Zone:TriggerEnter:B", "Zone:TriggerEnter:C",
+                                  "Zone:TriggerEnter:D"}));
 }
 
 TEST_F(PhysicsTest, LayerMatrixSilencesPairs) {
