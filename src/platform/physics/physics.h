@@ -11,6 +11,14 @@
 // in the process. Disabling a collider, or deactivating or destroying its object, ends its contacts at
 // once with exit reports to the other side (and to its own object while that stays active).
 //
+// The order a projectile relies on, in every fixed step: all FixedUpdates first, then the physics step
+// and its contact reports, then the next step's FixedUpdates. A shot that sweeps, in FixedUpdate, the
+// path it travelled since its last FixedUpdate therefore learns of a contact made on that stretch before
+// its sweep of it: the report arrives at the end of step k, the sweep of step k's motion runs at the start
+// of step k+1. A shot that counts hits both ways counts the first one it hears of and stops there (keeps
+// a flag, or destroys itself, in OnCollisionEnter), and its sweep leaves out its shooter and itself
+// (QueryOptions::ignore).
+//
 // Queries see the world as of the last sync: the physics syncs at each step and once per frame before the
 // first query; call SyncTransforms() to make a query see objects moved earlier in the same frame.
 #include <memory>
