@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/guarded.h"
+#include "platform/physics/broadphase_ray_walk.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -132,7 +134,7 @@ struct PhysicsImpl {
   std::vector<ReportEntry> reportEntries;
   std::vector<ReportEvent> reportEvents;
   bool syncNeeded = true;
-  std::vector<std::pair<float, const btDbvtNode*>> rayStack;  // reused by ray casts
+  RayStack rayStack;  // reused by ray casts
   bool delivering = false;
 
   // Registration.
@@ -214,5 +216,33 @@ extern bool gBulletRayTests;
 
 btCollisionShape* MakeShape(const ColliderShape& s, const Vec3& scale);
 float DampingFor(float drag, float dt);
+
+// Calls `f` on every behaviour of the collider's object and of its body's object, while each is active.
+template <class F>
+void ForEachReceiver(Collider& self, Rigidbody* body, const char* what, F&& f) {
+  SceneObject* targets[2] = {&self.object(), body ? &body->object() : nullptr};
+  if (targets[1] == targets[0]) targets[1] = nullptr;
+  ObjectRef refs[2] = {targets[0]->handle(), targets[1] ? targets[1]->handle() : ObjectRef()};
+  for (ObjectRef& ref : refs) {
+    SceneObject* o = ref.get();
+    if (!o || !o->activeInHierarchy()) continue;
+    // Handles, as a receiver may add or destroy behaviours; a few fit on the stack.
+    constexpr size_t kInline = 16;
+    Handle<Behaviour> inlineList[kInline];
+    std::vector<Handle<Behaviour>> heapList;
+    size_t count = o->behaviours().size();
+    Handle<Behaviour>* list = inlineList;
+    if (count > kInline) {
+      heapList.resize(count);
+      list = heapList.data();
+    }
+    for (size_t i = 0; i < count; ++i) list[i] = o->behaviours()[i]->handle();
+    for (size_t i = 0; i < count; ++i) {
+      Behaviour* b = list[i].get();
+      if (!b || !ref || !ref->activeInHierarchy()) continue;
+      Guarded(b, what, [&] { f(*b); });
+    }
+  }
+}
 
 }  // namespace hc
