@@ -45,6 +45,9 @@ struct PhysicsProxy {
   Quat rot{1, 0, 0, 0};
   bool placed = false;
   bool settled = false;  // synced once: later changes are edits made while in use
+  // Whether a behaviour of its object (or its body's object) takes trigger reports, as of one report pass.
+  mutable uint64_t interestPass = 0;
+  mutable bool takesTriggers = true;
 };
 
 struct BodyRecord {
@@ -98,17 +101,18 @@ struct PairState {
 
 // One pair in touch after a step, and what it tells its two sides.
 struct ReportEntry {
-  uint64_t key;
-  Collider* a;
-  Collider* b;
-  bool trigger;
+  uint64_t key = 0;
+  uint32_t order = 0;  // found order, which breaks ties between the pieces of one pair
+  Collider* a = nullptr;
+  Collider* b = nullptr;
+  bool trigger = false;
   std::vector<ContactPoint> points;  // seen from a
 };
 struct ReportEvent {
   int phase;  // 0 enter, 1 stay, 2 exit
   uint64_t key;
   PairState state;
-  std::vector<ContactPoint> points;
+  int entry;  // the step's entry with the contact points, -1 for an exit
 };
 
 struct PhysicsImpl {
@@ -133,6 +137,7 @@ struct PhysicsImpl {
   std::vector<std::pair<uint64_t, PairState>> sparePairs;  // last step's list, reused for the next
   std::vector<ReportEntry> reportEntries;
   std::vector<ReportEvent> reportEvents;
+  std::vector<ContactPoint> collisionScratch[2];
   bool syncNeeded = true;
   RayStack rayStack;  // reused by ray casts
   bool delivering = false;
@@ -183,6 +188,12 @@ struct PhysicsImpl {
   bool LayersCollide(int a, int b) const { return !(ignoredLayers[a & 31] & (1u << (b & 31))); }
   bool ShouldCollide(const btCollisionObject* a, const btCollisionObject* b) const;
   bool ReportablePair(const Collider& a, const Collider& b) const;
+  // A trigger pair is looked at only when one side has a behaviour that takes its reports.
+  uint64_t reportPass = 0;
+  bool TakesTriggers(const PhysicsProxy& p) const;
+  bool WantsTriggerPair(const PhysicsProxy& a, const PhysicsProxy& b) const {
+    return TakesTriggers(a) || TakesTriggers(b);
+  }
   Vec3 VelocityOf(const Collider* c) const;
 
   // Queries.

@@ -25,7 +25,9 @@ bool QueryFilter::Broad(const btBroadphaseProxy* p) const {
     auto* px = static_cast<const PhysicsProxy*>(o->getUserPointer());
     if (!triggers && px->trigger) return false;
     if (ignoreBody && px->attached == ignoreBody) return false;
-    if (reportsWith && !impl->ReportablePair(*reportsWith->collider, *px->collider)) return false;
+    if (reportsWith && (!impl->WantsTriggerPair(*reportsWith, *px) ||
+                        !impl->ReportablePair(*reportsWith->collider, *px->collider)))
+      return false;
   } else if (o->getUserIndex() == kBody) {
     auto* r = static_cast<const BodyRecord*>(o->getUserPointer());
     if (ignoreBody && r->rb == ignoreBody) return false;
@@ -100,6 +102,7 @@ void PhysicsImpl::Touching(const btConvexShape& shape, const btTransform& pose, 
   broadphase.aabbTest(cb.mn, cb.mx, cb);
   auto test = [&](const btCollisionShape* other, const btTransform& t, Collider* c) {
     if (!other->isConvex() || !f.Accept(c)) return;
+    if (f.reportsWith && !WantsTriggerPair(*f.reportsWith, *c->proxy_)) return;
     auto* convex = static_cast<const btConvexShape*>(other);
     btGjkEpaSolver2::sResults r;
     // GJK measures between the shapes' cores; their margins (a sphere's radius, a box's rounding) are

@@ -66,13 +66,40 @@ const PairState* PhysicsImpl::FindPair(uint64_t key) const {
   return it != pairs.end() && it->first == key ? &it->second : nullptr;
 }
 
+bool PhysicsImpl::TakesTriggers(const PhysicsProxy& p) const {
+  if (p.interestPass == reportPass) return p.takesTriggers;
+  p.interestPass = reportPass;
+  auto takes = [](const SceneObject& o) {
+    for (const auto& b : o.behaviours())
+      if (b->TakesTriggerReports()) return true;
+    return false;
+  };
+  const SceneObject& own = p.collider->object();
+  p.takesTriggers = takes(own) || (p.attached && &p.attached->object() != &own && takes(p.attached->object()));
+  return p.takesTriggers;
+}
+
 void PhysicsImpl::Report() {
+  ++reportPass;
   using Current = ReportEntry;
-  // The step's lists keep their room from step to step; they are taken out of the service while the
-  // reports go out, so a receiver that steps or queries the world finds its own.
+  // The step's lists keep their room from step to step (entries are reused with their point lists, never
+  // freed); they are taken out of the service while the reports go out, so a receiver that steps or
+  // queries the world finds its own.
   std::vector<Current> cur;
   cur.swap(reportEntries);
-  cur.clear();
+  size_t used = 0;
+  auto add = [&](uint64_t key, Collider* a, Collider* b, bool trigger) -> Current& {
+    if (used == cur.size()) cur.emplace_back();
+    Current& e = cur[used];
+    e.key = key;
+    e.order = uint32_t(used);
+    e.a = a;
+    e.b = b;
+    e.trigger = trigger;
+    e.points.clear();
+    ++used;
+    return e;
+  };
   // Solid contacts.
   int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
@@ -87,10 +114,7 @@ void PhysicsImpl::Report() {
       float limit = FindPair(key) ? kTouchStay : kTouchEnter;
       if (pt.getDistance() > limit) continue;
       bool c0First = SerialOf(c0) < SerialOf(c1);
-      if (!entry || entry->key != key) {
-        cur.push_back({key, c0First ? c0 : c1, c0First ? c1 : c0, false, {}});
-        entry = &cur.back();
-      }
+      if (!entry || entry->key != key) entry = &add(key, c0First ? c0 : c1, c0First ? c1 : c0, false);
       Vec3 nB = FromBt(pt.m_normalWorldOnB);  // from body1 towards body0
       Vec3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
       entry->points.push_back({point, c0First ? nB : -nB, float(pt.getDistance()), entry->a, entry->b});
@@ -108,28 +132,31 @@ void PhysicsImpl::Report() {
     f.impl = this;
     Touching(*static_cast<const btConvexShape*>(p.shape.get()), p.object->getWorldTransform(), kTriggerStay, f, found);
     for (const Overlap& o : found) {
-      if (!ReportablePair(*p.collider, *o.collider)) continue;
+      if (!WantsTriggerPair(p, *o.collider->proxy_) || !ReportablePair(*p.collider, *o.collider)) continue;
       uint64_t key = PairKey(p.collider, o.collider);
       float limit = FindPair(key) ? kTriggerStay : 0.0f;
       if (o.separation > limit) continue;
       bool selfFirst = p.serial < SerialOf(o.collider);
-      cur.push_back({key, selfFirst ? p.collider : o.collider, selfFirst ? o.collider : p.collider, true, {}});
+      add(key, selfFirst ? p.collider : o.collider, selfFirst ? o.collider : p.collider, true);
     }
   }
   // One entry per pair (a pair of triggers is found from both sides; compound pairs come in pieces).
-  std::stable_sort(cur.begin(), cur.end(), [](const Current& x, const Current& y) { return x.key < y.key; });
+  // Entries of one pair keep the order they were found in; std::sort, unlike a stable sort, needs no
+  // buffer.
+  std::sort(cur.begin(), cur.begin() + used, [](const Current& x, const Current& y) {
+    return x.key != y.key ? x.key < y.key : x.order < y.order;
+  });
   size_t w = 0;
-  for (size_t r = 0; r < cur.size(); ++r) {
+  for (size_t r = 0; r < used; ++r) {
     if (w > 0 && cur[w - 1].key == cur[r].key) {
       Current& into = cur[w - 1];
       into.trigger = into.trigger || cur[r].trigger;
       into.points.insert(into.points.end(), cur[r].points.begin(), cur[r].points.end());
       continue;
     }
-    if (w != r) cur[w] = std::move(cur[r]);
+    if (w != r) std::swap(cur[w], cur[r]);
     ++w;
   }
-  cur.resize(w);
 
   found.clear();
   reportFound.swap(found);
@@ -137,36 +164,39 @@ void PhysicsImpl::Report() {
   std::vector<Event> events;
   events.swap(reportEvents);
   events.clear();
-  events.reserve(cur.size() + 8);
   std::vector<std::pair<uint64_t, PairState>> next;
   next.swap(sparePairs);
   next.clear();
-  next.reserve(cur.size());
   size_t old = 0;
-  for (Current& c : cur) {
+  for (size_t i = 0; i < w; ++i) {
+    Current& c = cur[i];
     while (old < pairs.size() && pairs[old].first < c.key) {
-      events.push_back({2, pairs[old].first, pairs[old].second, {}});
+      events.push_back({2, pairs[old].first, pairs[old].second, -1});
       ++old;
     }
     PairState st{c.a->handle<Collider>(), c.b->handle<Collider>(), c.trigger};
     if (old < pairs.size() && pairs[old].first == c.key) {
       if (pairs[old].second.trigger == c.trigger) {
-        events.push_back({1, c.key, st, std::move(c.points)});
+        events.push_back({1, c.key, st, int(i)});
       } else {
-        events.push_back({2, c.key, pairs[old].second, {}});
-        events.push_back({0, c.key, st, std::move(c.points)});
+        events.push_back({2, c.key, pairs[old].second, -1});
+        events.push_back({0, c.key, st, int(i)});
       }
       ++old;
     } else {
-      events.push_back({0, c.key, st, std::move(c.points)});
+      events.push_back({0, c.key, st, int(i)});
     }
     next.push_back({c.key, st});
   }
-  for (; old < pairs.size(); ++old) events.push_back({2, pairs[old].first, pairs[old].second, {}});
+  for (; old < pairs.size(); ++old) events.push_back({2, pairs[old].first, pairs[old].second, -1});
   pairs.swap(next);
   next.clear();
   sparePairs.swap(next);
 
+  // The two sides' views of a contact are filled into lists that keep their room.
+  Collision forA, forB;
+  forA.contacts.swap(collisionScratch[0]);
+  forB.contacts.swap(collisionScratch[1]);
   for (Event& e : events) {
     Collider* a = e.state.a.get();
     Collider* b = e.state.b.get();
@@ -181,18 +211,28 @@ void PhysicsImpl::Report() {
       if (e.state.a && e.state.b) SendTrigger(*b, *a, e.phase);
     } else {
       Vec3 rel = VelocityOf(b) - VelocityOf(a);
-      Collision forA{b, &b->object(), AttachedBody(b), rel, e.points};
+      forA.collider = b;
+      forA.object = &b->object();
+      forA.rigidbody = AttachedBody(b);
+      forA.relativeVelocity = rel;
+      forA.contacts.clear();
+      if (e.entry >= 0) forA.contacts.assign(cur[e.entry].points.begin(), cur[e.entry].points.end());
       SendCollision(*a, forA, e.phase);
       if (!e.state.a || !e.state.b) continue;
-      Collision forB{a, &a->object(), AttachedBody(a), -rel, {}};
-      forB.contacts.reserve(e.points.size());
-      for (const ContactPoint& cp : e.points) forB.contacts.push_back({cp.point, -cp.normal, cp.separation, b, a});
+      forB.collider = a;
+      forB.object = &a->object();
+      forB.rigidbody = AttachedBody(a);
+      forB.relativeVelocity = -rel;
+      forB.contacts.clear();
+      if (e.entry >= 0)
+        for (const ContactPoint& cp : cur[e.entry].points) forB.contacts.push_back({cp.point, -cp.normal, cp.separation, b, a});
       SendCollision(*b, forB, e.phase);
     }
   }
+  forA.contacts.swap(collisionScratch[0]);
+  forB.contacts.swap(collisionScratch[1]);
   events.clear();
   reportEvents.swap(events);
-  cur.clear();
   reportEntries.swap(cur);
 }
 
