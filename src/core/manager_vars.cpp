@@ -81,7 +81,13 @@ ManagerVars ManagerVars::FromJson(const Json& document, const std::string& fileN
   ManagerVars vars;
   ReadContext ctx;
   ctx.file = fileName;
-  ReadFieldsStrict(document, vars, ctx);
+  try {
+    ReadFieldsStrict(document, vars, ctx);
+  } catch (const ContentError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw ContentError(ctx.Where() + ": " + e.what());
+  }
   ResolveTemplateRefs(ctx);
   Validate(vars, fileName);
   return vars;
