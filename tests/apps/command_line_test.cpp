@@ -34,7 +34,8 @@ Outcome RunGame(const std::string& arguments) {
 class CommandLine : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) / "herocity-command-line";
+    dir = fs::path(::testing::TempDir()) /
+          ("herocity-command-line-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
   }
