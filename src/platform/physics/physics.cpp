@@ -25,8 +25,9 @@ constexpr float kTouchStay = 0.02f;
 constexpr float kTriggerStay = 0.01f;
 const unsigned kRayFlags = 0;  // Bullet's default sub-simplex ray cast: the fastest here
 
+// Pairs are keyed by registration order, which the scene fixes (slots are reused across worlds).
 uint64_t PairKey(const Collider* a, const Collider* b) {
-  uint64_t x = a->slotIndex(), y = b->slotIndex();
+  uint64_t x = PhysicsImpl::SerialOf(a), y = PhysicsImpl::SerialOf(b);
   if (x > y) std::swap(x, y);
   return (x << 32) | y;
 }
@@ -130,7 +131,8 @@ bool QueryFilter::Accept(const Collider* c) const {
   if (!c) return false;
   if (!(mask & LayerBit(c->object().layer()))) return false;
   if (!triggers && c->isTrigger) return false;
-  if (ignoreTree && c->object().IsChildOf(ignoreTree)) return false;
+  for (const SceneObject* o : ignore)
+    if (o && c->object().IsChildOf(o)) return false;
   if (skip && std::find(skip->begin(), skip->end(), c) != skip->end()) return false;
   return true;
 }
@@ -222,6 +224,7 @@ void PhysicsImpl::AddCollider(Collider* c) {
   p->collider = c;
   p->handle = c->handle<Collider>();
   p->index = proxies.size();
+  p->serial = nextSerial++;
   p->mover = dynamic_cast<CharacterController*>(c) != nullptr;
   proxies.push_back(std::move(owned));
   c->proxy_ = p;
@@ -235,9 +238,9 @@ void PhysicsImpl::RemoveCollider(Collider* c) {
   if (!p) return;
   Rigidbody* body = p->attached;
   std::vector<PairState> ended;
-  uint32_t slot = c->slotIndex();
-  auto involved = [slot](const std::pair<uint64_t, PairState>& e) {
-    return uint32_t(e.first >> 32) == slot || uint32_t(e.first) == slot;
+  uint32_t serial = p->serial;
+  auto involved = [serial](const std::pair<uint64_t, PairState>& e) {
+    return uint32_t(e.first >> 32) == serial || uint32_t(e.first) == serial;
   };
   for (auto& e : pairs)
     if (involved(e)) ended.push_back(e.second);
@@ -778,7 +781,7 @@ void PhysicsImpl::Report() {
       uint64_t key = PairKey(c0, c1);
       float limit = FindPair(key) ? kTouchStay : kTouchEnter;
       if (pt.getDistance() > limit) continue;
-      bool c0First = c0->slotIndex() < c1->slotIndex();
+      bool c0First = SerialOf(c0) < SerialOf(c1);
       if (!entry || entry->key != key) {
         cur.push_back({key, c0First ? c0 : c1, c0First ? c1 : c0, false, {}});
         entry = &cur.back();
@@ -804,7 +807,7 @@ void PhysicsImpl::Report() {
       uint64_t key = PairKey(p.collider, o.collider);
       float limit = FindPair(key) ? kTriggerStay : 0.0f;
       if (o.separation > limit) continue;
-      bool selfFirst = p.collider->slotIndex() < o.collider->slotIndex();
+      bool selfFirst = p.serial < SerialOf(o.collider);
       cur.push_back({key, selfFirst ? p.collider : o.collider, selfFirst ? o.collider : p.collider, true, {}});
     }
   }
@@ -1089,7 +1092,7 @@ std::vector<RaycastHit> PhysicsImpl::RayAll(const Vec3& from, const Vec3& dir, f
   WalkRay(ToBt(from), ToBt(from + d * len), f, cb, [](float) { return false; });
   std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const auto& x, const auto& y) {
     if (x.first != y.first) return x.first < y.first;
-    return x.second.first->slotIndex() < y.second.first->slotIndex();
+    return SerialOf(x.second.first) < SerialOf(y.second.first);
   });
   for (auto& [frac, ch] : cb.hits) {
     RaycastHit h;
@@ -1173,42 +1176,63 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) const {
   return !impl_->LayersCollide(a, b);
 }
 
+namespace {
+QueryFilter FilterOf(const QueryOptions& o) {
+  QueryFilter f;
+  f.mask = o.layerMask;
+  f.triggers = o.triggers == QueryTriggers::Collide;
+  f.ignore = o.ignore;
+  return f;
+}
+QueryOptions OptionsOf(LayerMask mask, QueryTriggers triggers) { return QueryOptions{mask, triggers, {}}; }
+}  // namespace
+
+std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                           const QueryOptions& options) {
+  impl_->EnsureSynced();
+  return impl_->RayClosest(origin, direction, maxDistance, FilterOf(options));
+}
+
 std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                            LayerMask mask, QueryTriggers triggers) {
-  impl_->EnsureSynced();
-  QueryFilter f{mask, triggers == QueryTriggers::Collide};
-  return impl_->RayClosest(origin, direction, maxDistance, f);
+  return Raycast(origin, direction, maxDistance, OptionsOf(mask, triggers));
 }
 
 std::optional<RaycastHit> Physics::RaycastIgnoring(const SceneObject& ignore, const Vec3& origin,
                                                    const Vec3& direction, float maxDistance, LayerMask mask,
                                                    QueryTriggers triggers) {
-  impl_->EnsureSynced();
-  QueryFilter f{mask, triggers == QueryTriggers::Collide, &ignore};
-  return impl_->RayClosest(origin, direction, maxDistance, f);
+  return Raycast(origin, direction, maxDistance, QueryOptions{mask, triggers, {&ignore}});
+}
+
+std::optional<RaycastHit> Physics::Linecast(const Vec3& from, const Vec3& to, const QueryOptions& options) {
+  float len = glm::length(to - from);
+  if (!(len > 0)) return std::nullopt;
+  return Raycast(from, (to - from) / len, len, options);
 }
 
 std::optional<RaycastHit> Physics::Linecast(const Vec3& from, const Vec3& to, LayerMask mask, QueryTriggers triggers) {
-  float len = glm::length(to - from);
-  if (len <= 0) return std::nullopt;
-  return Raycast(from, (to - from) / len, len, mask, triggers);
+  return Linecast(from, to, OptionsOf(mask, triggers));
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                            const QueryOptions& options) {
+  impl_->EnsureSynced();
+  return impl_->RayAll(origin, direction, maxDistance, FilterOf(options));
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                             LayerMask mask, QueryTriggers triggers) {
-  impl_->EnsureSynced();
-  QueryFilter f{mask, triggers == QueryTriggers::Collide};
-  return impl_->RayAll(origin, direction, maxDistance, f);
+  return RaycastAll(origin, direction, maxDistance, OptionsOf(mask, triggers));
 }
 
 std::optional<RaycastHit> Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction,
-                                              float maxDistance, LayerMask mask, QueryTriggers triggers) {
+                                              float maxDistance, const QueryOptions& options) {
   impl_->EnsureSynced();
   float len = std::min(maxDistance, kMaxQueryDistance);
   Vec3 d = glm::normalize(direction);
   if (!(len > 0) || !(radius > 0) || !std::isfinite(d.x)) return std::nullopt;
   btSphereShape sphere(radius);
-  QueryFilter f{mask, triggers == QueryTriggers::Collide};
+  QueryFilter f = FilterOf(options);
   // Colliders the sphere already overlaps at the start are left out, as a cast from inside a car's own
   // bumper must not see the car.
   btCollisionObject probe;
@@ -1223,19 +1247,38 @@ std::optional<RaycastHit> Physics::SphereCast(const Vec3& origin, float radius, 
   return impl_->Sweep(sphere, origin, origin + d * len, f);
 }
 
-std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, LayerMask mask, QueryTriggers triggers) {
+std::optional<RaycastHit> Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction,
+                                              float maxDistance, LayerMask mask, QueryTriggers triggers) {
+  return SphereCast(origin, radius, direction, maxDistance, OptionsOf(mask, triggers));
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, const QueryOptions& options) {
   impl_->EnsureSynced();
   std::vector<Collider*> out;
   if (!(radius > 0)) return out;
   btSphereShape sphere(radius);
-  QueryFilter f{mask, triggers == QueryTriggers::Collide};
+  QueryFilter f = FilterOf(options);
   std::vector<PhysicsImpl::Overlap> found;
   impl_->Touching(sphere, ToBt(center, kIdentityQuat), 0, f, found);
-  for (auto& o : found)
-    if (o.separation <= 0) out.push_back(o.collider);
-  std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->slotIndex() < b->slotIndex(); });
-  out.erase(std::unique(out.begin(), out.end()), out.end());
+  std::vector<std::pair<float, Collider*>> near;
+  for (auto& o : found) {
+    if (o.separation > 0) continue;
+    Vec3 mn, mx;
+    o.collider->GetBounds(mn, mx);
+    near.push_back({glm::length((mn + mx) * 0.5f - center), o.collider});
+  }
+  std::sort(near.begin(), near.end(), [](const auto& x, const auto& y) {
+    if (x.second == y.second) return false;
+    if (x.first != y.first) return x.first < y.first;
+    return PhysicsImpl::SerialOf(x.second) < PhysicsImpl::SerialOf(y.second);
+  });
+  for (auto& [d, c] : near)
+    if (out.empty() || out.back() != c) out.push_back(c);
   return out;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, LayerMask mask, QueryTriggers triggers) {
+  return OverlapSphere(center, radius, OptionsOf(mask, triggers));
 }
 
 void Physics::SyncTransforms() { impl_->SyncAll(); }

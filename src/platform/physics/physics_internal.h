@@ -27,6 +27,7 @@ struct PhysicsProxy {
   Collider* collider = nullptr;
   Handle<Collider> handle;
   size_t index = 0;                 // position in the registry
+  uint32_t serial = 0;              // registration order: fixes the order of query results and reports
   BodyRecord* member = nullptr;     // a solid child of this body's compound
   Rigidbody* attached = nullptr;    // the body it moves with (member or attached trigger)
   std::unique_ptr<btCollisionObject> object;  // own collision object when not a member
@@ -78,7 +79,7 @@ struct PairFilter : btOverlapFilterCallback {
 struct QueryFilter {
   LayerMask mask = kAllLayers;
   bool triggers = true;
-  const SceneObject* ignoreTree = nullptr;
+  std::array<const SceneObject*, 4> ignore{};  // left out with their children
   Rigidbody* ignoreBody = nullptr;
   const std::vector<const Collider*>* skip = nullptr;
   // A trigger's overlap pass: leave out, before any narrow-phase work, what could never report with it.
@@ -121,6 +122,7 @@ struct PhysicsImpl {
   PairFilter pairFilter;
   btVector3 gravity{0, btScalar(-9.81), 0};
   uint32_t ignoredLayers[32] = {};
+  uint32_t nextSerial = 1;
   std::vector<std::unique_ptr<PhysicsProxy>> proxies;
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // freed once no compound refers to them
@@ -172,6 +174,7 @@ struct PhysicsImpl {
   void SendCollision(Collider& self, const Collision& c, int phase);
 
   // Lookups.
+  static uint32_t SerialOf(const Collider* c) { return c && c->proxy_ ? c->proxy_->serial : 0; }
   Collider* ColliderAt(const btCollisionObject* o, int childIndex) const;
   Rigidbody* AttachedBody(const Collider* c) const;
   bool CanMove(const PhysicsProxy& p) const { return p.attached || p.mover || p.moving; }
