@@ -94,7 +94,7 @@ Sequence BornEnemySystem::TopUp(int kind, bool notWhileFlying) {
   if (!slot->enemyType) {
     // A kind with a count but no template cannot be topped up; waiting for it would stall every pass.
     if (!reportedNoTemplate_[kind])
-      log::Error("BornEnemySystem: \"{}\" level {} kind {} has no enemyType template", object().path(), level_ + 1,
+      log::Warning("BornEnemySystem: \"{}\" level {} kind {} has no enemyType template yet; it is skipped", object().path(), level_ + 1,
                  kind);
     reportedNoTemplate_[kind] = true;
     co_return;
