@@ -45,7 +45,7 @@ void main() {
       if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
         lit = texture(uShadow, vec3(p.xy, p.z - 0.0015));
     }
-    vec3 ambient = mix(vec3(0.32, 0.30, 0.28), vec3(0.45, 0.52, 0.62), n.y * 0.5 + 0.5);
+    vec3 ambient = mix(vec3(0.36, 0.34, 0.32), vec3(0.50, 0.56, 0.66), n.y * 0.5 + 0.5);
     c = base.rgb * (ambient + vec3(1.0, 0.96, 0.88) * ndl * 0.8 * lit);
   }
   c += vEmission;
@@ -75,12 +75,16 @@ void main() {
   oColor = vec4(mix(uHorizon, uTop, sqrt(t)), 1.0);
 })";
 const char* kFlatVS = R"(#version 330 core
-layout(location=0) in vec3 aPos; layout(location=1) in vec4 aColor;
-uniform mat4 uViewProj; out vec4 vColor;
-void main() { vColor = aColor; gl_Position = uViewProj * vec4(aPos, 1.0); })";
+layout(location=0) in vec3 aPos; layout(location=1) in vec4 aColor; layout(location=2) in vec2 aUv;
+uniform mat4 uViewProj; out vec4 vColor; out vec2 vUv;
+void main() { vColor = aColor; vUv = aUv; gl_Position = uViewProj * vec4(aPos, 1.0); })";
+// Lines carry the centre uv everywhere (solid); billboards fade to a soft round edge.
 const char* kFlatFS = R"(#version 330 core
-in vec4 vColor; out vec4 oColor;
-void main() { oColor = vColor; })";
+in vec4 vColor; in vec2 vUv; out vec4 oColor;
+void main() {
+  float r = length(vUv - vec2(0.5)) * 2.0;
+  oColor = vec4(vColor.rgb, vColor.a * clamp(1.0 - r * r, 0.0, 1.0));
+})";
 
 Vec4 V(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
@@ -116,7 +120,7 @@ bool WorldRenderer::BatchKey::operator<(const BatchKey& o) const {
   return false;
 }
 
-WorldRenderer::WorldRenderer() : lightDir_(glm::normalize(Vec3{-0.45f, -1.0f, -0.35f})) {}
+WorldRenderer::WorldRenderer() : lightDir_(glm::normalize(Vec3{-0.4f, -0.75f, 0.55f})) {}
 
 WorldRenderer::~WorldRenderer() {
   for (auto& m : meshes_) {
@@ -173,9 +177,11 @@ bool WorldRenderer::Init(std::string& error) {
   glGenBuffers(1, &ribbonVbo_);
   glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 9 * sizeof(float), nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), (void*)(3 * sizeof(float)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 9 * sizeof(float), (void*)(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 9 * sizeof(float), (void*)(7 * sizeof(float)));
   glBindVertexArray(0);
 
   glGenTextures(1, &shadowTex_);
@@ -288,7 +294,7 @@ void WorldRenderer::Collect(World& world, Camera& cam, int width, int height, Dr
         Vec3 q[4] = {a - side * wa * 0.5f, a + side * wa * 0.5f, c + side * wc * 0.5f, c - side * wc * 0.5f};
         Vec4 col[4] = {lerpC(ta), lerpC(ta), lerpC(tc), lerpC(tc)};
         for (int k : {0, 1, 2, 0, 2, 3}) {
-          ribbon_.insert(ribbon_.end(), {q[k].x, q[k].y, q[k].z, col[k].x, col[k].y, col[k].z, col[k].w});
+          ribbon_.insert(ribbon_.end(), {q[k].x, q[k].y, q[k].z, col[k].x, col[k].y, col[k].z, col[k].w, 0.5f, 0.5f});
         }
       }
       continue;
@@ -407,7 +413,9 @@ void WorldRenderer::DrawParticles(World& world, const Mat4& viewProj, const Vec3
         Vec4 col{tint.r, tint.g, tint.b, tint.a * (1 - k)};
         Vec3 r = camRight * size, u = camUp * size;
         Vec3 q[4] = {p - r - u, p + r - u, p + r + u, p - r + u};
-        for (int j : {0, 1, 2, 0, 2, 3}) ribbon_.insert(ribbon_.end(), {q[j].x, q[j].y, q[j].z, col.x, col.y, col.z, col.w});
+        const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int j : {0, 1, 2, 0, 2, 3})
+          ribbon_.insert(ribbon_.end(), {q[j].x, q[j].y, q[j].z, col.x, col.y, col.z, col.w, uv[j][0], uv[j][1]});
       }
     }
   }
@@ -425,7 +433,7 @@ void WorldRenderer::DrawRibbons(const Mat4& viewProj, DrawStats& stats) {
   glBindVertexArray(ribbonVao_);
   glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo_);
   glBufferData(GL_ARRAY_BUFFER, ribbon_.size() * sizeof(float), ribbon_.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ribbon_.size() / 7));
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ribbon_.size() / 9));
   ++stats.drawCalls;
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

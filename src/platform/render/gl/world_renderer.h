@@ -79,7 +79,7 @@ class WorldRenderer {
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   static constexpr int kShadowSize = 2048;
   std::vector<Batch> batches_;
-  std::vector<float> ribbon_;  // x y z r g b a per vertex, triangles
+  std::vector<float> ribbon_;  // x y z, r g b a, u v per vertex, triangles
   TextureCache textures_;
   Vec3 lightDir_;
   Color fogColor_;
