@@ -381,7 +381,7 @@ class City {
       float yaw = std::atan2(nx - x, nz - z) * 57.29578f;
       // A waypoint is a lane arrow painted on the road: its renderer tells whether the camera sees it.
       Obj p("Point (" + std::to_string(k) + ")");
-      p.At(x - r.cx(), 0.01f, z - r.cz()).Turn(yaw).Scale(0.3f, 0.02f, 3).Draw("Cube", "LaneMark");
+      p.At(x - r.cx(), 0.01f, z - r.cz()).Turn(yaw).Scale(0.3f, 0.02f, 3).Draw("Cube", "LaneMark").Add("RoadPoint");
       way.Child(p);
     }
     o.Child(way).Child(Obj("Car"));
@@ -399,13 +399,14 @@ class City {
         Rect r{b.x0 - w, b.z0 - w, b.x1 + w, b.z1 + w};
         Obj o("TrafficSystem_NPC (" + std::to_string(index++) + ")");
         o.At(r.cx(), 0, r.cz());
-        // The walker template is the soldier-type ground walker; its movement attaches when it exists.
+        // Walkers are soldier-type patrols that leave the hero alone unless attacked.
         o.Add("TrafficSystem_NPC", {{"npc", Json::array({"template:Walker"})}, {"count", 2}});
         Obj way("_01");
         auto pts = Loop(Corners(r, dice_.Chance(0.5)));
         for (size_t k = 0; k < pts.size(); ++k) {
           Obj p("Point (" + std::to_string(k) + ")");
           p.At(pts[k].first - r.cx(), 0.01f, pts[k].second - r.cz()).Scale(0.5f, 0.02f, 0.5f).Draw("Cube", "Pavement");
+          p.Add("RoadPoint");
           way.Child(p);
         }
         o.Child(way).Child(Obj("Npc"));
@@ -460,16 +461,34 @@ class City {
   }
 
   // --- enemies ---
+  // What the crime-level spawner keeps alive per crime level 1 to 5. Only soldiers so far: the armoured
+  // car, helicopter and tank counts are raised once their templates exist.
+  static Json EnemyLevels() {
+    const char* kinds[] = {"普通敌人", "RPG敌人", "装甲车", "武装直升机", "坦克"};
+    const int soldiers[] = {3, 5, 7, 9, 12};
+    Json levels = Json::array();
+    for (int l = 0; l < 5; ++l) {
+      Json born = Json::array();
+      for (int k = 0; k < 5; ++k)
+        born.push_back({{"info", kinds[k]}, {"enemyType", k == 0 ? Json("template:Soldier") : Json()},
+                        {"enemyTypeIndex", k == 0 ? soldiers[l] : 0}, {"enemyTypeS", kinds[k]}});
+      levels.push_back({{"guiltyLv", l + 1}, {"bornE", born}});
+    }
+    return {{"bornEnemyInfo", levels}, {"timeJudgeEnemtCount", 5}};
+  }
+
   // The crime-level spawner and its road points: one at every intersection, painted as a manhole so
-  // that its renderer tells whether the camera sees it. The spawner's behaviours attach to this object.
+  // that the camera's view of it can be told.
   Obj EnemySpawner() {
     Obj o("BornEnemySystem");
+    o.Add("TrafficSystem_Enemy", {{"bornTraffic", "TrafficSystem_Enemy/RoadPoints"}});
+    o.Add("BornEnemySystem", {{"bornEnemyTrans", "."}, {"enemysInfo", EnemyLevels()}});
     Obj picker("TrafficSystem_Enemy");
     Obj points("RoadPoints");
     for (int i = 0; i <= s_.blocks; ++i)
       for (int j = 0; j <= s_.blocks; ++j) {
         Obj p("RoadPoint_" + std::to_string(i) + "_" + std::to_string(j));
-        p.At(Line(i), 0.01f, Line(j)).Scale(1.2f, 0.02f, 1.2f).Draw("Cylinder", "Manhole");
+        p.At(Line(i), 0.01f, Line(j)).Scale(1.2f, 0.02f, 1.2f).Draw("Cylinder", "Manhole").Add("RoadPoint");
         points.Child(p);
       }
     picker.Child(points);
@@ -492,6 +511,12 @@ class City {
     Rect r{b.x0 - w, b.z0 - w, b.x1 + w, b.z1 + w};
     Obj o("BornEnemyGroup (" + std::to_string(index) + ")");
     o.At(r.cx(), 0, r.cz());
+    Json config = Json::array(), spawnAt = Json::array();
+    for (int lv = 0; lv <= 5; ++lv)
+      config.push_back({{"lv", lv}, {"enemy", Json::array({"template:Soldier"})}, {"enemyCount", 1 + (lv + 1) / 2}});
+    for (int k = 0; k < 4; ++k) spawnAt.push_back("BornPoints/RoadPoint (" + std::to_string(k) + ")");
+    o.Add("BornEnemyGroup", {{"bornEnemyConfig", config}, {"roadTaskList", spawnAt}, {"player", "/Player"},
+                             {"disPlayerActive", 25}});
     Obj route("IsBorn");
     auto pts = Loop(Corners(r, true));
     for (size_t k = 0; k < pts.size(); ++k) {
@@ -504,6 +529,7 @@ class City {
     for (size_t k = 0; k < corners.size(); ++k) {
       Obj p("RoadPoint (" + std::to_string(k) + ")");
       p.At(corners[k].first - r.cx(), 0.01f, corners[k].second - r.cz()).Scale(1.2f, 0.02f, 1.2f).Draw("Cylinder", "Manhole");
+      p.Add("RoadPoint");
       born.Child(p);
     }
     o.Child(route).Child(Obj("Npc")).Child(born);
@@ -530,6 +556,7 @@ class City {
     }
     Obj spawn("CarBornTrans");
     spawn.At(0, 0, -60);
+    MissionGroup(road);
     road.Child(route).Child(Obj("Npc")).Child(spawn);
     anchor.Child(road);
     root.Child(target).Child(anchor);
@@ -541,6 +568,17 @@ class City {
     places.Child(Obj("CarParkCentre").At(c.cx(), 0, c.cz()));
     root.Child(places);
     return root;
+  }
+
+  // A mission's enemy group: switched off until a kill task sets its counts and switches it on. Entry 0
+  // is soldiers, entry 3 the cars to destroy.
+  static void MissionGroup(Obj& road) {
+    Json config = Json::array();
+    const char* kinds[] = {"template:Soldier", "template:Soldier", "template:Soldier", "template:TrafficCar_Sedan_Red"};
+    for (int e = 0; e < 4; ++e) config.push_back({{"lv", e}, {"enemy", Json::array({kinds[e]})}, {"enemyCount", 0}});
+    road.Inactive();
+    road.Add("BornEnemyGroup", {{"isMession", true}, {"bornEnemyConfig", config}, {"carBornTrans", "CarBornTrans"},
+                                {"player", "/Player"}});
   }
 
   // Checkpoint races: switched-off layouts that the race owner clones. Each has its start marker, its
@@ -586,6 +624,7 @@ class City {
       level.At(r.cx(), 0, r.cz());
       Obj anchor("Mession_02Enemy");
       Obj road("Road");
+      MissionGroup(road);
       road.Child(Obj("IsBorn")).Child(Obj("Npc")).Child(Obj("CarBornTrans").At(0, 0, -40));
       anchor.Child(road);
       level.Child(anchor).Child(Obj("Hint").At(0, 3, 0));
