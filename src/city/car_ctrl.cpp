@@ -3,7 +3,6 @@
 #include "city/traffic_car.h"
 #include "core/audio_manager.h"
 #include "core/game_manager.h"
-#include "enemies/born_enemy_group.h"
 #include "platform/behaviour_registry.h"
 #include "platform/log.h"
 #include "platform/nav/nav_mesh_agent.h"

@@ -2,13 +2,12 @@
 // The damage of a traffic car. It sits on the car's hull, a child of the car body: hits take hit points,
 // smoke shows at 60 % or less, fire at 40 % or less, an explosion at 0; a wrecked car stops driving, is
 // thrown into the air, pays experience and crime once and is removed 2 s later.
+#include "enemies/born_enemy_group.h"
 #include "enemies/i_be_damage.h"
 #include "platform/behaviour.h"
 #include "platform/handle.h"
 
 namespace hc {
-
-class BornEnemyGroup;
 
 class CarCtrl : public Behaviour, public IBeDamage {
  public:

@@ -123,6 +123,9 @@ class City {
     return {Block(m - 6, m + 4).x0, Block(m - 6, m + 4).z0, Block(m - 5, m + 5).x1, Block(m - 5, m + 5).z1};
   }
   Rect CarParkRect() const { return Block(Mid() + 4, Mid() - 6); }
+  // A small city (tests build them) may be too small for the park and the car park.
+  bool HasPark() const { return Mid() - 6 >= 0 && Mid() + 5 < s_.blocks; }
+  bool HasCarPark() const { return Mid() - 6 >= 0 && Mid() + 4 < s_.blocks; }
 
   // --- the view and the hero ---
   Obj Camera() {
@@ -185,8 +188,8 @@ class City {
     };
     Obj places("OpenPlaces");
     places.Child(place("Plaza", PlazaRect(), "Paving"));
-    places.Child(place("Park", ParkRect(), "Grass"));
-    places.Child(place("CarPark", CarParkRect(), "Asphalt"));
+    if (HasPark()) places.Child(place("Park", ParkRect(), "Grass"));
+    if (HasCarPark()) places.Child(place("CarPark", CarParkRect(), "Asphalt"));
     city.Child(places);
     return city;
   }
@@ -241,8 +244,8 @@ class City {
       }
     d.Child(blocks).Child(marks).Child(props);
     Rect park = ParkRect(), lot = CarParkRect();
-    if (Inside(park.cx(), park.cz(), i0, j0, i1, j1)) d.Child(Park(ox, oz));
-    if (Inside(lot.cx(), lot.cz(), i0, j0, i1, j1)) d.Child(CarPark(ox, oz));
+    if (HasPark() && Inside(park.cx(), park.cz(), i0, j0, i1, j1)) d.Child(Park(ox, oz));
+    if (HasCarPark() && Inside(lot.cx(), lot.cz(), i0, j0, i1, j1)) d.Child(CarPark(ox, oz));
     return d;
   }
   bool Inside(float x, float z, int i0, int j0, int i1, int j1) const {
@@ -433,7 +436,7 @@ class City {
     area(p.cx(), p.cz(), {{p.x0 + 10, p.z0 + 10}, {p.x1 - 10, p.z0 + 10}, {p.x0 + 10, p.z1 - 10},
                           {p.x1 - 10, p.z1 - 10}, {p.cx() + 20, p.cz()}, {p.cx() - 20, p.cz()}});
     Rect k = ParkRect();
-    area(k.cx(), k.cz(), {{k.cx() - 20, k.cz()}, {k.cx() + 20, k.cz()}, {k.cx(), k.cz() - 20}, {k.cx(), k.cz() + 20}});
+    if (HasPark()) area(k.cx(), k.cz(), {{k.cx() - 20, k.cz()}, {k.cx() + 20, k.cz()}, {k.cx(), k.cz() - 20}, {k.cx(), k.cz() + 20}});
     int n = Districts1D();
     float w = s_.sidewalkWidth / 2;
     for (int dx = 0; dx < n; ++dx)
@@ -668,7 +671,7 @@ Json GenerateCarTemplates() {
     std::string paint = std::string("Car") + p.colour;
     Obj car(std::string("TrafficCar_") + p.body + "_" + p.colour);
     car.Add("TrafficCar", {{"defcultSpeed", 7}});
-    car.Add("NavMeshAgent", {{"speed", 7}, {"acceleration", 6}, {"angularSpeed", 200}, {"radius", 1.2f},
+    car.Add("NavMeshAgent", {{"speed", 7}, {"acceleration", 10}, {"angularSpeed", 200}, {"radius", 1.2f},
                              {"height", 1.6f}});
     car.Add("Rigidbody", {{"mass", 1000}, {"constraints", Json::array({"FreezePosition", "FreezeRotation"})}});
     car.Add("Animator", {{"controller", "TrafficCar"}});
