@@ -226,9 +226,9 @@ class City {
         // Telegraph poles at two corners of each block's sidewalk: props the melee hero picks up.
         for (int c = 0; c < 2; ++c) {
           float x = c ? b.x1 + 1 : b.x0 - 1, z = c ? b.z0 - 1 : b.z1 + 1;
-          Obj pole("TelegraphPole");  // the carried-prop marker attaches here
+          Obj pole("TelegraphPole");
           pole.At(x - ox, 4, z - oz).Scale(0.3f, 4, 0.3f).Draw("Cylinder", "Wood");
-          pole.Add("CapsuleCollider", {{"radius", 0.5f}, {"height", 2}});
+          pole.Add("CapsuleCollider", {{"radius", 0.5f}, {"height", 2}}).Add("ArticlesTag", {{"articlesType", "电线杆"}});
           props.Child(pole);
         }
         // Zebra crossings on the four approaches of the intersection at the block's lower corner.
@@ -242,7 +242,14 @@ class City {
           marks.Child(cross);
         }
       }
-    d.Child(blocks).Child(marks).Child(props);
+    // Coin bursts on two sidewalk corners of the district; they stay until the hero runs through them.
+    Obj coins("Coins");
+    for (int c = 0; c < 2; ++c) {
+      Rect b = Block(c ? i1 - 1 : i0, c ? j0 : j1 - 1);
+      float x = c ? b.x0 - 2 : b.x1 + 2, z = c ? b.z1 + 2 : b.z0 - 2;
+      coins.Child(Obj("MoneyBurst").Template("MoneyBurst").At(x - ox, 1, z - oz));
+    }
+    d.Child(blocks).Child(marks).Child(props).Child(coins);
     Rect park = ParkRect(), lot = CarParkRect();
     if (HasPark() && Inside(park.cx(), park.cz(), i0, j0, i1, j1)) d.Child(Park(ox, oz));
     if (HasCarPark() && Inside(lot.cx(), lot.cz(), i0, j0, i1, j1)) d.Child(CarPark(ox, oz));
@@ -681,6 +688,7 @@ Json GenerateCarTemplates() {
     hull.Add("BoxCollider", {{"size", V(b->w, b->h + b->cabinH + 0.2f, b->l)},
                              {"center", V(0, (b->h + b->cabinH + 0.2f) / 2 + 0.1f, 0)}});
     hull.Add("CarCtrl", {{"defcultHP", 100}, {"isShakeBeattack", true}});
+    hull.Add("ArticalTag", {{"PosUIOff", V(0, 1, 0)}, {"enemyType", "NPC"}});
     hull.Child(Obj("Body").At(0, lift + b->h / 2, 0).Scale(b->w, b->h, b->l).Draw("Cube", paint));
     hull.Child(Obj("Cabin").At(0, lift + b->h + b->cabinH / 2, -0.2f).Scale(b->w - 0.1f, b->cabinH, b->cabinL)
                    .Draw("Cube", "Glass"));
