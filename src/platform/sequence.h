@@ -13,6 +13,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/handle.h"
+
 namespace hc {
 
 enum class WaitKind : uint8_t { None, NextFrame, GameSeconds, RealSeconds, Until, EndOfFrame, Child, FixedStep };
@@ -36,6 +38,7 @@ class Sequence {
     WaitState wait;
     SequenceRunner* runner = nullptr;
     Behaviour* owner = nullptr;
+    Handle<Behaviour> ownerRef;  // names the owner in an error line, even if the sequence destroyed it
     Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }

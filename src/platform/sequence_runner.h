@@ -28,7 +28,9 @@ class SequenceRunner {
   // real-time and condition waits), EndOfFrame or FixedStep.
   void Run(WaitKind phase, const Time& now);
 
-  uint64_t Schedule(Behaviour* owner, std::function<void()> fn, double due, float repeatRate);
+  // `what` names the call in the error line if it fails (an operation's name, or "scheduled call").
+  uint64_t Schedule(Behaviour* owner, std::function<void()> fn, double due, float repeatRate,
+                    const char* what = "scheduled call");
   void Cancel(uint64_t id);
   void CancelOwner(const Behaviour* owner);
   bool HasScheduled(const Behaviour* owner) const;
@@ -47,7 +49,7 @@ class SequenceRunner {
     bool stopped = false;
     bool done = false;
   };
-  bool Ready(const Entry& e, WaitKind phase, const Time& now) const;
+  bool Ready(const Entry& e, WaitKind phase, const Time& now, bool& failed) const;
   void Resume(size_t index);
   void Finish(Entry& e);
   void Compact();
@@ -62,6 +64,7 @@ class SequenceRunner {
     std::function<void()> fn;
     double due;
     float rate;  // <= 0: once
+    const char* what;
     bool cancelled = false;
   };
 
