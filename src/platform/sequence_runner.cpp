@@ -34,6 +34,16 @@ void Sequence::promise_type::unhandled_exception() {
   guarded_detail::ReportBehaviour("timed sequence", ownerRef);
 }
 
+void Periodic::Awaiter::await_suspend(Sequence::Handle h) {
+  const Time& now = *h.promise().runner->now_;
+  p->next_ = p->started_ ? p->next_ + p->period_ : now.time + p->period_;
+  p->started_ = true;
+  WaitState w;
+  w.kind = WaitKind::GameTimeAt;
+  w.until = p->next_;
+  h.promise().wait = std::move(w);
+}
+
 bool Sequence::promise_type::ChildAwaiter::await_suspend(Sequence::Handle parent) {
   auto& p = parent.promise();
   SequenceRunner* runner = p.runner;
@@ -65,10 +75,12 @@ SequenceHandle SequenceRunner::Start(Behaviour* owner, Sequence seq, const Time&
   co.promise().runner = this;
   co.promise().owner = owner;
   co.promise().ownerRef = Handle<Behaviour>(owner);
-  entries_.push_back(Entry{id, Handle<Behaviour>(owner), owner, co, now.frameCount});
+  uint32_t slot = SlotTable::Acquire(this);
+  uint32_t generation = SlotTable::Generation(slot);
+  entries_.push_back(Entry{id, Handle<Behaviour>(owner), owner, co, now.frameCount, slot});
   Resume(entries_.size() - 1);
   now_ = saved;
-  return {id};
+  return {id, slot, generation};
 }
 
 void SequenceRunner::Resume(size_t index) {
@@ -96,11 +108,16 @@ void SequenceRunner::Finish(Entry& e) {
   // Mark first: destroying the frame runs destructors that may start other sequences.
   Sequence::Handle co = std::exchange(e.co, {});
   e.done = true;
+  ReleaseSlot(e);
   dirty_ = true;
   ++depth_;
   if (co) co.destroy();
   --depth_;
   if (depth_ == 0) Compact();
+}
+
+void SequenceRunner::ReleaseSlot(Entry& e) {
+  if (e.slot) SlotTable::Release(std::exchange(e.slot, 0));
 }
 
 void SequenceRunner::Compact() {
@@ -124,6 +141,7 @@ void SequenceRunner::Stop(SequenceHandle h) {
   if (!e || e->done) return;
   if (e->running) {
     e->stopped = true;  // destroyed once it suspends
+    ReleaseSlot(*e);
     return;
   }
   Finish(*e);
@@ -134,8 +152,12 @@ void SequenceRunner::StopOwner(const Behaviour* owner) {
   for (size_t i = 0; i < entries_.size(); ++i) {
     Entry& e = entries_[i];
     if (e.ownerPtr != owner || e.done) continue;
-    if (e.running) e.stopped = true;
-    else Finish(e);
+    if (e.running) {
+      e.stopped = true;
+      ReleaseSlot(e);
+    } else {
+      Finish(e);
+    }
   }
   --depth_;
   if (depth_ == 0) Compact();
@@ -161,7 +183,8 @@ bool SequenceRunner::Ready(const Entry& e, WaitKind phase, const Time& now, bool
   switch (w.kind) {
     case WaitKind::None:
     case WaitKind::NextFrame: return true;
-    case WaitKind::GameSeconds: return now.time >= w.until - kTimeEpsilon;
+    case WaitKind::GameSeconds:
+    case WaitKind::GameTimeAt: return now.time >= w.until - kTimeEpsilon;
     case WaitKind::RealSeconds: return now.realtimeSinceStartup >= w.until - kTimeEpsilon;
     case WaitKind::Until: {
       bool ready = true;

@@ -45,6 +45,7 @@ class SequenceRunner {
     const Behaviour* ownerPtr;
     Sequence::Handle co;
     long long startFrame;
+    uint32_t slot = 0;  // what the handles check; released as soon as the sequence stops
     bool running = false;
     bool stopped = false;
     bool done = false;
@@ -53,9 +54,11 @@ class SequenceRunner {
   void Resume(size_t index);
   void Finish(Entry& e);
   void Compact();
+  void ReleaseSlot(Entry& e);
   Entry* FindEntry(uint64_t id);
   const Entry* FindEntry(uint64_t id) const;
   friend struct Sequence::promise_type::ChildAwaiter;
+  friend struct Periodic::Awaiter;
 
   struct Scheduled {
     uint64_t id;

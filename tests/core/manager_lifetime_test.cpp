@@ -43,7 +43,7 @@ TEST(ManagerLifetimeTest, SceneChangeAfterTheManagerWentCreatesNone) {
   EXPECT_EQ(ManagersIn(world), 1u);
 }
 
-TEST(ManagerLifetimeTest, ALeaverBeforeTheManagerStillReachesIt) {
+TEST(ManagerLifetimeTest, ALeaverFindsTheManagerOfItsScene) {
   World world;
   SceneObject* enemy = world.CreateObject("enemy");
   enemy->AddBehaviour<Leaver>();
@@ -51,7 +51,7 @@ TEST(ManagerLifetimeTest, ALeaverBeforeTheManagerStillReachesIt) {
   ASSERT_NE(m, nullptr);
   enemy->SetActive(false);
   EXPECT_EQ(m->removals, 1);
-  world.DestroySceneObjects();  // the leaver goes first this time and still finds the manager
+  world.DestroySceneObjects();
   EXPECT_EQ(gLiveManagers, 0);
 }
 
