@@ -313,6 +313,7 @@ void NavMesh::BeginFrame() {
   if (!impl_->attempted || impl_->builtScene != impl_->world.activeSceneName()) impl_->Build();
 }
 
-void NavMesh::AfterUpdate() { impl_->Update(impl_->world.time().deltaTime); }
+// Agents walk on the fixed step, so the frame rate does not change where they go.
+void NavMesh::FixedStep(float dt) { impl_->Update(dt); }
 
 }  // namespace hc

@@ -11,7 +11,9 @@
 // are not walkable.
 //
 // The mesh is built once a scene is loaded (at the first frame of a new scene in which agents exist) or
-// on Build(). Agents (NavMeshAgent) are moved by the crowd after each frame's updates (AfterUpdate).
+// on Build(). Agents (NavMeshAgent) are moved by the crowd on each fixed step, after the behaviours'
+// FixedUpdate and before the physics step (which then sees their colliders where they walked): the same
+// game at any frame rate. Between fixed steps their objects stand still; the client interpolates.
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,8 +70,8 @@ class NavMesh : public WorldSystem {
   void AppendDebugLines(std::vector<DebugLine>& out) const;
 
   void BeginFrame() override;
-  void AfterUpdate() override;
-  int Order() const override { return -50; }
+  void FixedStep(float dt) override;
+  int Order() const override { return -150; }  // before the physics
 
  private:
   friend class NavMeshAgent;

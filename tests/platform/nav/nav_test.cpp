@@ -225,3 +225,44 @@ TEST_F(NavTest, NothingWalkableBuildsNothing) {
 
 }  // namespace
 }  // namespace hc::test
+
+namespace hc::test {
+namespace {
+
+// Two agents walk round the wall and past each other; where they are after 2 s of game time must not
+// depend on the frame rate the game ran at.
+TEST(NavFrameRateTest, AgentsWalkTheSameAt30And60And120Fps) {
+  auto play = [](int fps) {
+    World world;
+    auto box = [&](Vec3 pos, Vec3 size, int layer) {
+      SceneObject* o = world.CreateObject("Box");
+      o->SetPosition(pos);
+      o->SetLayer(layer);
+      o->AddBehaviour<BoxCollider>()->size = size;
+    };
+    box({0, -0.5f, 0}, {40, 1, 40}, kGround);
+    box({0, 1.5f, 0}, {20, 3, 1}, 0);
+    std::vector<NavMeshAgent*> agents;
+    for (Vec3 p : {Vec3(0, 0, -5), Vec3(3, 0, 5)}) {
+      SceneObject* o = world.CreateObject("Walker");
+      o->SetPosition(p);
+      agents.push_back(o->AddBehaviour<NavMeshAgent>());
+      agents.back()->speed = 4;
+    }
+    world.Tick(0.02f);
+    EXPECT_TRUE(agents[0]->SetDestination({0, 0, 6}));
+    EXPECT_TRUE(agents[1]->SetDestination({0, 0, -6}));
+    for (int i = 0; i < 2 * fps; ++i) world.Tick(1.0f / float(fps));
+    return std::vector<Vec3>{agents[0]->object().position(), agents[1]->object().position()};
+  };
+  std::vector<Vec3> at60 = play(60);
+  EXPECT_GT(glm::length(at60[0] - Vec3(0, 0, -5)), 3);  // they did walk
+  for (int fps : {30, 120}) {
+    SCOPED_TRACE(fps);
+    std::vector<Vec3> other = play(fps);
+    for (size_t i = 0; i < at60.size(); ++i) EXPECT_LT(glm::length(other[i] - at60[i]), 1e-4f);
+  }
+}
+
+}  // namespace
+}  // namespace hc::test
