@@ -17,6 +17,11 @@ HC_REGISTER_BEHAVIOUR(BornEnemyGroup);
 
 void BornEnemyGroup::Start() {
   Hero();
+  bool points = std::any_of(roadTaskList.begin(), roadTaskList.end(), [](const auto& p) { return bool(p); });
+  if (!isMession && !points) {
+    log::Error("BornEnemyGroup: \"{}\" has no road points in roadTaskList; it spawns nothing", object().path());
+    return;
+  }
   StartSequence(isMession ? MissionWave() : FreeMode());
 }
 
