@@ -51,6 +51,33 @@ class UiSceneTest : public ::testing::Test {
     ASSERT_TRUE(world.Service<SceneManager>().LoadScene(scene)) << scene;
     world.Tick(kFrame);
   }
+  // The menu as the player meets it after the day's sign-in was dealt with: adverts loaded, panels up.
+  void OpenMenu() {
+    Open("ManueScene");
+    if (SceneObject* sign = At("Canvas/SignPanel"); sign && sign->activeSelf()) Tap("Canvas/SignPanel/CloseBtn");
+    Seconds(0.5f);
+  }
+  void OpenGame() {
+    Open("GameScene");
+    GameManager::Instance()->InitGame();
+    Seconds(0.5f);
+  }
+  // Plays the advert on screen to its end (or closes it at once when `early`), then the reward's delay.
+  void WatchAdvert(bool early = false) {
+    if (early) {
+      EXPECT_TRUE(net().Close());
+    } else {
+      Seconds(1.1f);
+    }
+    Seconds(0.3f);
+  }
+  // Closes an interstitial the last press brought up.
+  void DismissInterstitial() {
+    if (net().screen().showing && net().screen().format == AdFormat::Interstitial) net().Close();
+    Frames(1);
+  }
+  bool VideoOnScreen() { return net().screen().showing && net().screen().format == AdFormat::Rewarded; }
+  UIManager& ui() { return *UIManager::Instance(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) world.Tick(kFrame);
   }
