@@ -60,6 +60,7 @@ class UiSceneTest : public ::testing::Test {
   void OpenGame() {
     Open("GameScene");
     GameManager::Instance()->InitGame();
+    AdsManager::Instance();  // in the game it comes from the splash and stays
     Seconds(0.5f);
   }
   // Plays the advert on screen to its end (or closes it at once when `early`), then the reward's delay.
