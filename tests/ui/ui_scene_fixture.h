@@ -20,6 +20,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_input.h"
 #include "platform/world.h"
+#include "ui/orvel_load_scene.h"
 #include "ui/run_level.h"
 #include "ui/ui_manager.h"
 
@@ -87,9 +88,23 @@ class UiSceneTest : public ::testing::Test {
   int RunUntilScene(const std::string& scene, int limit = 400) {
     for (int i = 1; i <= limit; ++i) {
       world.Tick(kFrame);
-      if (world.activeSceneName() == scene) return i;
+      if (world.activeSceneName() == scene) {
+        world.Tick(kFrame);  // the new scene's first frame
+        return i;
+      }
     }
     ADD_FAILURE() << "scene " << scene << " never became active; still in " << world.activeSceneName();
+    return -1;
+  }
+
+  // Frames until the loader has finished (a reload of the same scene); the number of frames it took.
+  int RunUntilLoaded(int limit = 400) {
+    OrvelLoadScene* loader = OrvelLoadScene::Registered();
+    for (int i = 1; i <= limit; ++i) {
+      world.Tick(kFrame);
+      if (!loader || !loader->loading()) return i;
+    }
+    ADD_FAILURE() << "the load never finished";
     return -1;
   }
 
