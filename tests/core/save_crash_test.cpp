@@ -72,6 +72,8 @@ TEST(SaveCrashTrial, AKilledSaveLeavesTheOldOrTheNewRecord) {
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    // On a loaded machine the saver runs ahead of the reader: its acknowledgements still in the pipe count.
+    while (read(fds[0], &got, sizeof got) == sizeof got) acked = got;
     close(fds[0]);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the saver ended by itself (status " << status << ")";
 
