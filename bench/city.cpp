@@ -51,7 +51,6 @@ void BM_CityNavMeshBuild(benchmark::State& state) {
   auto world = LoadCity();
   NavMesh& nav = NavMesh::Of(*world);
   for (auto _ : state) benchmark::DoNotOptimize(nav.Build());
-  state.counters["tiles"] = double(nav.tileCount());
   state.counters["polygons"] = double(nav.polygonCount());
 }
 BENCHMARK(BM_CityNavMeshBuild)->Unit(benchmark::kMillisecond)->Iterations(3);

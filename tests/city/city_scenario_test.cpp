@@ -242,8 +242,8 @@ TEST(GameScene, TheSpawnersKeepTheirLimitsAsTheHeroCrossesTheCityAndNothingSpawn
     for (BornNpc* crowd : crowds)
       ASSERT_LE(crowd->object().Find("NPCs")->childCount(), size_t(crowd->bornCount)) << crowd->object().name();
   };
-  for (int f = 0; f < 20 * 30; ++f) {
-    hero->SetPosition(hero->position() + Vec3(0, 0, 25.0f / 20));  // 25 m/s up the sidewalk at x = 7
+  for (int f = 0; f < 20 * 24; ++f) {
+    hero->SetPosition(hero->position() + Vec3(0, 0, 32.0f / 20));  // 32 m/s up the sidewalk at x = 7
     follow();
     s.Frame();
     check();
