@@ -4,15 +4,18 @@
 
 #include "city/born_npc.h"
 #include "city/car_ctrl.h"
+#include "city/city_navigation.h"
 #include "city/npc_ctrl.h"
 #include "city/traffic_car.h"
 #include "city/traffic_system_car.h"
 #include "city/traffic_system_npc.h"
 #include "city_fixture.h"
 #include "core/dynamic_load_scene.h"
+#include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/pedestrian_crowd.h"
 #include "platform/render/renderer.h"
+#include "platform/scene_manager.h"
 
 namespace hc::test {
 namespace {
@@ -194,8 +197,10 @@ TEST(CityStreaming, AFarDistrictIsHiddenAndReturnsWhenTheHeroComes) {
 // The full city: the hero runs up a sidewalk with the camera behind. Every lane keeps to three cars,
 // every footpath and crowd to its number, and nothing drives or walks into being where the camera sees.
 TEST(GameScene, TheSpawnersKeepTheirLimitsAsTheHeroCrossesTheCityAndNothingSpawnsInView) {
-  Scenario s({.scene = "GameScene", .frameSeconds = 1.0f / 20});
-  ASSERT_TRUE(s.loaded()) << s.error();
+  Scenario s({.frameSeconds = 1.0f / 20});
+  // The mesh at the resolution the city asks for (as on any load after the first; see CityNavigation).
+  NavMesh::Of(s.world()).settings().cellSize = CityNavigation{}.cellSize;
+  ASSERT_TRUE(s.world().Service<SceneManager>().LoadScene("GameScene"));
   SceneObject* hero = StandInHero(s);
   SceneObject* cam = s.world().FindByName("Main Camera");
   ASSERT_TRUE(hero && cam);
