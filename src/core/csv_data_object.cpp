@@ -30,6 +30,13 @@ std::string CsvSignature(const std::vector<std::string>& keys) {
   return s;
 }
 
+std::string CsvTrim(const std::string& s) {
+  const char* blanks = " \t\n\v\f\r";
+  size_t b = s.find_first_not_of(blanks);
+  if (b == std::string::npos) return "";
+  return s.substr(b, s.find_last_not_of(blanks) - b + 1);
+}
+
 std::string CSVDataObject::GetFormat() const { return CsvSignature(allKeys); }
 
 std::string CSVDataObject::ToString() const {

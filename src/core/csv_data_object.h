@@ -37,5 +37,8 @@ class CSVDataObject {
 
 // The signature of a list of column names.
 std::string CsvSignature(const std::vector<std::string>& keys);
+// The one trimming rule of tables, for keys, values and column names alike: all white space at both ends
+// (blank, tab, line feed, vertical tab, form feed, carriage return).
+std::string CsvTrim(const std::string& s);
 
 }  // namespace hc

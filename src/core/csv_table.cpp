@@ -1,6 +1,8 @@
 #include "core/csv_table.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "platform/log.h"
 
@@ -19,17 +21,10 @@ std::vector<std::string> Split(const std::string& text, char sep) {
   }
 }
 
-std::string Trim(const std::string& s) {
-  const char* blanks = " \t\n\v\f\r";
-  size_t b = s.find_first_not_of(blanks);
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(blanks) - b + 1);
-}
-
 }  // namespace
 
 CSVTable::CSVTable(std::string tableName, std::vector<std::string> attributeKeys)
-    : name(std::move(tableName)), atrributeKeys(std::move(attributeKeys)) {}
+    : name(std::move(tableName)), atrributeKeys(std::move(attributeKeys)), signature(CsvSignature(atrributeKeys)) {}
 
 std::unique_ptr<CSVTable> CSVTable::CreateTable(const std::string& tableName, const std::string& tableContent) {
   std::string text = tableContent;
@@ -41,15 +36,15 @@ std::unique_ptr<CSVTable> CSVTable::CreateTable(const std::string& tableName, co
   }
   std::vector<std::string> header = Split(lines[0], ',');
   std::vector<std::string> names;
-  for (const auto& h : header) names.push_back(Trim(h));
+  for (const auto& h : header) names.push_back(CsvTrim(h));
   // Two columns of one name would make a row's values ambiguous; such a file is refused whole, so
   // saving it again cannot drop a column.
-  for (size_t i = 0; i < names.size(); ++i)
-    for (size_t k = 0; k < i; ++k)
-      if (names[i] == names[k]) {
-        log::Error("{}: the column \"{}\" appears twice in the header.", tableName, names[i]);
-        return nullptr;
-      }
+  std::unordered_set<std::string_view> distinct;
+  for (const std::string& n : names)
+    if (!distinct.insert(n).second) {
+      log::Error("{}: the column \"{}\" appears twice in the header.", tableName, n);
+      return nullptr;
+    }
 
   auto table = std::make_unique<CSVTable>(tableName, header);
   for (size_t line = 1; line < lines.size(); ++line) {
@@ -61,17 +56,16 @@ std::unique_ptr<CSVTable> CSVTable::CreateTable(const std::string& tableName, co
       return nullptr;
     }
     CSVDataObject::Attributes attributes;
-    for (size_t j = 1; j < fields.size(); ++j) attributes.emplace_back(names[j], Trim(fields[j]));
-    std::string key = Trim(fields[0]);
+    for (size_t j = 1; j < fields.size(); ++j) attributes.emplace_back(names[j], CsvTrim(fields[j]));
+    std::string key = CsvTrim(fields[0]);
     table->AddDataObject(key, CSVDataObject(key, std::move(attributes), header));
   }
   return table;
 }
 
 CSVDataObject* CSVTable::Find(const std::string& key) {
-  for (auto& row : dataObjDic)
-    if (row.ID() == key) return &row;
-  return nullptr;
+  auto it = byKey.find(key);
+  return it == byKey.end() ? nullptr : &dataObjDic[it->second];
 }
 
 CSVDataObject* CSVTable::GetDataObject(const std::string& dataMajorKey) {
@@ -85,11 +79,11 @@ void CSVTable::AddDataObject(const std::string& dataMajorKey, CSVDataObject valu
     log::Error("所设对象的主键值与给定主键值不同！设置失败！");
     return;
   }
-  if (value.GetFormat() != GetFormat()) {
+  if (value.GetFormat() != signature) {
     log::Error("所设对象的的签名与表的签名不同！设置失败！");
     return;
   }
-  if (Find(dataMajorKey)) {
+  if (!byKey.emplace(dataMajorKey, dataObjDic.size()).second) {
     log::Error("表中已经存在主键为 '" + dataMajorKey + "' 的对象！设置失败！");
     return;
   }
@@ -97,27 +91,34 @@ void CSVTable::AddDataObject(const std::string& dataMajorKey, CSVDataObject valu
 }
 
 void CSVTable::DeleteDataObject(const std::string& dataMajorKey) {
-  auto it = std::find_if(dataObjDic.begin(), dataObjDic.end(), [&](const auto& r) { return r.ID() == dataMajorKey; });
-  if (it == dataObjDic.end()) {
+  auto it = byKey.find(dataMajorKey);
+  if (it == byKey.end()) {
     log::Error("The table not include the key.");
     return;
   }
-  dataObjDic.erase(it);
+  size_t at = it->second;
+  byKey.erase(it);
+  dataObjDic.erase(dataObjDic.begin() + static_cast<std::ptrdiff_t>(at));
+  // The rows after it moved up by one.
+  for (size_t i = at; i < dataObjDic.size(); ++i) byKey[dataObjDic[i].ID()] = i;
 }
 
-void CSVTable::DeleteAllDataObject() { dataObjDic.clear(); }
+void CSVTable::DeleteAllDataObject() {
+  dataObjDic.clear();
+  byKey.clear();
+}
 
 std::string CSVTable::GetContent() const {
   std::string content;
-  for (const auto& key : atrributeKeys) content += Trim(key) + ",";
+  for (const auto& key : atrributeKeys) content += CsvTrim(key) + ",";
   if (!content.empty()) content.pop_back();
   if (dataObjDic.empty()) {
     log::Warning("The table is empty, fuction named 'GetContent()' will just retrun key's list.");
     return content;
   }
   for (const auto& row : dataObjDic) {
-    std::string line = Trim(row.ID()) + ",";
-    for (const auto& [column, value] : row) line += Trim(value) + ",";
+    std::string line = CsvTrim(row.ID()) + ",";
+    for (const auto& [column, value] : row) line += CsvTrim(value) + ",";
     line.pop_back();
     content += "\n" + line;
   }

@@ -3,6 +3,7 @@
 // row per line. There is no quoting, so no field holds ',' or a line break.
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/csv_data_object.h"
@@ -30,7 +31,7 @@ class CSVTable {
 
   // The table as text: bare line feeds, blanks around fields removed, no final line break.
   std::string GetContent() const;
-  std::string GetFormat() const { return CsvSignature(atrributeKeys); }
+  std::string GetFormat() const { return signature; }
   std::string ToString() const;
   size_t size() const { return dataObjDic.size(); }
 
@@ -43,6 +44,8 @@ class CSVTable {
   std::string name;
   std::vector<std::string> atrributeKeys;
   std::vector<CSVDataObject> dataObjDic;  // in insertion order
+  std::unordered_map<std::string, size_t> byKey;  // key -> position in dataObjDic
+  std::string signature;
 };
 
 }  // namespace hc

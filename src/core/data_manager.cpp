@@ -25,12 +25,12 @@ void DataManager::Load() {
   }
   std::optional<std::string> text = ReadTextFile(_loadPath + _fileName + EXTENSION);
   if (!text) return;  // the read error is logged by the file layer
-  log::Info(*text);
+  log::Debug(*text);
   std::unique_ptr<CSVTable> table = CSVTable::CreateTable(_fileName, *text);
   if (!table) return;  // refused, and logged; an earlier table stays
   _table = std::move(table);
   svc = _table->GetContent();
-  log::Info("获取到数据" + svc);
+  log::Debug("获取到数据" + svc);
 }
 
 void DataManager::Save() {
@@ -44,7 +44,7 @@ void DataManager::Save() {
     if (!EnsureFolder(_savePath)) return;
   }
   if (!WriteTextFile(_savePath + _fileName + EXTENSION, content)) return;
-  log::Info("保存到数据" + content);
+  log::Debug("保存到数据" + content);
 }
 
 std::string DataManager::GetAllTableInfo(const std::string& _key) {
@@ -70,11 +70,7 @@ void DataManager::AddItemTableInfo() {
   // A sample row with every column set to "0"; attribute names are the trimmed column names.
   const auto& keys = _table->AtrributeKeys();
   CSVDataObject::Attributes values;
-  for (size_t i = 1; i < keys.size(); ++i) {
-    const std::string& k = keys[i];
-    size_t b = k.find_first_not_of(" \t");
-    values.emplace_back(b == std::string::npos ? std::string() : k.substr(b, k.find_last_not_of(" \t") - b + 1), "0");
-  }
+  for (size_t i = 1; i < keys.size(); ++i) values.emplace_back(CsvTrim(keys[i]), "0");
   _table->AddDataObject("1005", CSVDataObject("1005", std::move(values), keys));
 }
 
@@ -91,7 +87,7 @@ void DataManager::Test() {
     log::Error("The table is null.");
     return;
   }
-  log::Info(_table->ToString());
+  log::Debug(_table->ToString());
   if (_table->size() > 0 && _table->AtrributeKeys().size() > 1) {
     const CSVDataObject& first = *_table->begin();
     const std::string column = first.begin() == first.end() ? std::string() : first.begin()->first;
@@ -99,9 +95,9 @@ void DataManager::Test() {
     if (!column.empty()) log::Info(GetItemTableInfo(first.ID(), column));
   }
   AddItemTableInfo();
-  log::Info(_table->ToString());
+  log::Debug(_table->ToString());
   DeleteItemTableInfo("1005");
-  log::Info(_table->ToString());
+  log::Debug(_table->ToString());
 }
 
 }  // namespace hc

@@ -58,10 +58,14 @@ bool GameManager::GetCoin(int coinChange) {
 
 void GameManager::HPChange(int change) {
   if (change >= 1) {
-    // A wingman that is already gone cannot take the hit; only live ones shield the hero.
+    // A wingman that is already gone cannot take the hit; only live ones shield the hero. One that is
+    // switched off would receive nothing, so the hit would reach nobody: it shields no one until it is
+    // back, and the hero takes the hit.
     std::erase_if(liaoJiList, [](const ObjectRef& w) { return !w; });
-    if (!liaoJiList.empty()) {
-      liaoJiList.front()->SendMessage("BeAttack", 1);
+    auto shield = std::find_if(liaoJiList.begin(), liaoJiList.end(),
+                               [](const ObjectRef& w) { return w->activeInHierarchy(); });
+    if (shield != liaoJiList.end()) {
+      (*shield)->SendMessage("BeAttack", 1);
       return;
     }
   }
@@ -201,11 +205,26 @@ void GameManager::GetAchive() {
   SettingsStore& store = world().Service<Preferences>().store();
   std::optional<std::string> text = store.Find(kArchiveKey);
   if (!text) return;
-  ReadSaveRecord(*text, Vars());
+  if (ReadSaveRecord(*text, Vars())) return;
+  // The fields after the fault keep their authored values, and the next save would write those over the
+  // player's record; its text is kept first. If even that fails, this manager does not save at all.
+  keepStoredRecord = !store.SetString(kUnreadArchiveKey, *text);
+  log::Error("{}: the unread record \"{}\" {}", kArchiveKey, *text,
+             keepStoredRecord ? "could not be kept aside, so this scene will not save over it"
+                              : std::string("is kept under \"") + kUnreadArchiveKey + "\"");
 }
 
 void GameManager::SetAchive() {
-  world().Service<Preferences>().store().SetString(kArchiveKey, WriteSaveRecord(Vars()));
+  if (keepStoredRecord) {
+    log::Error("{}: progress not saved: the stored record could not be read nor kept aside", kArchiveKey);
+    return;
+  }
+  if (auto fault = SaveRecordProblem(Vars())) {
+    log::Error("{}: progress not saved: {} {}", kArchiveKey, fault->field, fault->what);
+    return;
+  }
+  if (!world().Service<Preferences>().store().SetString(kArchiveKey, WriteSaveRecord(Vars())))
+    log::Error("{}: progress not saved: the settings store refused it", kArchiveKey);
 }
 
 }  // namespace hc

@@ -93,6 +93,7 @@ class GameManager : public BaseMonoManger<GameManager> {
   bool isLayzer = false;
   bool isdrive = false;
   bool isFly = false;
+  bool keepStoredRecord = false;  // the stored record is unread and could not be kept aside
   ObjectRef player;
 };
 

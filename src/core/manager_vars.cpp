@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/save_record.h"
 #include "platform/content.h"
 
 namespace hc {
@@ -73,6 +74,22 @@ constexpr SoundType kPlayedSounds[] = {
 // The level choice can pick story levels 0 to 4.
 constexpr size_t kChoosableStoryLevels = 5;
 
+// The day the sign-in panel writes: "yyyy:MM:dd".
+bool IsSignDay(const std::string& d) {
+  if (d.size() != 10 || d[4] != ':' || d[7] != ':') return false;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (d[i] < '0' || d[i] > '9') return false;
+  return true;
+}
+
+// What the save record writes must read back, or the next save would overwrite stored progress with
+// values that cannot be read; such a configuration stops the game before anything is saved.
+void ValidateSaved(const ManagerVars& v, const std::string& file) {
+  if (auto fault = SaveRecordProblem(v)) Fail(file, fault->field, fault->what);
+  if (!v.signConfig.signDay.empty() && !IsSignDay(v.signConfig.signDay))
+    Fail(file, "signConfig.signDay", "\"" + v.signConfig.signDay + "\" is neither empty nor a day \"yyyy:MM:dd\"");
+}
+
 }  // namespace
 
 std::string ManagerVars::ResourcePath() { return ContentRoot() + "/Manager.json"; }
@@ -81,7 +98,13 @@ ManagerVars ManagerVars::FromJson(const Json& document, const std::string& fileN
   ManagerVars vars;
   ReadContext ctx;
   ctx.file = fileName;
-  ReadFieldsStrict(document, vars, ctx);
+  try {
+    ReadFieldsStrict(document, vars, ctx);
+  } catch (const ContentError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw ContentError(ctx.Where() + ": " + e.what());
+  }
   ResolveTemplateRefs(ctx);
   Validate(vars, fileName);
   return vars;
@@ -101,6 +124,7 @@ void ManagerVars::Validate(const ManagerVars& v, const std::string& file) {
   NeedPositive(p.PlayerCrimeValueLvUp, file, "playerConfig.PlayerCrimeValueLvUp");
   if (p.defcultHP <= 0) Fail(file, "playerConfig.defcultHP", "must be a positive number");
   NeedAtLeast(v.achievementInfos.size(), 3, file, "achievementInfos");
+  ValidateSaved(v, file);
 
   // The first entry of a kind is the one used, so that entry must carry the template or clip.
   for (int kind = 1; kind <= 5; ++kind) {
@@ -144,6 +168,8 @@ ManagerVars& ManagerVars::GetManagerVars() {
 }
 
 void ManagerVars::ReplaceShared(ManagerVars vars) {
+  // Only what saving needs is checked: tools and tests replace the rest with partial tables on purpose.
+  ValidateSaved(vars, "replaced configuration");
   ManagerVars*& shared = SharedSlot();
   if (shared) *shared = std::move(vars);
   else shared = new ManagerVars(std::move(vars));

@@ -40,7 +40,8 @@ class ManagerVars {
   // Throws ContentError naming the file and the first field that breaks what the code relies on.
   static void Validate(const ManagerVars& vars, const std::string& fileName);
   // Replaces the contents of the shared object, which keeps its address (tools and tests that run
-  // with a configuration of their own).
+  // with a configuration of their own). Throws ContentError, leaving the shared object as it was, if
+  // the save record could not carry the new configuration.
   static void ReplaceShared(ManagerVars vars);
   // Where the resource "Manager" is read from.
   static std::string ResourcePath();

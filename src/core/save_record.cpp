@@ -125,6 +125,34 @@ class RecordReader {
 
 }  // namespace
 
+std::optional<SaveRecordFault> SaveRecordProblem(const ManagerVars& vars) {
+  const PlayerConfig& p = vars.playerConfig;
+  auto tooFew = [](const char* field, size_t have, size_t want) -> std::optional<SaveRecordFault> {
+    if (have >= want) return std::nullopt;
+    return SaveRecordFault{field, "has " + std::to_string(have) + " entries, the save record keeps " +
+                                      std::to_string(want)};
+  };
+  if (auto e = tooFew("playerConfig.skinInfos", p.skinInfos.size(), 4)) return e;
+  if (vars.gameDefcultConfig.isHulk) {
+    if (auto e = tooFew("playerConfig.skillInfos_Hulk", p.skillInfos_Hulk.size(), 4)) return e;
+  } else if (auto e = tooFew("playerConfig.skillInfos_Iron", p.skillInfos_Iron.size(), 5)) {
+    return e;
+  }
+  if (auto e = tooFew("achievementInfos", vars.achievementInfos.size(), 3)) return e;
+  // The separators cannot be escaped: a '-' in a number or in the day would split it into two values.
+  auto negative = [](const char* field, int v) -> std::optional<SaveRecordFault> {
+    if (v >= 0) return std::nullopt;
+    return SaveRecordFault{field, "is " + std::to_string(v) + ", and the save record holds no negative numbers"};
+  };
+  if (auto e = negative("signConfig.signDayCount", vars.signConfig.signDayCount)) return e;
+  if (auto e = negative("playerConfig.coin", p.coin)) return e;
+  if (auto e = negative("playerConfig.MessionMaxLevel", p.MessionMaxLevel)) return e;
+  if (vars.signConfig.signDay.find_first_of("-_") != std::string::npos)
+    return SaveRecordFault{"signConfig.signDay", "\"" + vars.signConfig.signDay +
+                                                     "\" holds a '-' or '_', which the save record uses as separators"};
+  return std::nullopt;
+}
+
 std::string WriteSaveRecord(const ManagerVars& vars) {
   const PlayerConfig& p = vars.playerConfig;
   std::vector<std::string> skins;

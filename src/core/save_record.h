@@ -4,6 +4,7 @@
 //   skins (4 lock flags) _ sign-in (claimed, day, count) _ skills (4 melee or 5 flying lock flags)
 //   _ coins and highest story level _ achievements (3 claimed flags)
 // for example  False-True-True-True_False-2024:03:05-2_False-True-True-True-True_1500-1_False-False-False
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,20 @@
 namespace hc {
 
 inline constexpr const char* kArchiveKey = "archiveSign";
+// A stored record that could not be read completely is kept here before any save replaces it, so the
+// progress it holds can still be recovered by hand.
+inline constexpr const char* kUnreadArchiveKey = "archiveSignUnread";
 
-// The record of the current configuration.
+// What in the configuration the record cannot carry so that it reads back (too few skins, skills or
+// achievements for its groups, a negative number, a day holding a separator), naming the field; nothing
+// when the record can be written.
+struct SaveRecordFault {
+  std::string field;  // as the configuration file names it, e.g. "playerConfig.coin"
+  std::string what;
+};
+std::optional<SaveRecordFault> SaveRecordProblem(const ManagerVars& vars);
+
+// The record of the current configuration; the configuration must have no SaveRecordProblem.
 std::string WriteSaveRecord(const ManagerVars& vars);
 
 // Copies a stored record into the configuration in its fixed order. The first value that is missing or

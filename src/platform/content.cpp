@@ -25,6 +25,9 @@ std::string& ContentRootValue() {
   return root;
 }
 
+// Far deeper than any authored hierarchy, far shallower than what would exhaust the stack.
+constexpr size_t kMaxDepth = 64;
+
 struct Builder {
   World& world;
   std::string fileName;
@@ -50,12 +53,22 @@ struct Builder {
     return it == o.end() ? nullptr : &*it;
   }
 
-  SceneObject* Build(const Json& j, SceneObject* parent, const std::string& parentPath) {
+  SceneObject* Build(const Json& j, SceneObject* parent, const std::string& parentPath, size_t depth = 1) {
     if (!j.is_object()) Fail(parentPath, "an object entry must be a JSON object");
     const Json* name = Opt(j, "name");
     if (!name || !name->is_string() || name->get<std::string>().empty())
       Fail(parentPath.empty() ? std::string("?") : parentPath + "/?", "missing or empty \"name\"");
-    std::string path = parentPath.empty() ? name->get<std::string>() : parentPath + "/" + name->get<std::string>();
+    const std::string& own = name->get_ref<const std::string&>();
+    // References are paths of names, so a name that reads as a path step could never be referred to
+    // (and written-out objects would not build again).
+    if (own.find('/') != std::string::npos || own == "." || own == "..")
+      Fail(parentPath.empty() ? own : parentPath + "/" + own,
+           "a name may not contain '/' or be \".\" or \"..\" (references are paths of names)");
+    // The hierarchy is built, cloned and destroyed depth first; bounding the depth keeps each of those
+    // walks well inside the call stack, and the paths kept for messages linear in the content.
+    if (depth > kMaxDepth)
+      Fail(parentPath, "children are nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    std::string path = parentPath.empty() ? own : parentPath + "/" + own;
     ctx.object = path;
 
     static const char* kKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
@@ -142,7 +155,7 @@ struct Builder {
     if (const Json* kids = Opt(j, "children")) {
       ctx.field = "children";
       if (!kids->is_array()) ctx.Fail("expected an array");
-      for (const Json& c : *kids) Build(c, o, path);
+      for (const Json& c : *kids) Build(c, o, path, depth + 1);
     }
     ctx.object = path;
     ctx.field.clear();
@@ -214,10 +227,17 @@ Json ReadJsonFile(const std::string& path) {
   if (!in) throw ContentError(path + ": cannot be read");
   std::stringstream ss;
   ss << in.rdbuf();
+  return ParseJson(ss.str(), path);
+}
+
+Json ParseJson(std::string_view text, const std::string& fileName) {
   try {
-    return Json::parse(ss.str());
+    return Json::parse(text);
   } catch (const Json::parse_error& e) {
-    throw ContentError(path + ": not valid JSON (" + e.what() + ")");
+    throw ContentError(fileName + ": not valid JSON (" + e.what() + ")");
+  } catch (const std::exception& e) {
+    // The reader also refuses what it can parse but not hold, such as a number beyond a double.
+    throw ContentError(fileName + ": cannot be read as JSON (" + e.what() + ")");
   }
 }
 
@@ -258,7 +278,15 @@ std::vector<SceneObject*> BuildDormant(const std::vector<std::pair<const Json*, 
   } catch (...) {
     std::vector<SceneObject*> all = into.roots();
     for (SceneObject* r : all) into.DestroyImmediate(r);
-    throw;
+    try {
+      throw;
+    } catch (const ContentError&) {
+      throw;
+    } catch (const std::exception& e) {
+      // Whatever else goes wrong while reading (a value the JSON library cannot convert, memory) is
+      // still a fault of this file at this place.
+      throw ContentError(b.ctx.Where() + ": " + e.what());
+    }
   }
   return b.roots;
 }

@@ -4,7 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -49,6 +53,27 @@ bool WriteTextFile(const std::string& path, const std::string& text) {
   if (ec) {
     std::remove(tmp.c_str());
     log::Error("cannot replace {}: {}", path, ec.message());
+    return false;
+  }
+  // The rename is only in the folder's entries until the folder itself reaches the disk; before that a
+  // power cut can bring back the old file or none.
+  std::string folder = p.has_parent_path() ? p.parent_path().string() : std::string(".");
+  if (!SyncFolder(folder)) {
+    log::Error("cannot make {} durable: syncing its folder failed: {}", path, std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+bool SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int rc = fsync(fd);
+  int err = errno;
+  ::close(fd);
+  // Some file systems cannot sync a folder at all; there is nothing more to do for them.
+  if (rc != 0 && err != EINVAL && err != ENOTSUP) {
+    errno = err;
     return false;
   }
   return true;

@@ -1,6 +1,6 @@
 #include "platform/log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -14,6 +14,7 @@ struct LogState {
   std::shared_ptr<spdlog::logger> console;
   std::shared_ptr<spdlog::logger> file;
   bool consoleOn = true;
+  bool debugOn = false;
   std::vector<LogCapture*> captures;
   LogState() {
     console = std::make_shared<spdlog::logger>("herocity", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
@@ -29,6 +30,7 @@ spdlog::level::level_enum ToSpd(LogLevel l) {
   switch (l) {
     case LogLevel::Warning: return spdlog::level::warn;
     case LogLevel::Error: return spdlog::level::err;
+    case LogLevel::Debug: return spdlog::level::debug;
     default: return spdlog::level::info;
   }
 }
@@ -37,20 +39,21 @@ spdlog::level::level_enum ToSpd(LogLevel l) {
 namespace log {
 void Write(LogLevel level, std::string_view text) {
   LogState& s = State();
-  if (s.consoleOn) s.console->log(ToSpd(level), "{}", text);
-  if (s.file) {
+  const bool shown = level != LogLevel::Debug || s.debugOn;
+  if (s.consoleOn && shown) s.console->log(ToSpd(level), "{}", text);
+  if (s.file && shown) {
     s.file->log(ToSpd(level), "{}", text);
-    if (level != LogLevel::Plain) s.file->flush();
+    if (level == LogLevel::Warning || level == LogLevel::Error) s.file->flush();
   }
   for (LogCapture* c : s.captures) c->lines_.push_back({level, std::string(text)});
 }
 
-bool OpenFile(const std::string& path) {
+bool OpenFile(const std::string& path, size_t maxBytes, size_t keptFiles) {
   LogState& s = State();
   try {
     std::filesystem::path p(path);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
+    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, maxBytes, keptFiles, false);
     s.file = std::make_shared<spdlog::logger>("herocity-file", sink);
     s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
     s.file->set_level(spdlog::level::trace);
@@ -61,7 +64,14 @@ bool OpenFile(const std::string& path) {
   }
 }
 
+void CloseFile() {
+  LogState& s = State();
+  if (s.file) s.file->flush();
+  s.file.reset();
+}
+
 void SetConsole(bool on) { State().consoleOn = on; }
+void SetDebug(bool on) { State().debugOn = on; }
 }  // namespace log
 
 LogCapture::LogCapture() { State().captures.push_back(this); }

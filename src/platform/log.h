@@ -9,7 +9,9 @@
 
 namespace hc {
 
-enum class LogLevel { Plain, Warning, Error };
+// Debug lines (whole tables, dumps) reach captures always but the console and the file only when asked
+// for, so a long session's log stays small.
+enum class LogLevel { Plain, Warning, Error, Debug };
 
 struct LogLine {
   LogLevel level;
@@ -21,6 +23,7 @@ void Write(LogLevel level, std::string_view text);
 inline void Info(std::string_view text) { Write(LogLevel::Plain, text); }
 inline void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 inline void Error(std::string_view text) { Write(LogLevel::Error, text); }
+inline void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
 template <class... A>
 void Info(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Plain, fmt::format(f, std::forward<A>(a)...)); }
 template <class... A>
@@ -29,7 +32,14 @@ template <class... A>
 void Error(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
 
 // Adds a log file (appended to; its folder is created). Returns false with a console error if it can't be opened.
-bool OpenFile(const std::string& path);
+// Once the file passes maxBytes it becomes name.1.ext (the older ones move up, the oldest past keptFiles
+// is dropped), so the log never takes more than about (keptFiles + 1) * maxBytes of the disk saves need.
+inline constexpr size_t kLogFileBytes = 4 * 1024 * 1024;
+inline constexpr size_t kLogFilesKept = 3;
+bool OpenFile(const std::string& path, size_t maxBytes = kLogFileBytes, size_t keptFiles = kLogFilesKept);
+void CloseFile();
+// Debug lines to the console and the file too (off by default).
+void SetDebug(bool on);
 // Console output on or off (headless tests keep it quiet unless asked).
 void SetConsole(bool on);
 }  // namespace log

@@ -1,7 +1,11 @@
 #include "platform/paths.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cstdlib>
 #include <filesystem>
@@ -53,6 +57,20 @@ bool EnsureFolder(const std::string& path) {
   if (!ec && std::filesystem::is_directory(path, ec)) return true;
   log::Error("cannot create folder {}: {}", path, ec ? ec.message() : "a file of that name is in the way");
   return false;
+}
+
+bool EnsureWritableFolder(const std::string& path) {
+  if (!EnsureFolder(path)) return false;
+  // Only trying tells: permissions, a read-only mount and a full inode table all show up here.
+  std::string probe = (std::filesystem::path(path) / ".herocity-write-probe").string();
+  int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    log::Error("the data folder {} cannot be written: {}", path, std::strerror(errno));
+    return false;
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
 }
 
 }  // namespace hc

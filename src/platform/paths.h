@@ -13,5 +13,8 @@ std::string DataFolder();
 
 // Creates the folder and its parents. False, with an error logged, if it can't be made or a file is in the way.
 bool EnsureFolder(const std::string& path);
+// EnsureFolder, and a file can be made in it. False, with an error naming the folder (not whichever
+// file would have failed first), if it is read-only or otherwise refuses new files.
+bool EnsureWritableFolder(const std::string& path);
 
 }  // namespace hc

@@ -179,6 +179,13 @@ void ReadValue(const Json& j, T& out, ReadContext& ctx) {
     out = j.get<T>();
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!j.is_number()) ctx.Fail("expected a number");
+    // A double beyond the field's range has no value to convert to: refuse it rather than make infinity.
+    if (j.is_number_float()) {
+      double d = j.get<double>();
+      if (!(d >= -static_cast<double>(std::numeric_limits<T>::max()) &&
+            d <= static_cast<double>(std::numeric_limits<T>::max())))
+        ctx.Fail("the number " + j.dump() + " is out of range");
+    }
     out = j.get<T>();
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!j.is_string()) ctx.Fail("expected a string");
@@ -208,7 +215,9 @@ void ReadValue(const Json& j, T& out, ReadContext& ctx) {
     if (!j.is_array() || j.size() != n) ctx.Fail("expected an array of " + std::to_string(n) + " numbers");
     for (int i = 0; i < n; ++i) {
       if (!j[i].is_number()) ctx.Fail("expected an array of " + std::to_string(n) + " numbers");
-      out[i] = j[i].get<float>();
+      float v = 0;
+      ReadValue(j[i], v, ctx);
+      out[i] = v;
     }
   } else if constexpr (std::is_same_v<T, Quat>) {
     Vec3 e;
@@ -216,9 +225,12 @@ void ReadValue(const Json& j, T& out, ReadContext& ctx) {
     out = QuatFromEuler(e);
   } else if constexpr (std::is_same_v<T, Color>) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) ctx.Fail("expected a colour [r, g, b] or [r, g, b, a]");
-    for (const auto& c : j)
-      if (!c.is_number()) ctx.Fail("expected a colour [r, g, b] or [r, g, b, a]");
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    float c[4] = {0, 0, 0, 1};
+    for (size_t i = 0; i < j.size(); ++i) {
+      if (!j[i].is_number()) ctx.Fail("expected a colour [r, g, b] or [r, g, b, a]");
+      ReadValue(j[i], c[i], ctx);
+    }
+    out = {c[0], c[1], c[2], c[3]};
   } else if constexpr (IsHandle<T>::value) {
     QueueRef(j, ctx, [&out](SceneObject* o) { return AssignHandle(out, o); });
   } else if constexpr (IsVector<T>::value) {

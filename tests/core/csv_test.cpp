@@ -102,6 +102,46 @@ TEST_F(DataManagerTest, LoadsFromLoadAndWritesToSave) {
   EXPECT_EQ(dm->GetItemTableInfo("1001", "name"), "战士");
 }
 
+TEST_F(DataManagerTest, OneTrimmingRuleSoASampleRowKeepsItsValuesThroughSaveAndLoad) {
+  // Header names end in white space other than blanks and tabs.
+  WriteTextFile((root / "Load" / "TestTable.csv").string(), "id,name\f,hp\v\n1001,战士,300");
+  World world;
+  DataManager* dm = DataManager::Instance();
+  dm->AddItemTableInfo();
+  dm->Save();
+  EXPECT_EQ(dm->GetItemTableInfo("1005", "name"), "0");
+  std::filesystem::copy_file(root / "Save" / "TestTable.csv", root / "Load" / "TestTable.csv",
+                             std::filesystem::copy_options::overwrite_existing);
+  dm->Load();
+  EXPECT_EQ(dm->text(), "id,name,hp\n1001,战士,300\n1005,0,0");
+}
+
+TEST_F(DataManagerTest, TablesAreLoggedAtDebugLevelOnly) {
+  WriteTextFile((root / "Load" / "TestTable.csv").string(), "id,name\n1001,战士");
+  World world;
+  LogCapture log;
+  DataManager::Instance();
+  size_t tables = 0;
+  for (const LogLine& l : log.lines())
+    if (l.text.find("1001") != std::string::npos) {
+      ++tables;
+      EXPECT_EQ(l.level, LogLevel::Debug) << l.text;
+    }
+  EXPECT_EQ(tables, 3u);  // the file read, the table loaded, the table saved
+}
+
+TEST(CsvTable, KeyedLookupsFollowDeletions) {
+  auto table = CSVTable::CreateTable("TestTable", "id,v\na,1\nb,2\nc,3\nd,4");
+  table->DeleteDataObject("b");
+  EXPECT_EQ(table->GetDataObject("c")->GetValue("v"), "3");
+  EXPECT_EQ(table->GetDataObject("d")->GetValue("v"), "4");
+  table->AddDataObject("b", CSVDataObject("b", {{"v", "5"}}, table->AtrributeKeys()));
+  EXPECT_EQ(table->GetContent(), "id,v\na,1\nc,3\nd,4\nb,5");
+  table->DeleteAllDataObject();
+  table->AddDataObject("a", CSVDataObject("a", {{"v", "6"}}, table->AtrributeKeys()));
+  EXPECT_EQ(table->GetDataObject("a")->GetValue("v"), "6");
+}
+
 TEST_F(DataManagerTest, AMissingLoadFolderIsLoggedAndNothingIsSaved) {
   World world;
   LogCapture log;

@@ -57,10 +57,20 @@ TEST_F(GameManagerTest, ALiveWingmanTakesTheHit) {
   EXPECT_EQ(probe->taken, 1);
   EXPECT_EQ(probe->lastDamage, 1);
 
+  // A wingman that is switched off would receive nothing: the hero takes the hit, and the wingman
+  // shields again once it is back.
+  wing->SetActive(false);
+  gm->HPChange(3);
+  EXPECT_EQ(vars().playerConfig.HP, 97);
+  EXPECT_EQ(probe->taken, 1);
+  wing->SetActive(true);
+  gm->HPChange(3);
+  EXPECT_EQ(probe->taken, 2);
+
   // A wingman that is gone shields nobody.
   world.DestroyImmediate(wing);
   gm->HPChange(3);
-  EXPECT_EQ(vars().playerConfig.HP, 97);
+  EXPECT_EQ(vars().playerConfig.HP, 94);
 }
 
 TEST_F(GameManagerTest, ADeadHeroBroadcastsGameOverOnEveryHit) {

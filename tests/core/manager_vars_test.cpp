@@ -77,7 +77,30 @@ INSTANTIATE_TEST_SUITE_P(
                  "audioConFig.audioInfo[1].audioClip"},
         Breakage{"a task position that does not exist", "/messionSysetm/1/messionCode/1"_json_pointer, 99, false,
                  "messionSysetm[1].messionCode[1]"},
-        Breakage{"two achievements", "/achievementInfos/2"_json_pointer, nullptr, true, "achievementInfos"}));
+        Breakage{"two achievements", "/achievementInfos/2"_json_pointer, nullptr, true, "achievementInfos"},
+        // Values the save record cannot carry: written, they would split and the record would not read back.
+        Breakage{"a negative coin balance", "/playerConfig/coin"_json_pointer, -1, false, "playerConfig.coin"},
+        Breakage{"a negative story level", "/playerConfig/MessionMaxLevel"_json_pointer, -2, false,
+                 "playerConfig.MessionMaxLevel"},
+        Breakage{"a negative sign-in count", "/signConfig/signDayCount"_json_pointer, -1, false,
+                 "signConfig.signDayCount"},
+        Breakage{"a day with hyphens", "/signConfig/signDay"_json_pointer, "2024-03-05", false, "signConfig.signDay"},
+        Breakage{"a day in another form", "/signConfig/signDay"_json_pointer, "5 March", false, "signConfig.signDay"}));
+
+TEST(ManagerVarsShared, AReplacementTheSaveRecordCannotCarryIsRefusedAndTheOldOneStays) {
+  ManagerVars good;
+  good.playerConfig.skinInfos.resize(4);
+  good.playerConfig.skillInfos_Iron.resize(5);
+  good.playerConfig.skillInfos_Hulk.resize(4);
+  good.achievementInfos.resize(3);
+  good.playerConfig.coin = 12;
+  ManagerVars::ReplaceShared(good);
+  ManagerVars fewSkins = good;
+  fewSkins.playerConfig.skinInfos.resize(2);
+  fewSkins.playerConfig.coin = 99;
+  EXPECT_THROW(ManagerVars::ReplaceShared(fewSkins), ContentError);
+  EXPECT_EQ(ManagerVars::GetManagerVars().playerConfig.coin, 12);
+}
 
 TEST(ManagerVarsFile, MissingOrMalformedFilesNameTheFile) {
   namespace fs = std::filesystem;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/game_manager.h"
 #include "core/save_record.h"
 #include "platform/log.h"
@@ -113,6 +115,32 @@ TEST(SaveRecord, RunOnlyValuesAreBackAtTheirAuthoredValuesAfterARestart) {
   EXPECT_FALSE(restarted.achievementInfos[0].isFinish);
 }
 
+TEST(SaveRecord, WhatTheRecordCannotCarryIsNamedBeforeItIsWritten) {
+  struct Case {
+    void (*breakIt)(ManagerVars&);
+    const char* field;
+  } cases[] = {
+      {[](ManagerVars& v) { v.playerConfig.coin = -5; }, "playerConfig.coin"},
+      {[](ManagerVars& v) { v.playerConfig.MessionMaxLevel = -1; }, "playerConfig.MessionMaxLevel"},
+      {[](ManagerVars& v) { v.signConfig.signDayCount = -3; }, "signConfig.signDayCount"},
+      {[](ManagerVars& v) { v.signConfig.signDay = "2024-03-05"; }, "signConfig.signDay"},
+      {[](ManagerVars& v) { v.signConfig.signDay = "a_b"; }, "signConfig.signDay"},
+      {[](ManagerVars& v) { v.playerConfig.skinInfos.resize(3); }, "playerConfig.skinInfos"},
+      {[](ManagerVars& v) { v.playerConfig.skillInfos_Iron.resize(4); }, "playerConfig.skillInfos_Iron"},
+      {[](ManagerVars& v) { v.gameDefcultConfig.isHulk = true; v.playerConfig.skillInfos_Hulk.clear(); },
+       "playerConfig.skillInfos_Hulk"},
+      {[](ManagerVars& v) { v.achievementInfos.pop_back(); }, "achievementInfos"},
+  };
+  EXPECT_FALSE(SaveRecordProblem(ExampleProgress()));
+  for (const Case& c : cases) {
+    ManagerVars v = ExampleProgress();
+    c.breakIt(v);
+    auto fault = SaveRecordProblem(v);
+    ASSERT_TRUE(fault) << c.field;
+    EXPECT_EQ(fault->field, c.field);
+  }
+}
+
 // The moments at which the game manager reads and writes the record.
 class SaveMomentsTest : public CoreTest {
  protected:
@@ -143,6 +171,56 @@ TEST_F(SaveMomentsTest, CreationReadsAndSceneChangePauseAndQuitWrite) {
   gm->GetCoin(1);
   world.DestroySceneObjects();
   EXPECT_NE(store().GetString(kArchiveKey).find("_403-2_"), std::string::npos);
+}
+
+TEST_F(SaveMomentsTest, AnUnreadableRecordIsKeptAsideBeforeTheNextSaveReplacesIt) {
+  const std::string broken = "False-False-True-True_True-2024:03:05-6_False-True-True-True_-40-2_True-False-False";
+  store().SetString(kArchiveKey, broken);
+  LogCapture log;
+  GameManager* gm = GameManager::Instance();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "is kept under \"archiveSignUnread\""));
+  EXPECT_EQ(store().GetString(kUnreadArchiveKey), broken);
+  gm->SetAchive();
+  EXPECT_EQ(store().GetString(kUnreadArchiveKey), broken);
+  EXPECT_EQ(store().GetString(kArchiveKey), WriteSaveRecord(vars()));
+}
+
+// A store that refuses every write, as a full disk or a read-only folder does.
+class RefusingStore final : public SettingsStore {
+ public:
+  std::optional<std::string> Find(std::string_view key) override {
+    auto it = values.find(std::string(key));
+    return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
+  }
+  bool SetString(std::string_view, std::string_view) override { return false; }
+  bool DeleteKey(std::string_view) override { return false; }
+  std::map<std::string, std::string> values;
+};
+
+TEST_F(SaveMomentsTest, ASaveThatFailsIsAnErrorEveryTime) {
+  auto refusing = std::make_unique<RefusingStore>();
+  RefusingStore* raw = refusing.get();
+  raw->values[kArchiveKey] = "False_bad";
+  world.Service<Preferences>().Use(std::move(refusing));
+  LogCapture log;
+  GameManager* gm = GameManager::Instance();
+  // The unread record could not be kept aside, so nothing may write over it.
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "could not be kept aside"));
+  gm->SetAchive();
+  gm->SetAchive();
+  EXPECT_EQ(log.Count("archiveSign: progress not saved: the stored record could not be read nor kept aside"), 2u);
+
+  raw->values.clear();
+  world.DestroyImmediate(&gm->object());
+  GameManager* second = GameManager::Instance();
+  log.Clear();
+  second->SetAchive();
+  second->SetAchive();
+  EXPECT_EQ(log.Count("archiveSign: progress not saved: the settings store refused it"), 2u);
+
+  vars().playerConfig.coin = -1;  // some rule let the balance fall below 0
+  second->SetAchive();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "progress not saved: playerConfig.coin is -1"));
 }
 
 }  // namespace

@@ -188,6 +188,17 @@ TEST_F(ContentTest, BadFilesNameTheFileObjectAndField) {
       {R"({"objects": [{"name": "A", "layer": 40}]})", "level.json: object \"A\": field \"layer\": layer must be 0..31"},
       {R"({"objects": [{"tag": "x"}]})", "level.json: object \"?\": missing or empty \"name\""},
       {R"({"things": []})", "level.json: expected {\"objects\": [ ... ]}"},
+      // Numbers a JSON reader holds but the field cannot.
+      {R"({"objects": [{"name": "A", "position": [1e300, 0, 0]}]})",
+       "level.json: object \"A\": field \"position\": the number 1e+300 is out of range"},
+      {R"({"objects": [{"name": "A", "behaviours": [{"type": "Spawner", "fields": {"waves": [{"delay": -1e39}]}}]}]})",
+       "level.json: object \"A\": field \"Spawner.waves[0].delay\": the number -1e+39 is out of range"},
+      // A name that reads as a path step could not be referred to, nor written out and built again.
+      {R"({"objects": [{"name": "A", "children": [{"name": "B/C"}]}]})",
+       "level.json: object \"A/B/C\": a name may not contain '/' or be \".\" or \"..\" (references are paths of "
+       "names)"},
+      {R"({"objects": [{"name": ".."}]})",
+       "level.json: object \"..\": a name may not contain '/' or be \".\" or \"..\" (references are paths of names)"},
   };
   for (const Case& c : cases) {
     World w;
@@ -199,6 +210,53 @@ TEST_F(ContentTest, BadFilesNameTheFileObjectAndField) {
     }
     EXPECT_TRUE(w.roots().empty()) << "a bad file leaves nothing behind: " << c.json;
   }
+}
+
+// Objects nested `depth` levels through "children", built as text so no recursion makes the test input.
+std::string Nested(size_t depth) {
+  std::string text = R"({"objects": [)";
+  for (size_t i = 0; i < depth; ++i) text += (i ? R"(, "children": [{"name": "n")" : R"({"name": "n")");
+  for (size_t i = 0; i < depth; ++i) text += (i + 1 < depth ? "}]" : "}");
+  return text + "]}";
+}
+
+TEST_F(ContentTest, DeepNestingIsRefusedByNameNotByTheStack) {
+  World w;
+  EXPECT_EQ(BuildObjects(Parse(Nested(64).c_str()), "deep.json", w).size(), 1u);
+  for (size_t depth : {65, 100000}) {
+    World fresh;
+    try {
+      BuildObjects(Parse(Nested(depth).c_str()), "deep.json", fresh);
+      ADD_FAILURE() << "accepted " << depth << " levels";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find("deep.json: object \"n/n/n"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("children are nested deeper than 64 levels"), std::string::npos);
+    }
+    EXPECT_TRUE(fresh.roots().empty());
+  }
+}
+
+TEST(ContentFiles, WhatTheJsonReaderRefusesIsAContentErrorNamingTheFile) {
+  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "content-files";
+  std::filesystem::create_directories(dir);
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})", "cannot be read as JSON"},
+      {R"({"objects": [)", "not valid JSON"},
+  };
+  for (const Case& c : cases) {
+    std::string path = (dir / "bad.json").string();
+    std::ofstream(path) << c.text;
+    try {
+      ReadJsonFile(path);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const ContentError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(path + ": " + c.message, 0), 0u) << e.what();
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 class SceneLoadTest : public ::testing::Test {

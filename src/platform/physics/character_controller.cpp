@@ -88,7 +88,7 @@ uint8_t CharacterController::Move(const Vec3& delta) {
 
   QueryFilter f;
   f.triggers = false;
-  f.ignoreTree = &o;
+  f.ignore[0] = &o;
   f.ignoreBody = attachedRigidbody();
   LayerMask mask = 0;
   for (int l = 0; l < 32; ++l)

@@ -2,6 +2,7 @@
 // Values the physics layer hands to the game: layer masks, query options, force modes, hits, contacts and
 // debug lines. Pointers inside hits and collisions are valid during the call or callback that produced
 // them; keep a Handle if you need the target later.
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -24,6 +25,16 @@ inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // Whether a query reports trigger volumes. They are reported by default, as the game's queries expect.
 enum class QueryTriggers { Collide, Ignore };
+
+// What a query looks at. Written in place, e.g. a projectile's sweep that must not see its shooter:
+//   physics.Linecast(from, to, {.layerMask = mask, .triggers = QueryTriggers::Ignore, .ignore = {shooter}});
+struct QueryOptions {
+  LayerMask layerMask = kAllLayers;
+  QueryTriggers triggers = QueryTriggers::Collide;
+  // Objects left out together with their children (the caster, a car's own wheels); empty entries are
+  // skipped.
+  std::array<const SceneObject*, 4> ignore{};
+};
 
 enum class ForceMode {
   Force,           // newtons, applied over the next step (depends on mass)

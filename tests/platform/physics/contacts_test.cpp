@@ -180,20 +180,125 @@ TEST_F(PhysicsTest, DeactivatingTheFloorEndsACollision) {
   EXPECT_EQ(Take(), Lines{"Ball:CollisionExit:Floor"});
 }
 
-TEST_F(PhysicsTest, ReportsComeInSlotOrder) {
+TEST_F(PhysicsTest, ReportsComeInRegistrationOrderWhateverSlotsTheyGet) {
+  ReuseSlotsBackwards();
   SceneObject* zone = Box("Zone", {0, 1, 0}, {4, 2, 4}, 0, true);
   Listen(zone);
-  std::vector<std::pair<uint32_t, std::string>> bySlot;
-  for (const char* name : {"A", "B", "C", "D"}) {
-    SceneObject* b = Ball(name, {0, 1, 0}, 0.2f);
-    b->GetBehaviour<Rigidbody>()->isKinematic = true;
-    bySlot.push_back({b->GetBehaviour<SphereCollider>()->slotIndex(), std::string("Zone:TriggerEnter:") + name});
-  }
-  std::sort(bySlot.begin(), bySlot.end());
-  Lines expected;
-  for (auto& [slot, line] : bySlot) expected.push_back(line);
+  for (const char* name : {"A", "B", "C", "D"}) Ball(name, {0, 1, 0}, 0.2f)->GetBehaviour<Rigidbody>()->isKinematic = true;
   Steps(1);
-  EXPECT_EQ(TakeInOrder(), expected);
+  EXPECT_EQ(TakeInOrder(), (Lines{"Zone:TriggerEnter:A", "Zone:TriggerEnter:B", "Zone:TriggerEnter:C",
+                                  "Zone:TriggerEnter:D"}));
+}
+
+// A shot with a body that also sweeps the stretch it flew since its last fixed update: what it hears
+// of, in order.
+class SweepingShot : public Behaviour {
+ public:
+  HC_FIELDS(SweepingShot)
+  std::vector<std::string>* out = nullptr;
+  SceneObject* shooter = nullptr;
+  Vec3 last{0, 0, 0};
+  int hits = 0;
+  void Awake() override { last = object().position(); }
+  void FixedUpdate() override {
+    Vec3 now = object().position();
+    out->push_back("sweep");
+    auto h = Physics::Of(world()).Linecast(last, now, {.ignore = {&object(), shooter}});
+    if (h && hits == 0) {
+      ++hits;
+      out->push_back("sweep hit " + h->object->name());
+    }
+    last = now;
+  }
+  void OnCollisionEnter(const Collision& c) override {
+    out->push_back("contact " + c.object->name());
+    if (hits == 0) ++hits;
+  }
+};
+
+TEST_F(PhysicsTest, AShotHearsOfAContactBeforeItsSweepOfThatStretch) {
+  Box("Hero", {0, 1, 3}, {1, 2, 1});
+  SceneObject* shooter = Box("Shooter", {0, 1, -0.8f}, {1, 2, 1});
+  SceneObject* shot = world.CreateObject("Shot");
+  shot->SetPosition({0, 1, 0});
+  shot->AddBehaviour<SphereCollider>()->radius = 0.1f;
+  auto* rb = shot->AddBehaviour<Rigidbody>();
+  rb->useGravity = false;
+  auto* s = shot->AddBehaviour<SweepingShot>();
+  s->out = &log;
+  s->shooter = shooter;
+  rb->AddForce({0, 0, 30}, ForceMode::VelocityChange);
+  Steps(10);
+  Lines seen = TakeInOrder();
+  // Sweeps never see the shooter the shot starts beside, nor the shot itself.
+  auto contact = std::find(seen.begin(), seen.end(), "contact Hero");
+  ASSERT_NE(contact, seen.end()) << ::testing::PrintToString(seen);
+  ASSERT_NE(contact, seen.begin());
+  EXPECT_EQ(*(contact - 1), "sweep");
+  ASSERT_NE(contact + 1, seen.end());
+  EXPECT_EQ(*(contact + 1), "sweep");
+  EXPECT_EQ(std::count_if(seen.begin(), contact, [](const std::string& l) { return l != "sweep"; }), 0)
+      << ::testing::PrintToString(seen);
+  EXPECT_EQ(s->hits, 1);
+}
+
+// Which kinds take trigger reports, as the physics sees them.
+class Walks : public Behaviour {
+ public:
+  HC_FIELDS(Walks)
+  void Update() override {}
+  void OnCollisionEnter(const Collision&) override {}
+};
+class Enters : public Behaviour {
+ public:
+  HC_FIELDS(Enters)
+  void OnTriggerEnter(Collider&) override {}
+};
+class EntersToo : public Enters {
+ public:
+  HC_FIELDS_BASE(EntersToo, Enters)
+};
+class LeavesPrivately : public Behaviour {
+ public:
+  HC_FIELDS(LeavesPrivately)
+
+ private:
+  void OnTriggerExit(Collider&) override {}
+};
+class Below : public LeavesPrivately {
+ public:
+  HC_FIELDS_BASE(Below, LeavesPrivately)
+};
+static_assert(!DeclaresTriggerReports<Walks>());
+static_assert(DeclaresTriggerReports<Enters>());
+static_assert(DeclaresTriggerReports<EntersToo>());
+static_assert(DeclaresTriggerReports<LeavesPrivately>());
+static_assert(DeclaresTriggerReports<Below>());
+
+// Soldiers crowding each other carry hit volumes but no behaviour that hears trigger reports: their pairs
+// cost nothing and report nothing. A side that does take them hears of the pair, and so does the other.
+TEST_F(PhysicsTest, TriggerPairsCountOnlyWhenOneSideTakesThem) {
+  auto soldier = [&](const char* name, float x) {
+    SceneObject* o = Ball(name, {x, 1, 0}, 0.6f);
+    o->GetBehaviour<SphereCollider>()->isTrigger = true;
+    o->GetBehaviour<Rigidbody>()->isKinematic = true;
+    o->AddBehaviour<Walks>();
+    return o;
+  };
+  SceneObject* a = soldier("A", 0);
+  SceneObject* b = soldier("B", 1);
+  Steps(2);
+  EXPECT_EQ(Take(), Lines{});
+  // A listener joins while they overlap: for it the pair begins now.
+  Listen(a);
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{"A:TriggerEnter:B"}));
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{"A:TriggerStay:B"}));
+  Listen(b);
+  b->SetPosition({5, 1, 0});
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{"A:TriggerExit:B", "B:TriggerExit:A"}));
 }
 
 TEST_F(PhysicsTest, LayerMatrixSilencesPairs) {

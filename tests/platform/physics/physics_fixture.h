@@ -61,6 +61,17 @@ class PhysicsTest : public ::testing::Test {
     l->out = &log;
     return l;
   }
+  // Leaves the process's slot table with freed slots that come back in descending order, as after a
+  // scene was torn down: whatever is made next gets slots in the reverse of its creation order.
+  static void ReuseSlotsBackwards() {
+    World scratch;
+    std::vector<SceneObject*> made;
+    for (int i = 0; i < 32; ++i) {
+      made.push_back(scratch.CreateObject("Scratch"));
+      made.back()->AddBehaviour<BoxCollider>();
+    }
+    for (SceneObject* o : made) scratch.DestroyImmediate(o);
+  }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) world.Tick(0.02f);
   }

@@ -82,9 +82,76 @@ TEST_F(QueriesTest, OverlapSphereFindsTouchingColliders) {
   auto near = physics().OverlapSphere({0, 1, 2.5f}, 0.8f);
   std::vector<std::string> names;
   for (Collider* c : near) names.push_back(c->object().name());
+  // Both middles lie 0.5 from the centre: the one registered first comes first.
   EXPECT_EQ(names, (std::vector<std::string>{"Pickup", "Shot"}));
   EXPECT_EQ(physics().OverlapSphere({0, 1, 2.5f}, 0.8f, kAllLayers, QueryTriggers::Ignore).size(), 1u);
   EXPECT_TRUE(physics().OverlapSphere({0, 30, 0}, 1).empty());
+}
+
+// The same scene gives the same order whether its colliders got fresh slots or reused ones.
+class QueryOrderTest : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(QueryOrderTest, ResultsComeNearestFirstThenInRegistrationOrder) {
+  if (GetParam()) ReuseSlotsBackwards();
+  // Two twins at the same place, one nearer and one farther.
+  Box("TwinA", {0, 0, 3}, {1, 1, 1}, 0, true);
+  Box("TwinB", {0, 0, 3}, {1, 1, 1}, 0, true);
+  Box("Far", {0, 0, 6}, {1, 1, 1});
+  Box("Near", {0, 0, 1.5f}, {1, 1, 0.2f});
+  auto names = [](const auto& list, auto name) {
+    std::vector<std::string> out;
+    for (const auto& e : list) out.push_back(name(e));
+    return out;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(names(physics().RaycastAll({0, 0, 0}, {0, 0, 1}), [](const RaycastHit& h) { return h.object->name(); }),
+            (Names{"Near", "TwinA", "TwinB", "Far"}));
+  EXPECT_EQ(names(physics().OverlapSphere({0, 0, 0}, 10), [](Collider* c) { return c->object().name(); }),
+            (Names{"Near", "TwinA", "TwinB", "Far"}));
+  EXPECT_EQ(names(physics().OverlapSphere({0, 0, 7}, 10), [](Collider* c) { return c->object().name(); }),
+            (Names{"Far", "TwinA", "TwinB", "Near"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, QueryOrderTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Reused" : "Fresh"; });
+
+// A shot sweeps the path it flew each step; the one who fired it stands where the sweep begins.
+TEST_F(QueriesTest, OptionsLeaveOutTheCasterAndKeepMaskAndTriggers) {
+  SceneObject* shooter = world.CreateObject("Shooter");
+  shooter->SetPosition({0, 1, -1});
+  shooter->AddBehaviour<CapsuleCollider>();
+  SceneObject* gun = world.CreateObject("Gun", shooter);
+  gun->SetLocalPosition({0, 0, 0.4f});
+  gun->AddBehaviour<BoxCollider>()->size = {0.1f, 0.1f, 0.5f};
+  physics().SyncTransforms();
+  const Vec3 from{0, 1, -2}, to{0, 1, 10};
+  struct Case {
+    const char* name;
+    QueryOptions options;
+    const char* expect;
+  } cases[] = {
+      {"plain: the shooter's own body", {}, "Shooter"},
+      {"shooter left out: the trigger", {.ignore = {shooter}}, "Pickup"},
+      {"and triggers too: the shot", {.triggers = QueryTriggers::Ignore, .ignore = {shooter}}, "Shot"},
+      {"mask with the shooter left out", {.layerMask = LayerBit(8), .ignore = {shooter}}, "Wall"},
+      {"only the gun left out", {.ignore = {gun}}, "Shooter"},
+      {"several left out", {.ignore = {shooter, world.FindByName("Pickup"), world.FindByName("Shot")}}, "Wall"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto line = physics().Linecast(from, to, c.options);
+    ASSERT_TRUE(line.has_value());
+    EXPECT_EQ(line->object->name(), c.expect);
+    auto ray = physics().Raycast(from, {0, 0, 1}, 12, c.options);
+    ASSERT_TRUE(ray.has_value());
+    EXPECT_EQ(ray->object->name(), c.expect);
+    auto all = physics().RaycastAll(from, {0, 0, 1}, 12, c.options);
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all.front().object->name(), c.expect);
+  }
+  QueryOptions notTheShooter{.triggers = QueryTriggers::Ignore, .ignore = {shooter}};
+  EXPECT_EQ(physics().SphereCast({0, 1, -3}, 0.2f, {0, 0, 1}, 10, notTheShooter)->object->name(), "Shot");
+  for (Collider* c : physics().OverlapSphere({0, 1, -1}, 1.5f, notTheShooter)) EXPECT_NE(&c->object(), shooter);
 }
 
 TEST_F(QueriesTest, MovedAndEditedCollidersAreSeen) {

@@ -1,0 +1,33 @@
+#pragma once
+// The registry of the running scene's panels, by scene kind and panel kind. It belongs to its scene (a new
+// one comes with every scene), measures the screen when it is created and scales each panel it registers
+// so that a panel authored for the reference resolution fills the screen.
+#include <map>
+
+#include "core/base_mono_manger.h"
+#include "core/panel_types.h"
+#include "platform/handle.h"
+#include "platform/math.h"
+
+namespace hc {
+
+class UIManager : public BaseMonoManger<UIManager> {
+ public:
+  std::map<ScenceType, std::map<PanelType, ObjectRef>> panelDic;
+  Vec2 scenceSizeNew{0, 0};
+  HC_FIELDS_BASE(UIManager, BaseMonoManger<UIManager>)
+
+  // Creation: measure the screen. The manager is the scene's own; it does not outlive it.
+  void Awake() override { InitPanel(); }
+
+  void InitPanel();
+  void AddPanel(ScenceType scene, PanelType kind, SceneObject* root);
+  // The panel's root, or null with a warning naming what is missing.
+  SceneObject* GetPanel(ScenceType scene, PanelType kind);
+  Vec2 scale() const { return scaledo; }
+
+ private:
+  Vec2 scaledo{1, 1};
+};
+
+}  // namespace hc
