@@ -201,7 +201,7 @@ void PhysicsImpl::Detach(PhysicsProxy& p) {
   if (p.member) {
     auto& m = p.member->members;
     m.erase(std::remove(m.begin(), m.end(), &p), m.end());
-    p.member->compoundDirty = true;
+    MarkDirty(*p.member);
     p.member = nullptr;
   }
   if (p.object) {
@@ -232,7 +232,7 @@ void PhysicsImpl::Reattach(PhysicsProxy& p, Rigidbody* rb) {
   if (rb && !p.trigger) {
     p.member = rb->record_;
     p.member->members.push_back(&p);
-    p.member->compoundDirty = true;
+    MarkDirty(*p.member);
     return;
   }
   p.object = std::make_unique<btCollisionObject>();
@@ -287,7 +287,7 @@ void PhysicsImpl::SyncProxy(PhysicsProxy& p) {
     if (p.shape) retiredShapes.push_back(std::move(p.shape));
     p.shape.reset(MakeShape(s, scale));
     if (p.member) {
-      p.member->compoundDirty = true;
+      MarkDirty(*p.member);
     } else if (p.object) {
       dyn.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(p.object->getBroadphaseHandle(),
                                                                           &dispatcher);
@@ -311,7 +311,7 @@ void PhysicsImpl::SyncProxy(PhysicsProxy& p) {
     Quat inv = glm::inverse(bo.rotation());
     Vec3 lp = inv * (pos - bo.position());
     Quat lr = inv * rot;
-    if (glm::length(lp - p.pos) > 1e-5f || AngleBetween(lr, p.rot) > 0.01f) p.member->compoundDirty = true;
+    if (glm::length(lp - p.pos) > 1e-5f || AngleBetween(lr, p.rot) > 0.01f) MarkDirty(*p.member);
   } else if (p.object) {
     if (glm::length(pos - p.pos) > 1e-6f || AngleBetween(rot, p.rot) > 1e-4f) {
       if (!p.attached) p.moving = true;
@@ -404,8 +404,12 @@ void PhysicsImpl::SyncMoved(Collider& c) {
 }
 
 void PhysicsImpl::Flush() {
-  for (auto& b : bodies)
-    if (b->compoundDirty) RebuildCompound(*b);
+  // Every collider a mover pushes flushes: only walk the bodies when one of them changed.
+  if (anyCompoundDirty) {
+    anyCompoundDirty = false;
+    for (auto& b : bodies)
+      if (b->compoundDirty) RebuildCompound(*b);
+  }
   retiredShapes.clear();
 }
 

@@ -90,6 +90,7 @@ struct QueryFilter {
   // A trigger's overlap pass: leave out, before any narrow-phase work, what could never report with it.
   const PhysicsProxy* reportsWith = nullptr;
   const PhysicsImpl* impl = nullptr;
+  bool Ignores(const SceneObject& o) const;
   bool Broad(const btBroadphaseProxy* p) const;
   bool Accept(const Collider* c) const;
 };
@@ -166,6 +167,11 @@ struct PhysicsImpl {
   void RecomputeBounds();
   void ExtendBounds(const btCollisionObject* o);
   void Flush();  // rebuilds dirty compounds
+  bool anyCompoundDirty = true;
+  void MarkDirty(BodyRecord& r) {
+    r.compoundDirty = true;
+    anyCompoundDirty = true;
+  }
   void SyncMoved(Collider& c);  // one collider (and its body) moved by code, seen by queries at once
   void RebuildCompound(BodyRecord& r);
   void UpdateMass(BodyRecord& r);
@@ -212,6 +218,7 @@ struct PhysicsImpl {
   // Colliders within `reach` of a convex shape at a pose (GJK distance only, no contact points): the
   // cheap test triggers need. Separation is negative for shapes that overlap.
   std::vector<Overlap> reportFound;                   // reused by the trigger pass
+  std::vector<Overlap> moverFound;                    // reused by character movers
   std::vector<const btCollisionObject*> touchFound;  // reused by Touching
   void Touching(const btConvexShape& shape, const btTransform& pose, float reach, const QueryFilter& f,
                 std::vector<Overlap>& out);
