@@ -108,9 +108,13 @@ bool PhysicsImpl::ShouldCollide(const btCollisionObject* a, const btCollisionObj
 }
 
 Rigidbody* PhysicsImpl::FindBody(const Collider& c) const {
-  for (const SceneObject* o = &c.object(); o; o = o->parent())
+  if (bodyObjects.empty()) return nullptr;
+  for (const SceneObject* o = &c.object(); o; o = o->parent()) {
+    // Only objects known to hold a body are searched: most moved colliders (walking agents) have none.
+    if (!bodyObjects.count(o)) continue;
     for (const auto& b : o->behaviours())
       if (auto* rb = dynamic_cast<Rigidbody*>(b.get()); rb && rb->record_) return rb;
+  }
   return nullptr;
 }
 
@@ -175,6 +179,7 @@ void PhysicsImpl::RemoveCollider(Collider* c) {
   proxies[i]->index = i;
   c->proxy_ = nullptr;
   proxies.pop_back();
+  boundsStale = true;
   Flush();
   // The contacts end now: the other side hears of it while this collider still exists.
   Handle<Collider> self = c->handle<Collider>();
@@ -393,7 +398,11 @@ void PhysicsImpl::SyncAll() {
   for (size_t i = 0; i < proxies.size(); ++i) SyncProxy(*proxies[i]);
   for (auto& p : proxies) p->settled = true;
   Flush();
-  RecomputeBounds();
+  // Moves only widen the bounds (each one extends them); they are taken in again after removals.
+  if (boundsStale) {
+    boundsStale = false;
+    RecomputeBounds();
+  }
 }
 
 void PhysicsImpl::SyncMoved(Collider& c) {
@@ -533,6 +542,7 @@ void PhysicsImpl::AddBody(Rigidbody* rb) {
   r->body->setInterpolationWorldTransform(r->body->getWorldTransform());
   r->version = rb->object().transformVersion();
   bodies.push_back(std::move(owned));
+  ++bodyObjects[&rb->object()];
   rb->record_ = r;
   // Colliders below the body (without a nearer body) join it.
   for (Collider* c : rb->object().GetBehavioursInChildren<Collider>()) {
@@ -559,6 +569,8 @@ void PhysicsImpl::RemoveBody(Rigidbody* rb) {
   std::swap(bodies[i], bodies.back());
   bodies[i]->index = i;
   bodies.pop_back();
+  if (--bodyObjects[&rb->object()] <= 0) bodyObjects.erase(&rb->object());
+  boundsStale = true;
   Flush();
 }
 

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -149,6 +150,9 @@ struct PhysicsImpl {
   void AddBody(Rigidbody* rb);
   void RemoveBody(Rigidbody* rb);
 
+  // Objects holding a registered body, and how many: FindBody searches only those.
+  std::unordered_map<const SceneObject*, int> bodyObjects;
+
   // Syncing.
   Rigidbody* FindBody(const Collider& c) const;
   void Reattach(PhysicsProxy& p, Rigidbody* rb);
@@ -165,6 +169,7 @@ struct PhysicsImpl {
   float ClipToWorld(const Vec3& from, const Vec3& dir, float len) const;
   btVector3 boundsMin{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT}, boundsMax{-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
   void RecomputeBounds();
+  bool boundsStale = true;  // something was removed: the bounds may shrink
   void ExtendBounds(const btCollisionObject* o);
   void Flush();  // rebuilds dirty compounds
   bool anyCompoundDirty = true;

@@ -44,6 +44,10 @@ void PhysicsImpl::WriteBack() {
     SceneObject& o = b->rb->object();
     o.SetPositionAndRotation(FromBt(t.getOrigin()), glm::normalize(FromBt(t.getRotation())));
     b->version = o.transformVersion();
+    btVector3 mn, mx;
+    b->body->getAabb(mn, mx);
+    boundsMin.setMin(mn);
+    boundsMax.setMax(mx);
     for (PhysicsProxy* m : b->members) m->version = m->collider->object().transformVersion();
   }
 }
