@@ -1,10 +1,12 @@
-// herocity: loads the content and runs the game. Until the desktop client lands it runs headless: the first
-// scene plays for a few seconds of game time and the program says what it did.
+// herocity: loads the content and runs the game in a window, or headless (with --headless or without a
+// display): then the first scene plays for a few seconds of game time and the program says what it did.
 #include <CLI/CLI.hpp>
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "client_main.h"
 
 #include "core/manager_vars.h"
 #include "platform/ads/analytics.h"
@@ -52,11 +54,15 @@ int Run(int argc, char** argv) {
   std::string content = hc::ContentRoot();
   std::string dataDir;
   uint64_t seed = 0;
+  std::string startScene;
+  ClientCli client;
+  AddClientOptions(app, client);
   app.add_option("--seconds", seconds, "seconds of game time to run headless")->check(FiniteSeconds(86400));
   app.add_option("--content", content, "content folder")->check(CLI::ExistingDirectory);
   app.add_option("--data-dir", dataDir, "folder for settings, saves and logs (default: $HEROCITY_DATA_DIR, "
                                         "else $XDG_DATA_HOME/herocity)")
       ->check(kNonEmpty);
+  app.add_option("--scene", startScene, "scene to start in (default: the first of content/scenes.json)");
   CLI::Option* seedOption =
       app.add_option("--seed", seed, "random seed; the same seed and inputs give the same game (default: from the clock)")
           ->check(kWholeSeed);
@@ -83,10 +89,15 @@ int Run(int argc, char** argv) {
     world.Service<hc::Preferences>().Use(std::move(store));
     world.Service<hc::Analytics>().SetOutputPath(data + "/" + hc::Analytics::kDefaultFileName);
     auto& scenes = world.Service<hc::SceneManager>();
-    const std::string first = scenes.scenes().front();
+    const std::string first = startScene.empty() ? scenes.scenes().front() : startScene;
     hc::log::Info("herocity: content from {}, player data in {}, seed {}", content, data, seed);
     hc::log::Info("loading scene \"{}\"", first);
     if (!scenes.LoadScene(first)) return 1;
+    int exitCode = 0;
+    if (RunWindowed(world, client, exitCode)) {
+      world.Quit();
+      return exitCode;
+    }
     const int frames = static_cast<int>(seconds * 60);
     for (int i = 0; i < frames && !world.quitRequested(); ++i) world.Tick(1.0f / 60);
     hc::log::Info("ran {} frames ({:.2f} s of game time) in \"{}\" with {} objects", frames, world.time().time,

@@ -75,6 +75,9 @@ class Behaviour {
   virtual void OnCollisionEnter(const Collision& c) {}
   virtual void OnCollisionStay(const Collision& c) {}
   virtual void OnCollisionExit(const Collision& c) {}
+  // Whether this kind handles any trigger report: the physics spends nothing on trigger pairs that no
+  // behaviour of either side takes. Derived from the kind's overrides by HC_FIELDS.
+  virtual bool TakesTriggerReports() const { return true; }
   // Visibility reports from the rendering layer for renderers on this object.
   virtual void OnBecameVisible() {}
   virtual void OnBecameInvisible() {}
@@ -136,6 +139,19 @@ NamedOperation MakeOperation(const char* name) {
   return op;
 }
 
+// True unless T inherits all three trigger reports untouched from Behaviour. An override that cannot be
+// seen from here (private in a base) counts as taking them.
+template <class T>
+constexpr bool DeclaresTriggerReports() {
+  using Report = void (Behaviour::*)(Collider&);
+  if constexpr (requires { &T::OnTriggerEnter; &T::OnTriggerStay; &T::OnTriggerExit; }) {
+    return !std::is_same_v<decltype(&T::OnTriggerEnter), Report> ||
+           !std::is_same_v<decltype(&T::OnTriggerStay), Report> || !std::is_same_v<decltype(&T::OnTriggerExit), Report>;
+  } else {
+    return true;
+  }
+}
+
 OperationTable MergeOperations(const OperationTable& base, std::initializer_list<NamedOperation> own);
 
 }  // namespace hc
@@ -181,6 +197,7 @@ OperationTable MergeOperations(const OperationTable& base, std::initializer_list
     ::hc::FieldCopier c{map};                                                             \
     ReflectPairs(static_cast<const Type&>(src), c);                                       \
   }                                                                                       \
+  bool TakesTriggerReports() const override { return ::hc::DeclaresTriggerReports<Type>(); } \
   std::unique_ptr<::hc::Behaviour> NewSameKind() const override {                         \
     if constexpr (std::is_abstract_v<Type>) return nullptr;                               \
     else return std::make_unique<Type>();                                                 \

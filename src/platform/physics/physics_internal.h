@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/guarded.h"
+#include "platform/physics/broadphase_ray_walk.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -43,6 +45,9 @@ struct PhysicsProxy {
   Quat rot{1, 0, 0, 0};
   bool placed = false;
   bool settled = false;  // synced once: later changes are edits made while in use
+  // Whether a behaviour of its object (or its body's object) takes trigger reports, as of one report pass.
+  mutable uint64_t interestPass = 0;
+  mutable bool takesTriggers = true;
 };
 
 struct BodyRecord {
@@ -96,17 +101,18 @@ struct PairState {
 
 // One pair in touch after a step, and what it tells its two sides.
 struct ReportEntry {
-  uint64_t key;
-  Collider* a;
-  Collider* b;
-  bool trigger;
+  uint64_t key = 0;
+  uint32_t order = 0;  // found order, which breaks ties between the pieces of one pair
+  Collider* a = nullptr;
+  Collider* b = nullptr;
+  bool trigger = false;
   std::vector<ContactPoint> points;  // seen from a
 };
 struct ReportEvent {
   int phase;  // 0 enter, 1 stay, 2 exit
   uint64_t key;
   PairState state;
-  std::vector<ContactPoint> points;
+  int entry;  // the step's entry with the contact points, -1 for an exit
 };
 
 struct PhysicsImpl {
@@ -131,8 +137,9 @@ struct PhysicsImpl {
   std::vector<std::pair<uint64_t, PairState>> sparePairs;  // last step's list, reused for the next
   std::vector<ReportEntry> reportEntries;
   std::vector<ReportEvent> reportEvents;
+  std::vector<ContactPoint> collisionScratch[2];
   bool syncNeeded = true;
-  std::vector<std::pair<float, const btDbvtNode*>> rayStack;  // reused by ray casts
+  RayStack rayStack;  // reused by ray casts
   bool delivering = false;
 
   // Registration.
@@ -181,6 +188,12 @@ struct PhysicsImpl {
   bool LayersCollide(int a, int b) const { return !(ignoredLayers[a & 31] & (1u << (b & 31))); }
   bool ShouldCollide(const btCollisionObject* a, const btCollisionObject* b) const;
   bool ReportablePair(const Collider& a, const Collider& b) const;
+  // A trigger pair is looked at only when one side has a behaviour that takes its reports.
+  uint64_t reportPass = 0;
+  bool TakesTriggers(const PhysicsProxy& p) const;
+  bool WantsTriggerPair(const PhysicsProxy& a, const PhysicsProxy& b) const {
+    return TakesTriggers(a) || TakesTriggers(b);
+  }
   Vec3 VelocityOf(const Collider* c) const;
 
   // Queries.
@@ -214,5 +227,33 @@ extern bool gBulletRayTests;
 
 btCollisionShape* MakeShape(const ColliderShape& s, const Vec3& scale);
 float DampingFor(float drag, float dt);
+
+// Calls `f` on every behaviour of the collider's object and of its body's object, while each is active.
+template <class F>
+void ForEachReceiver(Collider& self, Rigidbody* body, const char* what, F&& f) {
+  SceneObject* targets[2] = {&self.object(), body ? &body->object() : nullptr};
+  if (targets[1] == targets[0]) targets[1] = nullptr;
+  ObjectRef refs[2] = {targets[0]->handle(), targets[1] ? targets[1]->handle() : ObjectRef()};
+  for (ObjectRef& ref : refs) {
+    SceneObject* o = ref.get();
+    if (!o || !o->activeInHierarchy()) continue;
+    // Handles, as a receiver may add or destroy behaviours; a few fit on the stack.
+    constexpr size_t kInline = 16;
+    Handle<Behaviour> inlineList[kInline];
+    std::vector<Handle<Behaviour>> heapList;
+    size_t count = o->behaviours().size();
+    Handle<Behaviour>* list = inlineList;
+    if (count > kInline) {
+      heapList.resize(count);
+      list = heapList.data();
+    }
+    for (size_t i = 0; i < count; ++i) list[i] = o->behaviours()[i]->handle();
+    for (size_t i = 0; i < count; ++i) {
+      Behaviour* b = list[i].get();
+      if (!b || !ref || !ref->activeInHierarchy()) continue;
+      Guarded(b, what, [&] { f(*b); });
+    }
+  }
+}
 
 }  // namespace hc

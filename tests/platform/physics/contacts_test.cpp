@@ -242,6 +242,65 @@ TEST_F(PhysicsTest, AShotHearsOfAContactBeforeItsSweepOfThatStretch) {
   EXPECT_EQ(s->hits, 1);
 }
 
+// Which kinds take trigger reports, as the physics sees them.
+class Walks : public Behaviour {
+ public:
+  HC_FIELDS(Walks)
+  void Update() override {}
+  void OnCollisionEnter(const Collision&) override {}
+};
+class Enters : public Behaviour {
+ public:
+  HC_FIELDS(Enters)
+  void OnTriggerEnter(Collider&) override {}
+};
+class EntersToo : public Enters {
+ public:
+  HC_FIELDS_BASE(EntersToo, Enters)
+};
+class LeavesPrivately : public Behaviour {
+ public:
+  HC_FIELDS(LeavesPrivately)
+
+ private:
+  void OnTriggerExit(Collider&) override {}
+};
+class Below : public LeavesPrivately {
+ public:
+  HC_FIELDS_BASE(Below, LeavesPrivately)
+};
+static_assert(!DeclaresTriggerReports<Walks>());
+static_assert(DeclaresTriggerReports<Enters>());
+static_assert(DeclaresTriggerReports<EntersToo>());
+static_assert(DeclaresTriggerReports<LeavesPrivately>());
+static_assert(DeclaresTriggerReports<Below>());
+
+// Soldiers crowding each other carry hit volumes but no behaviour that hears trigger reports: their pairs
+// cost nothing and report nothing. A side that does take them hears of the pair, and so does the other.
+TEST_F(PhysicsTest, TriggerPairsCountOnlyWhenOneSideTakesThem) {
+  auto soldier = [&](const char* name, float x) {
+    SceneObject* o = Ball(name, {x, 1, 0}, 0.6f);
+    o->GetBehaviour<SphereCollider>()->isTrigger = true;
+    o->GetBehaviour<Rigidbody>()->isKinematic = true;
+    o->AddBehaviour<Walks>();
+    return o;
+  };
+  SceneObject* a = soldier("A", 0);
+  SceneObject* b = soldier("B", 1);
+  Steps(2);
+  EXPECT_EQ(Take(), Lines{});
+  // A listener joins while they overlap: for it the pair begins now.
+  Listen(a);
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{"A:TriggerEnter:B"}));
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{"A:TriggerStay:B"}));
+  Listen(b);
+  b->SetPosition({5, 1, 0});
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{"A:TriggerExit:B", "B:TriggerExit:A"}));
+}
+
 TEST_F(PhysicsTest, LayerMatrixSilencesPairs) {
   physics().IgnoreLayerCollision(3, 4);
   SceneObject* zone = Box("Zone", {0, 1, 0}, {2, 2, 2}, 3, true);

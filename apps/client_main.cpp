@@ -1,0 +1,36 @@
+#include "client_main.h"
+
+#include "platform/log.h"
+
+void AddClientOptions(CLI::App& app, ClientCli& cli) {
+  app.add_flag("--headless", cli.headless, "no window: run the game for --seconds and stop");
+  app.add_option("--screenshot", cli.options.screenshot, "write a PNG of the window after --at seconds, then exit");
+  app.add_option("--at", cli.options.screenshotAt, "game seconds before the screenshot (default 0)")
+      ->check(CLI::Range(0.0f, 3600.0f));
+  app.add_option("--frames", cli.options.frames, "run this many frames in the window, then exit")
+      ->check(CLI::Range(0, 10000000));
+  app.add_flag("--report", cli.options.report, "print frame timings by phase when the window closes");
+  app.add_option("--width", cli.options.width, "window width")->check(CLI::Range(64, 16384));
+  app.add_option("--height", cli.options.height, "window height")->check(CLI::Range(64, 16384));
+  app.add_flag("--fullscreen", cli.options.fullscreen, "start in fullscreen (F11 toggles)");
+}
+
+bool RunWindowed(hc::World& world, ClientCli& cli, int& exitCode) {
+  if (cli.headless) return false;
+#ifdef HEROCITY_CLIENT
+  switch (hc::RunClient(world, cli.options)) {
+    case hc::ClientResult::Ran: exitCode = 0; return true;
+    case hc::ClientResult::Failed: exitCode = 1; return true;
+    case hc::ClientResult::NoWindow: break;
+  }
+#else
+  hc::log::Warning("this build has no window (SDL2 or OpenGL were missing when it was built); running headless");
+#endif
+  // A screenshot cannot be taken without a window: say so rather than exit as if it were written.
+  if (!cli.options.screenshot.empty()) {
+    hc::log::Error("no screenshot written: there is no window to take it from");
+    exitCode = 1;
+    return true;
+  }
+  return false;
+}

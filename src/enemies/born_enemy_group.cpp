@@ -1,0 +1,129 @@
+#include "enemies/born_enemy_group.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/game_manager.h"
+#include "enemies/ground_movement.h"
+#include "enemies/sliode_enemy_ctrl.h"
+#include "enemies/soldier_enemy_anim_ctrl.h"
+#include "enemies/spawn_point_choice.h"
+#include "platform/behaviour_registry.h"
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace hc {
+
+HC_REGISTER_BEHAVIOUR(BornEnemyGroup);
+
+void BornEnemyGroup::Start() {
+  Hero();
+  bool points = std::any_of(roadTaskList.begin(), roadTaskList.end(), [](const auto& p) { return bool(p); });
+  if (!isMession && !points) {
+    log::Error("BornEnemyGroup: \"{}\" has no road points in roadTaskList; it spawns nothing", object().path());
+    return;
+  }
+  StartSequence(isMession ? MissionWave() : FreeMode());
+}
+
+SceneObject* BornEnemyGroup::Hero() {
+  if (!player)
+    if (GameManager* gm = GameManager::Instance())
+      if (SceneObject* hero = gm->Player()) player = hero->handle();
+  return player.get();
+}
+
+float BornEnemyGroup::HeroDistance() {
+  SceneObject* hero = Hero();
+  return hero ? Distance(hero->position(), object().position()) : std::numeric_limits<float>::infinity();
+}
+
+void BornEnemyGroup::SetActiveFalse() {
+  initNpc = false;
+  woring = false;
+  std::vector<ObjectRef> members;
+  members.swap(enemyList);
+  for (const ObjectRef& m : members) {
+    SceneObject* o = m.get();
+    if (!o) continue;
+    if (auto* anim = o->GetBehaviour<SoldierEnemyAnimCtrl>()) anim->DesThis();
+    else world().Destroy(o);
+  }
+}
+
+SceneObject* BornEnemyGroup::Configure(SceneObject* clone, bool hunts) {
+  if (auto* move = clone->GetBehaviour<GroundMovement>()) {
+    move->isMovePlayer = hunts;
+    move->isActiveTracking = hunts;
+    move->SetMoveDirGroup(object().Find("IsBorn"));
+  }
+  if (auto* anim = clone->GetBehaviour<SoldierEnemyAnimCtrl>()) anim->BornInit(this);
+  // The controller knows its group too, so a soldier stops counting the moment it dies, not when its
+  // body is removed.
+  if (auto* soldier = clone->GetBehaviour<SliodeEnemyCtrl>()) soldier->SetInfo(this);
+  return clone;
+}
+
+bool BornEnemyGroup::SpawnSquadSoldier() {
+  SceneObject* hero = Hero();
+  const auto& entry = bornEnemyConfig[static_cast<size_t>(cirmeLv)];
+  if (!hero || entry.enemy.empty()) return false;
+  RoadPoint* at = NearestUnseenPoint(roadTaskList, hero->position());
+  if (!at) return false;
+  SceneObject* tmpl = entry.enemy[static_cast<size_t>(world().random().Range(0, static_cast<int>(entry.enemy.size())))].get();
+  if (!tmpl) return false;
+  SceneObject* e = world().Clone(*tmpl, at->object().position(), Quat{1, 0, 0, 0});
+  Configure(e, false);
+  e->SetActive(true);
+  if (SceneObject* npc = object().Find("Npc")) e->SetParent(npc);
+  enemyList.push_back(e->handle());
+  return true;
+}
+
+Sequence BornEnemyGroup::FreeMode() {
+  co_await WaitSeconds(0.3f);
+  for (;;) {
+    cirmeLv = GameManager::Instance()->Vars().playerConfig.PlayerCrimeLv;
+    if (HeroDistance() < disPlayerActive) initNpc = true;
+    if (initNpc && !bornEnemyConfig.empty()) {
+      DropGone(enemyList);
+      cirmeLv = std::clamp(cirmeLv, 0, static_cast<int>(bornEnemyConfig.size()) - 1);
+      while (initNpc && static_cast<int>(enemyList.size()) < bornEnemyConfig[static_cast<size_t>(cirmeLv)].enemyCount) {
+        log::Info("生成敌人===>>>>");
+        co_await WaitSeconds(kSpawnEvery);
+        SpawnSquadSoldier();
+        DropGone(enemyList);
+      }
+      if (HeroDistance() > disPlayerActive) SetActiveFalse();
+    }
+    co_await WaitSeconds(kCheckEvery);
+  }
+}
+
+Sequence BornEnemyGroup::MissionWave() {
+  while (!Hero()) co_await WaitSeconds(kWaveEvery);
+  for (size_t i = 0; i < bornEnemyConfig.size(); ++i) {
+    const BornEnemyConfig& entry = bornEnemyConfig[i];
+    SceneObject* tmpl = entry.enemy.empty() ? nullptr : entry.enemy[0].get();
+    for (int n = 0; n < entry.enemyCount; ++n) {
+      co_await WaitSeconds(kWaveEvery);
+      SceneObject* at = carBornTrans.get();
+      if (!tmpl || !at) continue;
+      log::Info("生成敌人");
+      SceneObject* e = world().Clone(*tmpl, at->position(), Quat{1, 0, 0, 0});
+      if (i == 0) Configure(e, true);
+      e->SetActive(true);
+      if (SceneObject* npc = object().Find("Npc")) e->SetParent(npc);
+      enemyList.push_back(e->handle());
+    }
+  }
+  GameManager::Instance()->isStaratMession = true;
+  // Members that leave the scene without telling the group (vehicles of the wave) still leave its list,
+  // so a mission waiting for an empty list completes.
+  for (;;) {
+    co_await WaitSeconds(0.5f);
+    DropGone(enemyList);
+  }
+}
+
+}  // namespace hc

@@ -1,0 +1,62 @@
+#include "enemies/enemy_content_check.h"
+
+#include "enemies/born_enemy_group.h"
+#include "enemies/born_enemy_system.h"
+#include "enemies/sliode_enemy_ctrl.h"
+#include "platform/reflect.h"
+#include "platform/scene_object.h"
+
+namespace hc {
+
+namespace {
+
+[[noreturn]] void Refuse(const std::string& file, const SceneObject& o, const std::string& what) {
+  throw ContentError(file + ": object \"" + o.path() + "\": " + what);
+}
+
+void CheckSoldier(const SliodeEnemyCtrl& s, const std::string& file) {
+  if (!s.fitCtrl && !s.object().GetBehaviourInChildren<projectileActor>(true))
+    Refuse(file, s.object(), "SliodeEnemyCtrl has no gun: no projectileActor among its children");
+}
+
+void CheckSystem(const BornEnemySystem& s, const std::string& file) {
+  TrafficSystem_Enemy* picker = s.bornEnemyTrans.get();
+  if (!picker) Refuse(file, s.object(), "BornEnemySystem.bornEnemyTrans names no road-point picker");
+  SceneObject* root = picker->bornTraffic.get();
+  size_t points = 0;
+  if (root)
+    for (RoadPoint* p : root->GetBehavioursInChildren<RoadPoint>(true)) points += &p->object() != root ? 1 : 0;
+  if (points == 0) Refuse(file, picker->object(), "TrafficSystem_Enemy.bornTraffic holds no road points");
+  if (s.enemysInfo.bornEnemyInfo.empty()) Refuse(file, s.object(), "BornEnemySystem.enemysInfo.bornEnemyInfo is empty");
+}
+
+void CheckGroup(const BornEnemyGroup& g, const std::string& file) {
+  if (g.bornEnemyConfig.empty()) Refuse(file, g.object(), "BornEnemyGroup.bornEnemyConfig is empty");
+  if (g.isMession) {
+    if (!g.carBornTrans) Refuse(file, g.object(), "BornEnemyGroup.carBornTrans is empty in mission mode");
+  } else {
+    bool any = false;
+    for (const auto& p : g.roadTaskList) any = any || static_cast<bool>(p);
+    if (!any) Refuse(file, g.object(), "BornEnemyGroup.roadTaskList has no road points");
+    if (!g.object().Find("IsBorn")) Refuse(file, g.object(), "BornEnemyGroup has no \"IsBorn\" route child");
+  }
+  for (size_t i = 0; i < g.bornEnemyConfig.size(); ++i)
+    if (g.bornEnemyConfig[i].enemyCount > 0 && g.bornEnemyConfig[i].enemy.empty())
+      Refuse(file, g.object(), "BornEnemyGroup.bornEnemyConfig[" + std::to_string(i) + "] has a count but no enemy");
+}
+
+template <class T, class F>
+void Each(const std::vector<SceneObject*>& roots, F&& check) {
+  for (SceneObject* r : roots)
+    for (T* b : r->GetBehavioursInChildren<T>(true)) check(*b);
+}
+
+}  // namespace
+
+void CheckEnemyContent(const std::vector<SceneObject*>& roots, const std::string& fileName) {
+  Each<SliodeEnemyCtrl>(roots, [&](const SliodeEnemyCtrl& s) { CheckSoldier(s, fileName); });
+  Each<BornEnemySystem>(roots, [&](const BornEnemySystem& s) { CheckSystem(s, fileName); });
+  Each<BornEnemyGroup>(roots, [&](const BornEnemyGroup& g) { CheckGroup(g, fileName); });
+}
+
+}  // namespace hc

@@ -1,0 +1,115 @@
+#include "enemies/exploding_projectile.h"
+
+#include <glm/gtx/quaternion.hpp>
+
+#include "core/game_manager.h"
+#include "enemies/game_tags.h"
+#include "enemies/i_be_damage.h"
+#include "platform/behaviour_registry.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/world.h"
+
+namespace hc {
+
+HC_REGISTER_BEHAVIOUR(ExplodingProjectile);
+
+namespace {
+// The rotation that turns the world forward axis onto a surface normal.
+Quat FacingNormal(const Vec3& normal) {
+  float len = glm::length(normal);
+  if (len < 1e-6f) return Quat{1, 0, 0, 0};
+  return glm::rotation(kForward, normal / len);
+}
+}  // namespace
+
+void ExplodingProjectile::Awake() {
+  if (!thisRigidbody) thisRigidbody = Handle<Rigidbody>(object().GetBehaviour<Rigidbody>());
+  if (!thisCollider) thisCollider = Handle<Collider>(object().GetBehaviour<Collider>());
+  if (Missile)
+    if (SceneObject* t = world().FindWithTag(Tags::Target)) missileTarget = t->handle();
+  previousPosition = object().position();
+  world().Destroy(&object(), kLifetime);
+}
+
+void ExplodingProjectile::Update() {
+  timer += world().time().deltaTime;
+  if (explodeOnTimer && timer >= explosionTimer) Explode();
+}
+
+void ExplodingProjectile::Explode() {
+  if (SceneObject* t = explosionTemplate.get()) world().Clone(*t, object().position(), Quat{1, 0, 0, 0});
+  world().Destroy(&object());
+}
+
+void ExplodingProjectile::FixedUpdate() {
+  if (ended_) return;
+  Rigidbody* body = thisRigidbody.get();
+  if (Missile && body) {
+    projectileSpeed += projectileSpeed * projectileSpeedMultiplier;
+    if (SceneObject* t = missileTarget.get()) object().LookAt(t->position());
+    body->AddForce(object().forward() * projectileSpeed);
+  }
+  if (LookRotation && timer >= 0.05f && body) {
+    Vec3 v = body->velocity();
+    if (glm::length(v) > 1e-4f) object().SetRotation(hc::LookRotation(v, kUp));
+  }
+  Sweep();
+  previousPosition = object().position();
+}
+
+void ExplodingProjectile::Sweep() {
+  Vec3 now = object().position();
+  Vec3 path = now - previousPosition;
+  float length = glm::length(path);
+  if (length <= 1e-6f) return;
+  auto hit = Physics::Of(world()).RaycastIgnoring(object(), previousPosition, path / length, length);
+  if (hit) OnSweepHit(*hit);
+}
+
+bool ExplodingProjectile::OnSweepHit(const RaycastHit& hit) {
+  SceneObject* other = hit.object;
+  if (!other) return false;
+  if (other->CompareTag(Tags::FX) || other->name() == ObjectNames::Road) return false;
+  if (other->CompareTag(Tags::Enemy) || other->CompareTag(Tags::Car)) {
+    other->SendMessage(kBeAttack, fitPower + 1);
+  } else if (other->CompareTag(Tags::Player) && !isPlayer) {
+    if (GameManager* gm = GameManager::Instance()) gm->HPChange(1);
+  }
+  if (fitIndex == -1 && !other->CompareTag(Tags::Ground)) return false;
+  object().SetPosition(hit.point);
+  Impact(hit.point, hit.normal, true);
+  End();
+  return true;
+}
+
+void ExplodingProjectile::Impact(const Vec3& point, const Vec3& normal, bool rotated) {
+  SceneObject* t = impactTemplate.get();
+  if (!t) return;
+  world().Clone(*t, point, rotated ? FacingNormal(normal) : Quat{1, 0, 0, 0});
+}
+
+void ExplodingProjectile::OnCollisionEnter(const Collision& c) {
+  if (ended_ || !c.object || c.object->CompareTag(Tags::FX)) return;
+  ObjectRef other = c.object->handle();
+  if (!c.contacts.empty()) Impact(c.contacts[0].point, c.contacts[0].normal, !ignorePrevRotation);
+  End();
+  if (SceneObject* o = other.get())
+    if (o->CompareTag(Tags::Enemy) || o->CompareTag(Tags::Car)) o->SendMessage(kBeAttack);
+}
+
+void ExplodingProjectile::End() {
+  if (ended_) return;
+  ended_ = true;
+  if (Missile) {
+    if (Collider* col = thisCollider.get()) col->SetEnabled(false);
+    if (SceneObject* trail = particleKillGroup.get()) trail->SetActive(false);
+    if (Rigidbody* body = thisRigidbody.get()) body->SetVelocity({0, 0, 0});
+    world().Destroy(&object(), 5);
+  } else if (!explodeOnTimer) {
+    world().Destroy(&object());
+  }
+}
+
+}  // namespace hc

@@ -1,0 +1,58 @@
+#pragma once
+// The bullet a gun fires: a rigid body that sweeps the path it travelled every physics step, hurts what it
+// passed through ("BeAttack" with fitPower + 1 to enemies and cars, 1 point to the hero from the enemies'
+// side) and leaves an impact effect. It lives 2 s at most.
+#include "platform/behaviour.h"
+#include "platform/handle.h"
+#include "platform/math.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_types.h"
+#include "platform/physics/rigidbody.h"
+
+namespace hc {
+
+class ExplodingProjectile : public Behaviour {
+ public:
+  ObjectRef impactTemplate;
+  ObjectRef explosionTemplate;
+  float thrust = 0;
+  Handle<Rigidbody> thisRigidbody;
+  ObjectRef particleKillGroup;  // trail switched off on impact
+  Handle<Collider> thisCollider;
+  bool LookRotation = true;     // turn along the velocity
+  bool Missile = false;
+  ObjectRef missileTarget;      // the object tagged "Target"
+  float projectileSpeed = 0;
+  float projectileSpeedMultiplier = 0;
+  bool ignorePrevRotation = false;
+  bool explodeOnTimer = false;
+  float explosionTimer = 0;
+  float timer = 0;              // age
+  Vec3 previousPosition{0, 0, 0};
+  bool isPlayer = false;
+  int fitPower = 0;
+  int fitIndex = 0;             // -1: flies through everything but the ground
+  HC_FIELDS(ExplodingProjectile, impactTemplate, explosionTemplate, thrust, thisRigidbody, particleKillGroup,
+            thisCollider, LookRotation, Missile, missileTarget, projectileSpeed, projectileSpeedMultiplier,
+            ignorePrevRotation, explodeOnTimer, explosionTimer, timer, previousPosition, isPlayer, fitPower, fitIndex)
+
+  static constexpr float kLifetime = 2;
+
+  void Awake() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnCollisionEnter(const Collision& c) override;
+
+  bool ended() const { return ended_; }
+
+ private:
+  void Sweep();
+  // True when the bullet stops here.
+  bool OnSweepHit(const RaycastHit& hit);
+  void Impact(const Vec3& point, const Vec3& normal, bool rotated);
+  void End();
+  void Explode();
+  bool ended_ = false;
+};
+
+}  // namespace hc

@@ -1,0 +1,43 @@
+#include "enemies/soldier_enemy_anim_ctrl.h"
+
+#include "platform/behaviour_registry.h"
+#include "platform/world.h"
+
+namespace hc {
+
+HC_REGISTER_BEHAVIOUR(SoldierEnemyAnimCtrl);
+
+void SoldierEnemyAnimCtrl::ChangeAnimator(EnemyStatusType state, int specalIndex) {
+  enemyStatusType = state;
+  switch (state) {
+    case EnemyStatusType::IDLE: SetAnimtorParametar("MoveSpeed", 0.0f); break;
+    case EnemyStatusType::WALK: SetAnimtorParametar("MoveSpeed", 1.0f); break;
+    case EnemyStatusType::RUN: SetAnimtorParametar("MoveSpeed", 2.0f); break;
+    case EnemyStatusType::ATTACK:
+    case EnemyStatusType::DIE: SetAnimtorParametar("AttackType", specalIndex); break;
+    default: break;
+  }
+}
+
+void SoldierEnemyAnimCtrl::SetAnimtorParametar(std::string_view name, int value) {
+  if (Animator* a = FetchAnimator()) a->SetInteger(name, value);
+}
+void SoldierEnemyAnimCtrl::SetAnimtorParametar(std::string_view name, float value) {
+  if (Animator* a = FetchAnimator()) a->SetFloat(name, value);
+}
+void SoldierEnemyAnimCtrl::SetAnimtorParametar(std::string_view name, bool value) {
+  if (Animator* a = FetchAnimator()) a->SetBool(name, value);
+}
+void SoldierEnemyAnimCtrl::SetAnimtorParametar(std::string_view name) {
+  if (Animator* a = FetchAnimator()) a->SetTrigger(name);
+}
+
+void SoldierEnemyAnimCtrl::DesThis() { world().Destroy(&object()); }
+
+void SoldierEnemyAnimCtrl::OnDisable() {
+  if (BornEnemyGroup* g = bornEnemyGroup.get()) g->Leave(object());
+  if (auto* roster = dynamic_cast<IEnemyRoster*>(bornEnemyGroupT.get())) roster->Leave(object());
+  world().Destroy(&object());
+}
+
+}  // namespace hc

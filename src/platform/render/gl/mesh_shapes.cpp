@@ -1,0 +1,225 @@
+#include "platform/render/gl/mesh_shapes.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+namespace hc::gl {
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+
+void AddQuad(MeshData& m, Vec3 c, Vec3 u, Vec3 v, Vec3 n) {
+  uint32_t base = static_cast<uint32_t>(m.vertices.size());
+  m.vertices.push_back({c - u - v, n, {0, 0}});
+  m.vertices.push_back({c + u - v, n, {1, 0}});
+  m.vertices.push_back({c + u + v, n, {1, 1}});
+  m.vertices.push_back({c - u + v, n, {0, 1}});
+  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+}
+
+MeshData Cube() {
+  MeshData m;
+  const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (int a = 0; a < 3; ++a)
+    for (float s : {1.0f, -1.0f}) {
+      Vec3 n = axes[a] * s;
+      Vec3 u = axes[(a + 1) % 3] * 0.5f, v = axes[(a + 2) % 3] * 0.5f;
+      AddQuad(m, n * 0.5f, u * s, v, n);
+    }
+  return m;
+}
+
+// A surface of revolution about Y: rings of (radius, height, normal-y) from bottom to top.
+MeshData Lathe(const std::vector<std::array<float, 3>>& rings, int segments) {
+  MeshData m;
+  for (size_t r = 0; r < rings.size(); ++r)
+    for (int s = 0; s <= segments; ++s) {
+      float a = 2 * kPi * s / segments;
+      auto [radius, y, ny] = rings[r];
+      Vec3 dir{std::cos(a), 0, std::sin(a)};
+      float nxz = std::sqrt(std::max(0.0f, 1 - ny * ny));
+      m.vertices.push_back({dir * radius + Vec3{0, y, 0}, glm::normalize(dir * nxz + Vec3{0, ny, 0}),
+                            {float(s) / segments, float(r) / (rings.size() - 1)}});
+    }
+  for (size_t r = 0; r + 1 < rings.size(); ++r)
+    for (int s = 0; s < segments; ++s) {
+      uint32_t a = r * (segments + 1) + s, b = a + segments + 1;
+      for (uint32_t i : {a, b, a + 1, a + 1, b, b + 1}) m.indices.push_back(i);
+    }
+  return m;
+}
+
+MeshData Sphere(float radius, float stretch, int stacks, int segments) {
+  std::vector<std::array<float, 3>> rings;
+  for (int i = 0; i <= stacks; ++i) {
+    float t = -kPi / 2 + kPi * i / stacks;
+    float y = std::sin(t) * radius;
+    // Capsules split the sphere at its equator and move the halves apart.
+    if (stretch > 0) y += (i * 2 < stacks ? -stretch : (i * 2 > stacks ? stretch : 0));
+    rings.push_back({std::cos(t) * radius, y, std::sin(t)});
+    if (stretch > 0 && i * 2 == stacks) rings.back()[1] = -stretch, rings.push_back({radius, stretch, 0});
+  }
+  return Lathe(rings, segments);
+}
+
+MeshData Cylinder() {
+  MeshData m = Lathe({{0.5f, -1, 0}, {0.5f, 1, 0}}, 20);
+  for (float y : {-1.0f, 1.0f}) {
+    uint32_t centre = static_cast<uint32_t>(m.vertices.size());
+    Vec3 n{0, y, 0};
+    m.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
+    for (int s = 0; s <= 20; ++s) {
+      float a = 2 * kPi * s / 20;
+      m.vertices.push_back({{0.5f * std::cos(a), y, 0.5f * std::sin(a)}, n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
+    }
+    for (uint32_t s = 0; s < 20; ++s)
+      for (uint32_t i : {centre, centre + 1 + s, centre + 2 + s}) m.indices.push_back(i);
+  }
+  return m;
+}
+}  // namespace
+
+MeshData BuildPrimitive(PrimitiveKind kind) {
+  switch (kind) {
+    case PrimitiveKind::Sphere: return Sphere(0.5f, 0, 12, 18);
+    case PrimitiveKind::Capsule: return Sphere(0.5f, 0.5f, 12, 18);
+    case PrimitiveKind::Cylinder: return Cylinder();
+    case PrimitiveKind::Plane: {
+      MeshData m;
+      AddQuad(m, {0, 0, 0}, {5, 0, 0}, {0, 0, 5}, {0, 1, 0});
+      return m;
+    }
+    case PrimitiveKind::Quad: {
+      MeshData m;
+      AddQuad(m, {0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1});
+      return m;
+    }
+    default: return Cube();
+  }
+}
+
+namespace {
+using P = PrimitiveKind;
+const Color kDark{0.15f, 0.15f, 0.17f, 1}, kGlass{0.35f, 0.5f, 0.65f, 1}, kSkin{1.0f, 0.85f, 0.7f, 1},
+    kLight{1, 1, 0.8f, 1};
+
+const ShapePart kCar[] = {
+    {P::Cube, {0, 0.55f, 0}, {1.8f, 0.6f, 4.0f}},
+    {P::Cube, {0, 1.1f, -0.2f}, {1.6f, 0.55f, 2.0f}, {0, 0, 0}, kGlass},
+    {P::Cylinder, {-0.9f, 0.35f, 1.3f}, {0.7f, 0.12f, 0.7f}, {0, 0, 90}, kDark},
+    {P::Cylinder, {0.9f, 0.35f, 1.3f}, {0.7f, 0.12f, 0.7f}, {0, 0, 90}, kDark},
+    {P::Cylinder, {-0.9f, 0.35f, -1.3f}, {0.7f, 0.12f, 0.7f}, {0, 0, 90}, kDark},
+    {P::Cylinder, {0.9f, 0.35f, -1.3f}, {0.7f, 0.12f, 0.7f}, {0, 0, 90}, kDark},
+    {P::Cube, {-0.6f, 0.6f, 2.0f}, {0.35f, 0.15f, 0.05f}, {0, 0, 0}, kLight},
+    {P::Cube, {0.6f, 0.6f, 2.0f}, {0.35f, 0.15f, 0.05f}, {0, 0, 0}, kLight},
+};
+const ShapePart kTruck[] = {
+    {P::Cube, {0, 1.2f, -0.8f}, {2.3f, 1.8f, 4.4f}},
+    {P::Cube, {0, 1.0f, 2.2f}, {2.2f, 1.4f, 1.6f}, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}},
+    {P::Cube, {0, 1.4f, 3.0f}, {1.9f, 0.5f, 0.05f}, {0, 0, 0}, kGlass},
+    {P::Cylinder, {-1.1f, 0.45f, 2.0f}, {0.9f, 0.15f, 0.9f}, {0, 0, 90}, kDark},
+    {P::Cylinder, {1.1f, 0.45f, 2.0f}, {0.9f, 0.15f, 0.9f}, {0, 0, 90}, kDark},
+    {P::Cylinder, {-1.1f, 0.45f, -2.0f}, {0.9f, 0.15f, 0.9f}, {0, 0, 90}, kDark},
+    {P::Cylinder, {1.1f, 0.45f, -2.0f}, {0.9f, 0.15f, 0.9f}, {0, 0, 90}, kDark},
+};
+const ShapePart kTank[] = {
+    {P::Cube, {0, 0.7f, 0}, {3.0f, 1.0f, 5.0f}},
+    {P::Cube, {-1.4f, 0.45f, 0}, {0.6f, 0.9f, 5.2f}, {0, 0, 0}, kDark},
+    {P::Cube, {1.4f, 0.45f, 0}, {0.6f, 0.9f, 5.2f}, {0, 0, 0}, kDark},
+    {P::Cylinder, {0, 1.5f, -0.3f}, {2.0f, 0.35f, 2.0f}, {0, 0, 0}, {0.85f, 0.85f, 0.85f, 1}},
+    {P::Cylinder, {0, 1.55f, 1.6f}, {0.25f, 1.3f, 0.25f}, {90, 0, 0}, kDark},
+};
+const ShapePart kHelicopter[] = {
+    {P::Capsule, {0, 0, 0}, {1.6f, 1.4f, 1.8f}, {90, 0, 0}},
+    {P::Cube, {0, 0.2f, 1.2f}, {1.2f, 0.8f, 0.8f}, {0, 0, 0}, kGlass},
+    {P::Cylinder, {0, 0.3f, -3.0f}, {0.35f, 1.6f, 0.35f}, {90, 0, 0}},
+    {P::Cube, {0, 0.8f, -4.4f}, {0.08f, 1.0f, 0.6f}},
+    {P::Cube, {0, 1.25f, 0}, {8.0f, 0.05f, 0.3f}, {0, 0, 0}, kDark, Limb::Rotor},
+    {P::Cube, {0, 1.25f, 0}, {0.3f, 0.05f, 8.0f}, {0, 0, 0}, kDark, Limb::Rotor},
+    {P::Cube, {-0.7f, -1.1f, 0}, {0.1f, 0.1f, 2.6f}, {0, 0, 0}, kDark},
+    {P::Cube, {0.7f, -1.1f, 0}, {0.1f, 0.1f, 2.6f}, {0, 0, 0}, kDark},
+};
+const ShapePart kMech[] = {
+    {P::Cube, {0, 3.6f, 0}, {2.4f, 1.8f, 1.6f}, {0, 0, 0}, {1, 1, 1, 1}, Limb::Body},
+    {P::Cube, {0, 4.8f, 0.2f}, {1.0f, 0.7f, 1.0f}, {0, 0, 0}, kGlass, Limb::Body},
+    {P::Cube, {-1.6f, 3.2f, 0}, {0.7f, 2.0f, 0.7f}, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}, Limb::LeftArm, {-1.6f, 4.2f, 0}},
+    {P::Cube, {1.6f, 3.2f, 0}, {0.7f, 2.0f, 0.7f}, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}, Limb::RightArm, {1.6f, 4.2f, 0}},
+    {P::Cube, {-0.7f, 1.35f, 0}, {0.8f, 2.7f, 0.9f}, {0, 0, 0}, {0.7f, 0.7f, 0.7f, 1}, Limb::LeftLeg, {-0.7f, 2.7f, 0}},
+    {P::Cube, {0.7f, 1.35f, 0}, {0.8f, 2.7f, 0.9f}, {0, 0, 0}, {0.7f, 0.7f, 0.7f, 1}, Limb::RightLeg, {0.7f, 2.7f, 0}},
+};
+const ShapePart kHumanoid[] = {
+    {P::Capsule, {0, 1.15f, 0}, {0.45f, 0.35f, 0.3f}, {0, 0, 0}, {1, 1, 1, 1}, Limb::Body},
+    {P::Sphere, {0, 1.72f, 0}, {0.3f, 0.32f, 0.3f}, {0, 0, 0}, kSkin, Limb::Body},
+    {P::Capsule, {-0.32f, 1.15f, 0}, {0.13f, 0.3f, 0.13f}, {0, 0, 0}, {0.9f, 0.9f, 0.9f, 1}, Limb::LeftArm, {-0.32f, 1.42f, 0}},
+    {P::Capsule, {0.32f, 1.15f, 0}, {0.13f, 0.3f, 0.13f}, {0, 0, 0}, {0.9f, 0.9f, 0.9f, 1}, Limb::RightArm, {0.32f, 1.42f, 0}},
+    {P::Capsule, {-0.12f, 0.42f, 0}, {0.16f, 0.42f, 0.16f}, {0, 0, 0}, {0.6f, 0.6f, 0.65f, 1}, Limb::LeftLeg, {-0.12f, 0.82f, 0}},
+    {P::Capsule, {0.12f, 0.42f, 0}, {0.16f, 0.42f, 0.16f}, {0, 0, 0}, {0.6f, 0.6f, 0.65f, 1}, Limb::RightLeg, {0.12f, 0.82f, 0}},
+};
+
+bool Contains(std::string_view hay, std::initializer_list<const char*> needles) {
+  for (const char* n : needles)
+    if (hay.find(n) != std::string_view::npos) return true;
+  return false;
+}
+}  // namespace
+
+std::span<const ShapePart> CompoundShape(std::string_view name) {
+  std::string n(name);
+  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (n == "car") return kCar;
+  if (n == "truck") return kTruck;
+  if (n == "tank") return kTank;
+  if (n == "helicopter") return kHelicopter;
+  if (n == "mech") return kMech;
+  if (n == "humanoid") return kHumanoid;
+  return {};
+}
+
+Motion MotionFromState(std::string_view stateName) {
+  std::string n(stateName);
+  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (Contains(n, {"die", "dead", "death"})) return Motion::Die;
+  if (Contains(n, {"atk", "attack", "fit", "punch", "shoot", "fire"})) return Motion::Attack;
+  if (Contains(n, {"fly"})) return Motion::Fly;
+  if (Contains(n, {"run"})) return Motion::Run;
+  if (Contains(n, {"walk", "move"})) return Motion::Walk;
+  return Motion::Idle;
+}
+
+Mat4 PartTransform(const ShapePart& part, Motion motion, float phase, float progress) {
+  Mat4 local = glm::translate(Mat4(1.0f), part.position) * glm::mat4_cast(QuatFromEuler(part.euler)) *
+               glm::scale(Mat4(1.0f), part.scale);
+  if (part.limb == Limb::Rotor) {
+    Mat4 spin = glm::rotate(Mat4(1.0f), phase * 25.0f, Vec3{0, 1, 0});
+    return spin * local;
+  }
+  float swing = 0;  // degrees about the x axis at the pivot
+  float speed = motion == Motion::Run ? 11.0f : 7.0f;
+  float amp = motion == Motion::Run ? 50.0f : motion == Motion::Walk ? 30.0f : 0.0f;
+  float s = std::sin(phase * speed) * amp;
+  switch (part.limb) {
+    case Limb::LeftArm: swing = motion == Motion::Fly ? -170 : s; break;
+    case Limb::RightArm:
+      swing = motion == Motion::Attack ? -90 * std::sin(std::min(progress, 1.0f) * kPi)
+              : motion == Motion::Fly ? -170 : -s;
+      break;
+    case Limb::LeftLeg: swing = -s; break;
+    case Limb::RightLeg: swing = s; break;
+    default: break;
+  }
+  Mat4 m = local;
+  if (swing != 0)
+    m = glm::translate(Mat4(1.0f), part.pivot) * glm::rotate(Mat4(1.0f), glm::radians(swing), Vec3{1, 0, 0}) *
+        glm::translate(Mat4(1.0f), -part.pivot) * local;
+  if (motion == Motion::Die) {
+    // The whole figure topples backwards about its feet over the first part of the state.
+    float fall = glm::radians(-90.0f * std::min(progress * 2.0f, 1.0f));
+    m = glm::rotate(Mat4(1.0f), fall, Vec3{1, 0, 0}) * m;
+  }
+  return m;
+}
+
+}  // namespace hc::gl

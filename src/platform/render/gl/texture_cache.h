@@ -1,0 +1,28 @@
+#pragma once
+// Textures by name: content/textures/<name>.png, loaded on first use. A name with no file draws white
+// (and is reported once), so a missing picture never stops the game.
+#include <map>
+#include <string>
+
+#include "platform/render/gl/gl.h"
+
+namespace hc::gl {
+
+class TextureCache {
+ public:
+  TextureCache() = default;
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+  ~TextureCache();
+  GLuint White();
+  // The texture of that name, or White() when it cannot be loaded.
+  GLuint Find(const std::string& name);
+  // A texture from RGBA8 pixels, owned by the cache under that name.
+  GLuint Upload(const std::string& name, int width, int height, const unsigned char* rgba);
+
+ private:
+  std::map<std::string, GLuint, std::less<>> textures_;
+  GLuint white_ = 0;
+};
+
+}  // namespace hc::gl

@@ -1,0 +1,317 @@
+#include "platform/render/gl/ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <regex>
+
+#include "platform/log.h"
+#include "platform/scene_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/raw_image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/sprites.h"
+#include "platform/ui/text.h"
+#include "platform/world.h"
+
+namespace hc::gl {
+
+namespace {
+const char* kVS = R"(#version 330 core
+layout(location=0) in vec2 aPos; layout(location=1) in vec2 aUv; layout(location=2) in vec4 aColor;
+uniform vec2 uScreen; out vec2 vUv; out vec4 vColor;
+void main() { vUv = aUv; vColor = aColor; gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0); })";
+const char* kFS = R"(#version 330 core
+in vec2 vUv; in vec4 vColor; uniform sampler2D uTex; out vec4 oColor;
+void main() { oColor = texture(uTex, vUv) * vColor; })";
+
+Vec4 V(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+Vec2 ToScreen(const Mat4& m, Vec2 p) { return Vec2(m * Vec4(p, 0, 1)); }
+
+// The point where a ray from the centre of a rectangle at an angle leaves it.
+Vec2 EdgePoint(const Rect& r, float angle) {
+  Vec2 c{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+  Vec2 d{std::cos(angle), std::sin(angle)};
+  float tx = std::abs(d.x) > 1e-6f ? (r.width * 0.5f) / std::abs(d.x) : 1e9f;
+  float ty = std::abs(d.y) > 1e-6f ? (r.height * 0.5f) / std::abs(d.y) : 1e9f;
+  return c + d * std::min(tx, ty);
+}
+
+std::string StripTags(const std::string& s) {
+  static const std::regex tag("</?(b|i|color|size|material|quad)[^>]*>");
+  return std::regex_replace(s, tag, "");
+}
+}  // namespace
+
+UIRenderer::UIRenderer(TextureCache& textures) : textures_(textures) {}
+
+UIRenderer::~UIRenderer() {
+  glDeleteVertexArrays(1, &vao_);
+  glDeleteBuffers(1, &vbo_);
+}
+
+bool UIRenderer::Init(std::string& error) {
+  if (!shader_.Build("ui", kVS, kFS, error)) return false;
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &vbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)(2 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)(4 * sizeof(float)));
+  glBindVertexArray(0);
+  return true;
+}
+
+FontAtlas* UIRenderer::FontFor(const std::string& name) {
+  auto it = fonts_.find(name);
+  if (it != fonts_.end()) return it->second ? it->second.get() : (name != "Default" ? FontFor("Default") : nullptr);
+  std::unique_ptr<FontAtlas> atlas;
+  const FontInfo* info = nullptr;
+  try {
+    info = Fonts().Find(name);
+  } catch (const std::exception& e) {
+    log::Error("{}", e.what());
+  }
+  if (!info) {
+    log::Error("font \"{}\" is not listed in content/ui/fonts.json; its texts use the default font", name);
+  } else {
+    atlas = std::make_unique<FontAtlas>();
+    std::string error;
+    if (!atlas->Load(info->file, error)) {
+      log::Error("font \"{}\": {}; its texts use the default font (install fonts-wqy-microhei)", name, error);
+      atlas.reset();
+    }
+  }
+  FontAtlas* raw = atlas.get();
+  fonts_[name] = std::move(atlas);
+  if (!raw && name != "Default") return FontFor("Default");
+  return raw;
+}
+
+void UIRenderer::Seed(const std::string& contentRoot) {
+  std::set<uint32_t> chars = ContentCharacters(contentRoot);
+  if (FontAtlas* f = FontFor("Default"))
+    for (uint32_t c : chars) f->Get(c);
+}
+
+void UIRenderer::Quad(GLuint tex, const Vec2 p[4], const Vec2 uv[4], const Vec4 col[4]) {
+  if (runs_.empty() || runs_.back().first != tex) runs_.push_back({tex, vertices_.size()});
+  for (int i : {0, 1, 2, 0, 2, 3})
+    vertices_.push_back({p[i].x, p[i].y, uv[i].x, uv[i].y, col[i].x, col[i].y, col[i].z, col[i].w});
+}
+
+void UIRenderer::DrawImage(const SceneObject& o, const Image& img) {
+  UILayout lay = ComputeLayout(o);
+  Rect r = lay.rect;
+  Color c = img.EffectiveColor();
+  if (c.a <= 0.001f) return;
+  GLuint tex = textures_.White();
+  Vec2 uvMin{0, 0}, uvMax{1, 1};
+  if (!img.sprite.empty()) {
+    const SpriteInfo* info = Sprites().Find(img.sprite.name);
+    if (info) {
+      tex = textures_.Find(info->texture.empty() ? img.sprite.name : info->texture);
+      // A sprite cut from a shared texture uses its own rectangle of it.
+      if (info->rect.width > 0 && info->rect.height > 0 && tex != textures_.White()) {
+        GLint tw = 1, th = 1;
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &tw);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &th);
+        uvMin = {info->rect.x / tw, info->rect.y / th};
+        uvMax = {(info->rect.x + info->rect.width) / tw, (info->rect.y + info->rect.height) / th};
+      }
+    }
+  }
+  Vec4 col[4] = {V(c), V(c), V(c), V(c)};
+  auto uvAt = [&](Vec2 local) {
+    Vec2 t{(local.x - r.x) / std::max(r.width, 1e-6f), (local.y - r.y) / std::max(r.height, 1e-6f)};
+    return uvMin + (uvMax - uvMin) * t;
+  };
+  float fill = img.type == ImageType::Filled ? img.fill() : 1.0f;
+  if (fill <= 0) return;
+  if (img.type == ImageType::Filled && img.fillMethod == FillMethod::Radial360 && fill < 1) {
+    // A fan from the centre, starting at the origin side and sweeping the filled share.
+    const float start = (-90.0f + 90.0f * img.fillOrigin) * 3.14159265f / 180.0f;
+    const float sweep = 2 * 3.14159265f * fill * (img.fillClockwise ? -1 : 1);
+    const int steps = std::max(2, static_cast<int>(64 * fill));
+    Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    for (int i = 0; i < steps; ++i) {
+      Vec2 a = EdgePoint(r, start + sweep * i / steps), b = EdgePoint(r, start + sweep * (i + 1) / steps);
+      Vec2 p[4] = {ToScreen(lay.toScreen, centre), ToScreen(lay.toScreen, a), ToScreen(lay.toScreen, b),
+                   ToScreen(lay.toScreen, centre)};
+      Vec2 uv[4] = {uvAt(centre), uvAt(a), uvAt(b), uvAt(centre)};
+      Quad(tex, p, uv, col);
+    }
+  } else {
+    Rect f = r;
+    if (img.type == ImageType::Filled && fill < 1) {
+      if (img.fillMethod == FillMethod::Horizontal) {
+        f.width = r.width * fill;
+        if (img.fillOrigin == 1) f.x = r.x + r.width - f.width;
+      } else {
+        f.height = r.height * fill;
+        if (img.fillOrigin == 1) f.y = r.y + r.height - f.height;
+      }
+    }
+    Vec2 l[4] = {{f.x, f.y}, {f.x + f.width, f.y}, {f.x + f.width, f.y + f.height}, {f.x, f.y + f.height}};
+    Vec2 p[4], uv[4];
+    for (int i = 0; i < 4; ++i) p[i] = ToScreen(lay.toScreen, l[i]), uv[i] = uvAt(l[i]);
+    Quad(tex, p, uv, col);
+  }
+  Vec2 lo = ToScreen(lay.toScreen, {r.x, r.y}), hi = ToScreen(lay.toScreen, {r.x + r.width, r.y + r.height});
+  drawn_.push_back({o.path(), "Image", "", std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::max(lo.x, hi.x), std::max(lo.y, hi.y)});
+}
+
+void UIRenderer::DrawRaw(const SceneObject& o, const RawImage& img) {
+  UILayout lay = ComputeLayout(o);
+  Rect r = lay.rect;
+  Color c = img.EffectiveColor();
+  if (c.a <= 0.001f) return;
+  GLuint tex = textures_.Find(img.texture);
+  const Rect& u = img.uvRect;
+  Vec2 l[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+  Vec2 uv[4] = {{u.x, u.y}, {u.x + u.width, u.y}, {u.x + u.width, u.y + u.height}, {u.x, u.y + u.height}};
+  Vec2 p[4];
+  for (int i = 0; i < 4; ++i) p[i] = ToScreen(lay.toScreen, l[i]);
+  Vec4 col[4] = {V(c), V(c), V(c), V(c)};
+  Quad(tex, p, uv, col);
+  drawn_.push_back({o.path(), "RawImage", "", p[0].x, p[0].y, p[2].x, p[2].y});
+}
+
+void UIRenderer::DrawText(const SceneObject& o, const Text& t) {
+  if (t.text.empty()) return;
+  FontAtlas* font = FontFor(t.font.name);
+  if (!font) return;
+  UILayout lay = ComputeLayout(o);
+  const Rect r = lay.rect;
+  const float scale = t.fontSize / FontAtlas::kBaseSize;
+  const float lineHeight = (font->ascent() - font->descent() + font->lineGap()) * scale * t.lineSpacing;
+  // Lines broken at newlines and wherever the next character would pass the right edge.
+  std::vector<std::vector<uint32_t>> lines(1);
+  std::vector<float> widths(1, 0);
+  for (uint32_t cp : DecodeUtf8(t.richText ? StripTags(t.text) : t.text)) {
+    if (cp == '\n') {
+      lines.emplace_back();
+      widths.push_back(0);
+      continue;
+    }
+    float adv = font->Get(cp).advance * scale;
+    if (!lines.back().empty() && widths.back() + adv > r.width + 0.5f) {
+      lines.emplace_back();
+      widths.push_back(0);
+    }
+    lines.back().push_back(cp);
+    widths.back() += adv;
+  }
+  const float blockHeight = lineHeight * lines.size();
+  const int a = static_cast<int>(t.alignment);
+  const int col = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+  float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + blockHeight) * 0.5f : r.y + blockHeight;
+  struct G {
+    Vec2 l[4];
+    Vec2 uv[4];
+  };
+  std::vector<G> glyphs;
+  float minY = 1e30f, maxY = -1e30f;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - widths[i]) * 0.5f : r.x + r.width - widths[i];
+    float baseline = top - lineHeight * i - font->ascent() * scale;
+    for (uint32_t cp : lines[i]) {
+      const FontAtlas::Glyph& g = font->Get(cp);
+      if (!g.empty) {
+        G q;
+        float x0 = x + g.x0 * scale, x1 = x + g.x1 * scale, y0 = baseline + g.y0 * scale, y1 = baseline + g.y1 * scale;
+        q.l[0] = {x0, y0}, q.l[1] = {x1, y0}, q.l[2] = {x1, y1}, q.l[3] = {x0, y1};
+        q.uv[0] = {g.u0, g.v1}, q.uv[1] = {g.u1, g.v1}, q.uv[2] = {g.u1, g.v0}, q.uv[3] = {g.u0, g.v0};
+        minY = std::min(minY, y0);
+        maxY = std::max(maxY, y1);
+        glyphs.push_back(q);
+      }
+      x += g.advance * scale;
+    }
+  }
+  if (glyphs.empty()) return;
+  const Color tint = t.tint();
+  const float alpha = CanvasGroup::AlphaAt(o);
+  GLuint tex = font->Texture();
+  float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+  for (const G& q : glyphs) {
+    Vec2 p[4];
+    Vec4 c[4];
+    for (int i = 0; i < 4; ++i) {
+      p[i] = ToScreen(lay.toScreen, q.l[i]);
+      Color vc = t.VertexColor(maxY > minY ? (q.l[i].y - minY) / (maxY - minY) : 0);
+      c[i] = {vc.r * tint.r, vc.g * tint.g, vc.b * tint.b, vc.a * tint.a * alpha};
+      x0 = std::min(x0, p[i].x), x1 = std::max(x1, p[i].x), y0 = std::min(y0, p[i].y), y1 = std::max(y1, p[i].y);
+    }
+    Quad(tex, p, q.uv, c);
+  }
+  drawn_.push_back({o.path(), "Text", t.text, x0, y0, x1, y1});
+}
+
+void UIRenderer::Flush(int& drawCalls) {
+  if (vertices_.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, vertices_.size() * sizeof(Vertex), vertices_.data(), GL_STREAM_DRAW);
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    size_t end = i + 1 < runs_.size() ? runs_[i + 1].second : vertices_.size();
+    glBindTexture(GL_TEXTURE_2D, runs_[i].first);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(runs_[i].second), static_cast<GLsizei>(end - runs_[i].second));
+    ++drawCalls;
+  }
+  vertices_.clear();
+  runs_.clear();
+}
+
+void UIRenderer::Draw(World& world, int width, int height, int& drawCalls) {
+  drawn_.clear();
+  // Root canvases in hierarchy order, then by sorting order (a stable sort keeps hierarchy order for ties).
+  std::vector<Canvas*> canvases;
+  std::vector<SceneObject*> stack(world.roots().rbegin(), world.roots().rend());
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeInHierarchy()) continue;
+    if (auto* c = o->GetBehaviour<Canvas>(); c && c->enabled() && c->isRootCanvas()) {
+      canvases.push_back(c);
+      continue;
+    }
+    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+  }
+  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glViewport(0, 0, width, height);
+  shader_.Use();
+  shader_.Set("uScreen", Vec2{float(width), float(height)});
+  shader_.Set("uTex", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  for (Canvas* c : canvases) {
+    std::vector<const SceneObject*> walk{&c->object()};
+    while (!walk.empty()) {
+      const SceneObject* o = walk.back();
+      walk.pop_back();
+      if (!o->activeInHierarchy()) continue;
+      for (const auto& b : o->behaviours()) {
+        if (!b->enabled()) continue;
+        if (auto* img = dynamic_cast<const Image*>(b.get())) DrawImage(*o, *img);
+        else if (auto* raw = dynamic_cast<const RawImage*>(b.get())) DrawRaw(*o, *raw);
+        else if (auto* txt = dynamic_cast<const Text*>(b.get())) DrawText(*o, *txt);
+      }
+      for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) walk.push_back(*it);
+    }
+  }
+  Flush(drawCalls);
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace hc::gl

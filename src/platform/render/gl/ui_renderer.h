@@ -1,0 +1,65 @@
+#pragma once
+// Draws the screen-space UI: root canvases by sorting order, each subtree in hierarchy order (parents
+// under children, earlier siblings under later ones): images (sprites, fills), raw images and texts with
+// their vertical gradient, all with the canvas groups' opacity. Everything is one vertex stream drawn in
+// as few calls as the textures allow.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/render/gl/font_atlas.h"
+#include "platform/render/gl/shader.h"
+#include "platform/render/gl/texture_cache.h"
+
+namespace hc {
+class World;
+class SceneObject;
+class Image;
+class Text;
+class RawImage;
+}  // namespace hc
+
+namespace hc::gl {
+
+// One drawn element, in screen pixels (origin bottom-left): what a check or a tool can ask about.
+struct DrawnElement {
+  std::string path;
+  std::string kind;  // "Image", "RawImage" or "Text"
+  std::string text;
+  float x0, y0, x1, y1;
+};
+
+class UIRenderer {
+ public:
+  UIRenderer(TextureCache& textures);
+  ~UIRenderer();
+  bool Init(std::string& error);
+  // Rasterises the content's characters ahead of time in every font the content names.
+  void Seed(const std::string& contentRoot);
+  void Draw(World& world, int width, int height, int& drawCalls);
+  // What the last Draw showed, in drawing order.
+  const std::vector<DrawnElement>& drawn() const { return drawn_; }
+
+ private:
+  struct Vertex {
+    float x, y, u, v, r, g, b, a;
+  };
+  FontAtlas* FontFor(const std::string& name);
+  void Quad(GLuint tex, const Vec2 p[4], const Vec2 uv[4], const Vec4 col[4]);
+  void DrawImage(const SceneObject& o, const Image& img);
+  void DrawRaw(const SceneObject& o, const RawImage& img);
+  void DrawText(const SceneObject& o, const Text& t);
+  void Flush(int& drawCalls);
+
+  TextureCache& textures_;
+  Shader shader_;
+  GLuint vao_ = 0, vbo_ = 0;
+  std::vector<Vertex> vertices_;
+  std::vector<std::pair<GLuint, size_t>> runs_;  // texture and the first vertex it draws
+  std::map<std::string, std::unique_ptr<FontAtlas>, std::less<>> fonts_;  // null: unusable
+  std::vector<DrawnElement> drawn_;
+};
+
+}  // namespace hc::gl

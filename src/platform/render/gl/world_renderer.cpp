@@ -1,0 +1,487 @@
+#include "platform/render/gl/world_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/anim/animator.h"
+#include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/material.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
+#include "platform/world.h"
+
+namespace hc::gl {
+
+namespace {
+const char* kLitVS = R"(#version 330 core
+layout(location=0) in vec3 aPos; layout(location=1) in vec3 aNormal; layout(location=2) in vec2 aUv;
+layout(location=3) in mat4 iModel; layout(location=7) in vec4 iColor; layout(location=8) in vec4 iEmission;
+uniform mat4 uViewProj; uniform mat4 uLightViewProj; uniform vec4 uUvST;
+out vec3 vNormal; out vec2 vUv; out vec4 vColor; out vec3 vEmission; out vec3 vWorld; out vec4 vLight;
+void main() {
+  vec4 w = iModel * vec4(aPos, 1.0);
+  vWorld = w.xyz; vNormal = mat3(iModel) * aNormal; vUv = aUv * uUvST.xy + uUvST.zw;
+  vColor = iColor; vEmission = iEmission.rgb; vLight = uLightViewProj * w;
+  gl_Position = uViewProj * w;
+})";
+const char* kLitFS = R"(#version 330 core
+in vec3 vNormal; in vec2 vUv; in vec4 vColor; in vec3 vEmission; in vec3 vWorld; in vec4 vLight;
+uniform sampler2D uTex; uniform sampler2DShadow uShadow; uniform vec3 uLightDir; uniform vec3 uEye;
+uniform vec3 uFogColor; uniform vec2 uFog; uniform int uUnlit; uniform int uShadows;
+out vec4 oColor;
+void main() {
+  vec4 base = texture(uTex, vUv) * vColor;
+  vec3 c = base.rgb;
+  if (uUnlit == 0) {
+    vec3 n = normalize(vNormal);
+    if (dot(n, uEye - vWorld) < 0.0) n = -n;
+    float ndl = max(dot(n, -uLightDir), 0.0);
+    float lit = 1.0;
+    if (uShadows == 1) {
+      vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+      if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
+        lit = texture(uShadow, vec3(p.xy, p.z - 0.0015));
+    }
+    vec3 ambient = mix(vec3(0.36, 0.34, 0.32), vec3(0.50, 0.56, 0.66), n.y * 0.5 + 0.5);
+    c = base.rgb * (ambient + vec3(1.0, 0.96, 0.88) * ndl * 0.8 * lit);
+  }
+  c += vEmission;
+  float d = length(vWorld - uEye);
+  c = mix(c, uFogColor, clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0));
+  oColor = vec4(c, base.a);
+})";
+const char* kDepthVS = R"(#version 330 core
+layout(location=0) in vec3 aPos; layout(location=3) in mat4 iModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * iModel * vec4(aPos, 1.0); })";
+const char* kDepthFS = R"(#version 330 core
+void main() {})";
+const char* kSkyVS = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p; gl_Position = vec4(p, 0.9999, 1.0);
+})";
+const char* kSkyFS = R"(#version 330 core
+in vec2 vNdc; uniform mat4 uInvViewProj; uniform vec3 uEye; uniform vec3 uTop; uniform vec3 uHorizon;
+out vec4 oColor;
+void main() {
+  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uEye);
+  float t = clamp(dir.y * 2.5, 0.0, 1.0);
+  oColor = vec4(mix(uHorizon, uTop, sqrt(t)), 1.0);
+})";
+const char* kFlatVS = R"(#version 330 core
+layout(location=0) in vec3 aPos; layout(location=1) in vec4 aColor; layout(location=2) in vec2 aUv;
+uniform mat4 uViewProj; out vec4 vColor; out vec2 vUv;
+void main() { vColor = aColor; vUv = aUv; gl_Position = uViewProj * vec4(aPos, 1.0); })";
+// Lines carry the centre uv everywhere (solid); billboards fade to a soft round edge.
+const char* kFlatFS = R"(#version 330 core
+in vec4 vColor; in vec2 vUv; out vec4 oColor;
+void main() {
+  float r = length(vUv - vec2(0.5)) * 2.0;
+  oColor = vec4(vColor.rgb, vColor.a * clamp(1.0 - r * r, 0.0, 1.0));
+})";
+
+Vec4 V(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+bool Has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+bool IsUnlit(const Material& m) {
+  const std::string& s = m.shader();
+  return Has(s, "Unlit") || Has(s, "Particle") || Has(s, "Sprite") || Has(s, "UI");
+}
+bool IsTransparent(const Material& m) {
+  const std::string& s = m.shader();
+  return m.renderQueue() >= 2500 || Has(s, "Transparent") || Has(s, "Particle") || Has(s, "Fade") ||
+         m.color().a < 0.999f;
+}
+
+// A cheap, stable hash for the particles' scatter.
+float Hash(uint32_t a, uint32_t b) {
+  uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  return (h & 0xFFFFFF) / float(0xFFFFFF);
+}
+}  // namespace
+
+bool WorldRenderer::BatchKey::operator<(const BatchKey& o) const {
+  if (mesh != o.mesh) return mesh < o.mesh;
+  if (texture != o.texture) return texture < o.texture;
+  if (unlit != o.unlit) return unlit < o.unlit;
+  if (transparent != o.transparent) return transparent < o.transparent;
+  for (int i = 0; i < 4; ++i)
+    if (uv[i] != o.uv[i]) return uv[i] < o.uv[i];
+  return false;
+}
+
+WorldRenderer::WorldRenderer() : lightDir_(glm::normalize(Vec3{-0.4f, -0.75f, 0.55f})) {}
+
+WorldRenderer::~WorldRenderer() {
+  for (auto& m : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+  }
+  glDeleteBuffers(1, &instanceVbo_);
+  glDeleteVertexArrays(1, &skyVao_);
+  glDeleteVertexArrays(1, &ribbonVao_);
+  glDeleteBuffers(1, &ribbonVbo_);
+  glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteTextures(1, &shadowTex_);
+}
+
+WorldRenderer::GpuMesh WorldRenderer::Upload(const MeshData& data) {
+  GpuMesh g;
+  glGenVertexArrays(1, &g.vao);
+  glBindVertexArray(g.vao);
+  glGenBuffers(1, &g.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, data.vertices.size() * sizeof(MeshVertex), data.vertices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, position));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, normal));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, uv));
+  glGenBuffers(1, &g.ebo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, data.indices.size() * 4, data.indices.data(), GL_STATIC_DRAW);
+  g.count = static_cast<GLsizei>(data.indices.size());
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  for (int i = 0; i < 6; ++i) {
+    glEnableVertexAttribArray(3 + i);
+    glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), (void*)(sizeof(Vec4) * i));
+    glVertexAttribDivisor(3 + i, 1);
+  }
+  glBindVertexArray(0);
+  return g;
+}
+
+bool WorldRenderer::Init(std::string& error) {
+  if (!lit_.Build("lit", kLitVS, kLitFS, error) || !depth_.Build("depth", kDepthVS, kDepthFS, error) ||
+      !sky_.Build("sky", kSkyVS, kSkyFS, error) || !flat_.Build("flat", kFlatVS, kFlatFS, error))
+    return false;
+  glGenBuffers(1, &instanceVbo_);
+  for (PrimitiveKind k : {PrimitiveKind::Cube, PrimitiveKind::Sphere, PrimitiveKind::Capsule, PrimitiveKind::Cylinder,
+                          PrimitiveKind::Plane, PrimitiveKind::Quad})
+    meshes_.push_back(Upload(BuildPrimitive(k)));
+  glGenVertexArrays(1, &skyVao_);
+  glGenVertexArrays(1, &ribbonVao_);
+  glBindVertexArray(ribbonVao_);
+  glGenBuffers(1, &ribbonVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 9 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 9 * sizeof(float), (void*)(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 9 * sizeof(float), (void*)(7 * sizeof(float)));
+  glBindVertexArray(0);
+
+  glGenTextures(1, &shadowTex_);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    error = "the shadow map framebuffer is incomplete";
+    return false;
+  }
+  return true;
+}
+
+void WorldRenderer::AddInstance(int mesh, const Material* m, const Mat4& model, const Color& tint, const Vec3& eye) {
+  BatchKey key{mesh, textures_.White(), {1, 1, 0, 0}, false, false};
+  Color c = tint;
+  Vec4 emission{0, 0, 0, 0};
+  if (m) {
+    Color mc = m->color();
+    c = {mc.r * tint.r, mc.g * tint.g, mc.b * tint.b, mc.a * tint.a};
+    key.texture = textures_.Find(m->mainTexture());
+    Vec2 s = m->mainTextureScale(), o = m->mainTextureOffset();
+    key.uv = {s.x, s.y, o.x, o.y};
+    key.unlit = IsUnlit(*m);
+    key.transparent = IsTransparent(*m);
+    if (m->IsKeywordEnabled("_EMISSION") && m->HasProperty("_EmissionColor")) emission = V(m->GetColor("_EmissionColor"));
+  }
+  (void)eye;
+  auto it = std::find_if(batches_.begin(), batches_.end(), [&](const Batch& b) {
+    return !(b.key < key) && !(key < b.key);
+  });
+  if (it == batches_.end()) {
+    batches_.push_back({key, {}});
+    it = batches_.end() - 1;
+  }
+  it->items.push_back({model, V(c), emission});
+}
+
+void WorldRenderer::AddRenderer(Renderer& r, const Mat4& model, const Vec3& eye, float time) {
+  const Material* m = r.materials.empty() ? nullptr : r.materials[0].get();
+  if (r.primitive != PrimitiveKind::Mesh) {
+    AddInstance(static_cast<int>(r.primitive), m, model, {1, 1, 1, 1}, eye);
+    return;
+  }
+  auto parts = CompoundShape(r.mesh);
+  if (parts.empty()) {
+    AddInstance(static_cast<int>(PrimitiveKind::Cube), m, model, {1, 1, 1, 1}, eye);
+    return;
+  }
+  Motion motion = Motion::Idle;
+  float phase = time, progress = 0;
+  if (auto* anim = r.object().GetBehaviourInParent<Animator>(); anim && anim->isActiveAndEnabled()) {
+    AnimatorStateInfo info = anim->GetCurrentAnimatorStateInfo(0);
+    if (info.valid) {
+      motion = MotionFromState(info.name);
+      phase = info.normalizedTime * std::max(info.length, 0.1f);
+      progress = motion == Motion::Die ? info.normalizedTime : info.normalizedTime - std::floor(info.normalizedTime);
+    }
+  }
+  for (const ShapePart& p : parts)
+    AddInstance(static_cast<int>(p.kind), m, model * PartTransform(p, motion, phase, progress), p.tint, eye);
+}
+
+void WorldRenderer::Collect(World& world, Camera& cam, int width, int height, DrawStats& stats) {
+  for (auto& b : batches_) b.items.clear();
+  ribbon_.clear();
+  Frustum fr = cam.frustum();
+  const Vec3 eye = cam.object().position();
+  const Vec3 camRight = cam.object().right(), camUp = cam.object().up();
+  const float time = world.time().time;
+  for (Renderer* r : world.Service<RenderSystem>().Renderers()) {
+    if (!r->isActiveAndEnabled()) continue;
+    if (!(cam.cullingMask & (1 << (r->object().layer() & 31)))) continue;
+    Bounds b = r->worldBounds();
+    // Compound shapes reach beyond the unit box their renderer reports.
+    if (r->primitive == PrimitiveKind::Mesh && r->boundsSize == Vec3{0, 0, 0}) b.size = glm::max(b.size * 6.0f, Vec3{6});
+    if (!fr.Intersects(b)) {
+      ++stats.culled;
+      continue;
+    }
+    if (auto* line = dynamic_cast<LineRenderer*>(r)) {
+      int n = line->positionCount();
+      for (int i = 0; i + 1 < n; ++i) {
+        Vec3 a = line->WorldPosition(i), c = line->WorldPosition(i + 1);
+        float ta = float(i) / (n - 1), tc = float(i + 1) / (n - 1);
+        auto lerpC = [&](float t) {
+          const Color &s = line->startColor, &e = line->endColor;
+          Color mc = line->materials.empty() || !line->materials[0] ? Color{} : line->materials[0]->color();
+          return Vec4{(s.r + (e.r - s.r) * t) * mc.r, (s.g + (e.g - s.g) * t) * mc.g, (s.b + (e.b - s.b) * t) * mc.b,
+                      (s.a + (e.a - s.a) * t) * mc.a};
+        };
+        float wa = line->startWidth + (line->endWidth - line->startWidth) * ta;
+        float wc = line->startWidth + (line->endWidth - line->startWidth) * tc;
+        Vec3 dir = c - a;
+        Vec3 side = glm::cross(dir, eye - (a + c) * 0.5f);
+        if (glm::length(side) < 1e-6f) side = camRight;
+        side = glm::normalize(side);
+        Vec3 q[4] = {a - side * wa * 0.5f, a + side * wa * 0.5f, c + side * wc * 0.5f, c - side * wc * 0.5f};
+        Vec4 col[4] = {lerpC(ta), lerpC(ta), lerpC(tc), lerpC(tc)};
+        for (int k : {0, 1, 2, 0, 2, 3}) {
+          ribbon_.insert(ribbon_.end(), {q[k].x, q[k].y, q[k].z, col[k].x, col[k].y, col[k].z, col[k].w, 0.5f, 0.5f});
+        }
+      }
+      continue;
+    }
+    AddRenderer(*r, r->object().localToWorld(), eye, time);
+  }
+  (void)width;
+  (void)height;
+  (void)camUp;
+}
+
+void WorldRenderer::DrawBatches(bool shadowPass, const Mat4& viewProj, const Vec3& eye, const Mat4& lightViewProj,
+                                DrawStats& stats) {
+  Shader& s = shadowPass ? depth_ : lit_;
+  s.Use();
+  s.Set("uViewProj", viewProj);
+  if (!shadowPass) {
+    s.Set("uLightViewProj", lightViewProj);
+    s.Set("uLightDir", lightDir_);
+    s.Set("uEye", eye);
+    s.Set("uFogColor", Vec3{fogColor_.r, fogColor_.g, fogColor_.b});
+    s.Set("uFog", Vec2{fogStart_, fogEnd_});
+    s.Set("uTex", 0);
+    s.Set("uShadow", 1);
+    s.Set("uShadows", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE0);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  // Opaque first; then the transparent batches farthest first, each sorted back to front.
+  std::vector<Batch*> order;
+  for (auto& b : batches_)
+    if (!b.items.empty() && (!shadowPass || !b.key.transparent)) order.push_back(&b);
+  auto dist = [&](const Instance& i) { return glm::length(Vec3(i.model[3]) - eye); };
+  for (Batch* b : order)
+    if (b->key.transparent)
+      std::sort(b->items.begin(), b->items.end(), [&](const Instance& x, const Instance& y) { return dist(x) > dist(y); });
+  std::stable_sort(order.begin(), order.end(), [&](Batch* x, Batch* y) {
+    if (x->key.transparent != y->key.transparent) return !x->key.transparent;
+    if (x->key.transparent) return dist(x->items.front()) > dist(y->items.front());
+    return false;
+  });
+  bool blending = false;
+  for (Batch* b : order) {
+    if (!shadowPass) {
+      if (b->key.transparent && !blending) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        blending = true;
+      }
+      glBindTexture(GL_TEXTURE_2D, b->key.texture);
+      s.Set("uUvST", b->key.uv);
+      s.Set("uUnlit", b->key.unlit ? 1 : 0);
+    }
+    glBufferData(GL_ARRAY_BUFFER, b->items.size() * sizeof(Instance), b->items.data(), GL_STREAM_DRAW);
+    const GpuMesh& m = meshes_[std::min<size_t>(b->key.mesh, meshes_.size() - 1)];
+    glBindVertexArray(m.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b->items.size()));
+    ++stats.drawCalls;
+    if (!shadowPass) stats.instances += static_cast<int>(b->items.size());
+  }
+  if (blending) {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+  glBindVertexArray(0);
+}
+
+void WorldRenderer::DrawSky(const Mat4& viewProj, const Vec3& eye, const Color& top) {
+  sky_.Use();
+  sky_.Set("uInvViewProj", glm::inverse(viewProj));
+  sky_.Set("uEye", eye);
+  sky_.Set("uTop", Vec3{top.r, top.g, top.b});
+  sky_.Set("uHorizon", Vec3{fogColor_.r, fogColor_.g, fogColor_.b});
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+}
+
+void WorldRenderer::DrawParticles(World& world, const Mat4& viewProj, const Vec3& camRight, const Vec3& camUp,
+                                  DrawStats& stats) {
+  // Particles are drawn from each playing system's clock: a steady stream of puffs rising and spreading
+  // from the object, fading as they age, so the same time always shows the same picture.
+  std::vector<SceneObject*> stack(world.roots().rbegin(), world.roots().rend());
+  size_t start = ribbon_.size();
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeInHierarchy()) continue;
+    for (auto* c : o->children()) stack.push_back(c);
+    for (const auto& beh : o->behaviours()) {
+      auto* ps = dynamic_cast<ParticleSystem*>(beh.get());
+      if (!ps || !ps->enabled() || !ps->isPlaying()) continue;
+      Color tint{1.0f, 0.6f, 0.2f, 1};
+      if (auto* r = o->GetBehaviour<Renderer>(); r && !r->materials.empty() && r->materials[0]) tint = r->materials[0]->color();
+      const float life = std::max(ps->startLifetime, 0.05f);
+      const float rate = 24;
+      const int count = std::min(160, static_cast<int>(rate * life) + 1);
+      const float t = ps->time();
+      const Vec3 origin = o->position();
+      const float scale = std::max(0.2f, o->lossyScale().x);
+      const uint32_t seed = o->slotIndex();
+      for (int i = 0; i < count; ++i) {
+        float birth = std::floor((t - i / rate) * rate) / rate;  // the i-th most recent emission
+        float age = t - birth;
+        if (age < 0 || age >= life || birth < 0) continue;
+        if (!ps->loop && birth > ps->duration) continue;
+        uint32_t id = static_cast<uint32_t>(std::lround(birth * rate));
+        Vec3 v{Hash(seed, id) - 0.5f, 0.6f + Hash(seed, id + 7) * 0.8f, Hash(seed, id + 13) - 0.5f};
+        float k = age / life;
+        Vec3 p = origin + v * age * 2.0f * scale;
+        float size = (0.3f + k * 1.2f) * scale;
+        Vec4 col{tint.r, tint.g, tint.b, tint.a * (1 - k)};
+        Vec3 r = camRight * size, u = camUp * size;
+        Vec3 q[4] = {p - r - u, p + r - u, p + r + u, p - r + u};
+        const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int j : {0, 1, 2, 0, 2, 3})
+          ribbon_.insert(ribbon_.end(), {q[j].x, q[j].y, q[j].z, col.x, col.y, col.z, col.w, uv[j][0], uv[j][1]});
+      }
+    }
+  }
+  (void)start;
+  DrawRibbons(viewProj, stats);
+}
+
+void WorldRenderer::DrawRibbons(const Mat4& viewProj, DrawStats& stats) {
+  if (ribbon_.empty()) return;
+  flat_.Use();
+  flat_.Set("uViewProj", viewProj);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(ribbonVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo_);
+  glBufferData(GL_ARRAY_BUFFER, ribbon_.size() * sizeof(float), ribbon_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ribbon_.size() / 9));
+  ++stats.drawCalls;
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+void WorldRenderer::Draw(World& world, int width, int height, DrawStats& stats) {
+  std::vector<Camera*> cams = world.Service<RenderSystem>().ActiveCameras();
+  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  glViewport(0, 0, width, height);
+  glClearColor(0.08f, 0.09f, 0.12f, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_CULL_FACE);
+  for (Camera* cam : cams) {
+    const Color bg = cam->backgroundColor;
+    fogColor_ = {std::min(1.0f, bg.r * 0.5f + 0.45f), std::min(1.0f, bg.g * 0.5f + 0.45f),
+                 std::min(1.0f, bg.b * 0.5f + 0.42f), 1};
+    fogEnd_ = std::min(cam->farClipPlane, 450.0f);
+    fogStart_ = fogEnd_ * 0.2f;
+    const Vec3 eye = cam->object().position();
+    const Mat4 viewProj = cam->projectionMatrix() * cam->viewMatrix();
+    Collect(world, *cam, width, height, stats);
+
+    // The shadow map covers the ground ahead of the camera, where the player is looking.
+    Vec3 centre = eye + cam->object().forward() * 25.0f;
+    const float extent = 60;
+    Mat4 lightView = glm::lookAt(centre - lightDir_ * 150.0f, centre, std::abs(lightDir_.y) > 0.99f ? Vec3{0, 0, 1} : kUp);
+    Mat4 lightViewProj = glm::ortho(-extent, extent, -extent, extent, 1.0f, 300.0f) * lightView;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    DrawBatches(true, lightViewProj, eye, lightViewProj, stats);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    DrawSky(viewProj, eye, bg);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    DrawBatches(false, viewProj, eye, lightViewProj, stats);
+    DrawParticles(world, viewProj, cam->object().right(), cam->object().up(), stats);
+  }
+  glDisable(GL_DEPTH_TEST);
+}
+
+}  // namespace hc::gl

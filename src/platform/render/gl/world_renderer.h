@@ -1,0 +1,89 @@
+#pragma once
+// Draws a world's 3D view: for each enabled camera (lowest depth first) the sky, every renderer the camera
+// sees with its material, one directional light with a shadow map, distance fog, line renderers as
+// camera-facing ribbons and particle systems as camera-facing billboards. Renderers sharing a shape and a
+// material look are drawn in one instanced call.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/render/gl/gl.h"
+#include "platform/render/gl/mesh_shapes.h"
+#include "platform/render/gl/shader.h"
+#include "platform/render/gl/texture_cache.h"
+
+namespace hc {
+class World;
+class Camera;
+class Renderer;
+class Material;
+}  // namespace hc
+
+namespace hc::gl {
+
+struct DrawStats {
+  int drawCalls = 0;
+  int instances = 0;
+  int culled = 0;
+};
+
+class WorldRenderer {
+ public:
+  WorldRenderer();
+  ~WorldRenderer();
+  // Compiles the shaders and uploads the shapes; false with a message on failure.
+  bool Init(std::string& error);
+  // Draws every camera of the world into the current framebuffer of that size.
+  void Draw(World& world, int width, int height, DrawStats& stats);
+  TextureCache& textures() { return textures_; }
+
+  struct Instance {
+    Mat4 model;
+    Vec4 color;
+    Vec4 emission;
+  };
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei count = 0;
+  };
+  struct BatchKey {
+    int mesh;
+    GLuint texture;
+    Vec4 uv;
+    bool unlit;
+    bool transparent;
+    bool operator<(const BatchKey& o) const;
+  };
+  struct Batch {
+    BatchKey key;
+    std::vector<Instance> items;
+  };
+  void Collect(World& world, Camera& cam, int width, int height, DrawStats& stats);
+  void AddRenderer(Renderer& r, const Mat4& model, const Vec3& eye, float time);
+  void AddInstance(int mesh, const Material* m, const Mat4& model, const Color& tint, const Vec3& eye);
+  void DrawBatches(bool shadowPass, const Mat4& viewProj, const Vec3& eye, const Mat4& lightViewProj,
+                   DrawStats& stats);
+  void DrawSky(const Mat4& viewProj, const Vec3& eye, const Color& top);
+  void DrawRibbons(const Mat4& viewProj, DrawStats& stats);
+  void DrawParticles(World& world, const Mat4& viewProj, const Vec3& camRight, const Vec3& camUp, DrawStats& stats);
+  GpuMesh Upload(const MeshData& data);
+
+  Shader lit_, depth_, sky_, flat_;
+  std::vector<GpuMesh> meshes_;  // indexed by PrimitiveKind
+  GLuint instanceVbo_ = 0;
+  GLuint skyVao_ = 0;
+  GLuint ribbonVao_ = 0, ribbonVbo_ = 0;
+  GLuint shadowFbo_ = 0, shadowTex_ = 0;
+  static constexpr int kShadowSize = 2048;
+  std::vector<Batch> batches_;
+  std::vector<float> ribbon_;  // x y z, r g b a, u v per vertex, triangles
+  TextureCache textures_;
+  Vec3 lightDir_;
+  Color fogColor_;
+  float fogStart_ = 60, fogEnd_ = 400;
+};
+
+}  // namespace hc::gl

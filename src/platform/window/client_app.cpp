@@ -1,0 +1,158 @@
+#include "platform/window/client_app.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+#include "platform/content.h"
+#include "platform/log.h"
+#include "platform/render/gl/gl.h"
+#include "platform/render/gl/screenshot.h"
+#include "platform/render/gl/ui_renderer.h"
+#include "platform/render/gl/world_renderer.h"
+#include "platform/render/screen.h"
+#include "platform/window/dev_overlay.h"
+#include "platform/window/input_bridge.h"
+#include "platform/window/window.h"
+#include "platform/world.h"
+
+namespace hc {
+
+namespace {
+double Ms(Uint64 from, Uint64 to) { return double(to - from) * 1000.0 / double(SDL_GetPerformanceFrequency()); }
+
+void WriteDrawnList(const std::string& path, const std::vector<gl::DrawnElement>& drawn, int w, int h) {
+  Json j = Json::object();
+  j["width"] = w;
+  j["height"] = h;
+  Json list = Json::array();
+  for (const auto& d : drawn)
+    list.push_back({{"path", d.path}, {"kind", d.kind}, {"text", d.text}, {"rect", {d.x0, d.y0, d.x1, d.y1}}});
+  j["elements"] = list;
+  std::ofstream(path) << j.dump(1);
+}
+
+void Report(const std::vector<FrameTimings>& frames) {
+  if (frames.empty()) return;
+  auto stat = [&](auto get) {
+    std::vector<double> v;
+    for (const auto& f : frames) v.push_back(get(f));
+    std::sort(v.begin(), v.end());
+    double sum = 0;
+    for (double x : v) sum += x;
+    return std::pair{sum / v.size(), v[std::min(v.size() - 1, v.size() * 95 / 100)]};
+  };
+  auto total = stat([](const FrameTimings& f) { return f.events + f.tick + f.world + f.ui + f.present; });
+  log::Info("frame report over {} frames: {:.2f} ms mean, {:.2f} ms at the 95th percentile, {:.1f} fps", frames.size(),
+            total.first, total.second, 1000.0 / total.first);
+  const std::pair<const char*, double FrameTimings::*> phases[] = {{"events", &FrameTimings::events},
+                                                                   {"tick", &FrameTimings::tick},
+                                                                   {"world", &FrameTimings::world},
+                                                                   {"ui", &FrameTimings::ui},
+                                                                   {"present", &FrameTimings::present}};
+  for (auto [name, field] : phases) {
+    auto s = stat([field](const FrameTimings& f) { return f.*field; });
+    log::Info("  {:8} {:.2f} ms mean, {:.2f} ms p95", name, s.first, s.second);
+  }
+  const FrameTimings& last = frames.back();
+  log::Info("  last frame: {} draw calls, {} instances drawn, {} renderers culled", last.drawCalls, last.instances,
+            last.culled);
+}
+}  // namespace
+
+ClientResult RunClient(World& world, const ClientOptions& o) {
+  std::string error;
+  auto window = Window::Open({"herocity", o.width, o.height, o.vsync && o.screenshot.empty() && !o.report, o.fullscreen}, error);
+  if (!window) {
+    log::Warning("no window: {}; running headless", error);
+    return ClientResult::NoWindow;
+  }
+  gl::WorldRenderer worldRenderer;
+  if (!worldRenderer.Init(error)) {
+    log::Error("the GL drawing could not start: {}", error);
+    return ClientResult::Failed;
+  }
+  gl::UIRenderer uiRenderer(worldRenderer.textures());
+  if (!uiRenderer.Init(error)) {
+    log::Error("the GL drawing could not start: {}", error);
+    return ClientResult::Failed;
+  }
+  uiRenderer.Seed(ContentRoot());
+  DevOverlay overlay(*window);
+  InputBridge bridge(world);
+  auto& screen = world.Service<Screen>();
+  screen.SetSize(window->width(), window->height());
+
+  const bool fixedSteps = !o.screenshot.empty() || o.frames > 0;
+  const float stepsFor = o.screenshotAt;
+  std::vector<FrameTimings> report;
+  FrameTimings last;
+  Uint64 prev = SDL_GetPerformanceCounter();
+  bool running = true, paused = false;
+  int frame = 0;
+  while (running && !world.quitRequested()) {
+    const Uint64 t0 = SDL_GetPerformanceCounter();
+    int winW = 0, winH = 0;
+    SDL_GetWindowSize(window->sdl(), &winW, &winH);
+    const float ratio = winW > 0 ? float(window->width()) / winW : 1.0f;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) running = false;
+      if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1) {
+        overlay.Toggle();
+        continue;
+      }
+      if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
+        window->ToggleFullscreen();
+        continue;
+      }
+      if (e.type == SDL_WINDOWEVENT) {
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !paused) world.SetApplicationPaused(paused = true);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused) world.SetApplicationPaused(paused = false);
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) screen.SetSize(window->width(), window->height());
+      }
+      if (overlay.Handle(e)) continue;
+      bridge.Handle(e, window->width(), window->height(), ratio);
+    }
+    bridge.BeginFrame();
+    const Uint64 t1 = SDL_GetPerformanceCounter();
+    float dt = fixedSteps ? 1.0f / 60 : std::clamp(float(Ms(prev, t1) / 1000.0), 1.0f / 240, 0.1f);
+    prev = t1;
+    if (!running) break;
+    world.Tick(dt);
+    world.RunGuiPass();
+    const Uint64 t2 = SDL_GetPerformanceCounter();
+    const int w = window->width(), h = window->height();
+    gl::DrawStats stats;
+    worldRenderer.Draw(world, w, h, stats);
+    if (o.report) glFinish();
+    const Uint64 t3 = SDL_GetPerformanceCounter();
+    int uiCalls = 0;
+    uiRenderer.Draw(world, w, h, uiCalls);
+    overlay.Draw(world, last);
+    if (o.report) glFinish();
+    const Uint64 t4 = SDL_GetPerformanceCounter();
+    ++frame;
+    if (!o.screenshot.empty() && world.time().time + 1e-4f >= stepsFor) {
+      if (!gl::WriteScreenshot(o.screenshot, w, h, error)) {
+        log::Error("{}", error);
+        return ClientResult::Failed;
+      }
+      WriteDrawnList(o.screenshot + ".json", uiRenderer.drawn(), w, h);
+      log::Info("screenshot {} ({}x{}) after {:.2f} s of game time", o.screenshot, w, h, world.time().time);
+      running = false;
+    }
+    window->Swap();
+    const Uint64 t5 = SDL_GetPerformanceCounter();
+    last = {Ms(t0, t1), Ms(t1, t2), Ms(t2, t3), Ms(t3, t4), Ms(t4, t5), stats.drawCalls + uiCalls, stats.instances,
+            stats.culled};
+    if (o.report) report.push_back(last);
+    if (o.frames > 0 && frame >= o.frames) running = false;
+  }
+  if (o.report) Report(report);
+  return ClientResult::Ran;
+}
+
+}  // namespace hc

@@ -1,0 +1,29 @@
+#pragma once
+// The desktop client's run loop: a window, the world stepped and drawn each frame, input fed to it.
+#include <string>
+
+namespace hc {
+
+class World;
+
+struct ClientOptions {
+  int width = 1280;
+  int height = 720;
+  bool vsync = true;
+  bool fullscreen = false;
+  // Write a PNG of the window after this much game time, then stop (with a .json of the drawn UI beside it).
+  std::string screenshot;
+  float screenshotAt = 0;
+  // Run this many frames and stop (0: until the window closes); with report, print the frame timings.
+  int frames = 0;
+  bool report = false;
+};
+
+enum class ClientResult { Ran, NoWindow, Failed };
+
+// Runs until the player closes the window or the game quits. NoWindow (with the reason logged) means no
+// display or no GL 3.3: the caller goes on headless. Steps are fixed at 1/60 s of game time when a
+// screenshot or a frame count is asked for, so such runs repeat exactly.
+ClientResult RunClient(World& world, const ClientOptions& options);
+
+}  // namespace hc

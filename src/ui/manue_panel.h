@@ -1,0 +1,28 @@
+#pragma once
+// The main menu over the hero preview: the coin balance and the ways on - the three game modes, the new
+// game, the daily sign-in, the achievements and the settings.
+#include "platform/ui/text.h"
+#include "ui/base_panel.h"
+
+namespace hc {
+
+class ManuePanel : public BasePanel {
+ public:
+  Handle<Text> coin;
+  HC_FIELDS_BASE(ManuePanel, BasePanel, coin)
+  HC_OPERATIONS(OnSignClick, OnAchiveClick, OnGtaGameClick, OnMissionGameClick, OnSiegeGameClick, OnNewGameClick,
+                OnSettingClick)
+
+  void InitPanelType() override;
+  void Update() override;
+
+  void OnSignClick();
+  void OnAchiveClick();
+  void OnGtaGameClick();
+  void OnMissionGameClick();
+  void OnSiegeGameClick();
+  void OnNewGameClick();
+  void OnSettingClick();
+};
+
+}  // namespace hc

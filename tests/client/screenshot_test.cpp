@@ -1,0 +1,189 @@
+// The client end to end: the real executable draws the demo scene under Xvfb (Mesa's software GL), and the
+// pictures are checked for what a player would see. Without Xvfb these checks are skipped.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "platform/reflect.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int code = -1;
+  std::string output;
+};
+
+Outcome Shell(const std::string& command) {
+  Outcome r;
+  // Mesa keeps allocations until the process ends; the leak checker would call that a failure.
+  std::string full = "ASAN_OPTIONS=detect_leaks=0 " + command + " 2>&1";
+  FILE* p = popen(full.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 512> buf;
+  while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+bool HaveXvfb() { return Shell("command -v xvfb-run").code == 0 && Shell("command -v Xvfb").code == 0; }
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<unsigned char> px;
+  // (x, y) with y up from the bottom, as the game's screen points are.
+  std::array<int, 3> At(int x, int y) const {
+    size_t i = (size_t(h - 1 - y) * w + x) * 3;
+    return {px[i], px[i + 1], px[i + 2]};
+  }
+  static Picture Load(const std::string& path) {
+    Picture p;
+    int n = 0;
+    unsigned char* d = stbi_load(path.c_str(), &p.w, &p.h, &n, 3);
+    if (d) {
+      p.px.assign(d, d + size_t(p.w) * p.h * 3);
+      stbi_image_free(d);
+    }
+    return p;
+  }
+};
+
+bool Near(std::array<int, 3> c, std::array<int, 3> want, int tolerance) {
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(c[i] - want[i]) > tolerance) return false;
+  return true;
+}
+
+const hc::Json* Element(const hc::Json& drawn, const std::string& pathEnd) {
+  for (const auto& e : drawn["elements"]) {
+    std::string p = e["path"];
+    if (p.size() >= pathEnd.size() && p.compare(p.size() - pathEnd.size(), pathEnd.size(), pathEnd) == 0) return &e;
+  }
+  return nullptr;
+}
+
+// A copy of the game's content with the demo scene added to its registry, so the game's own
+// configuration loads as it does for a player.
+std::string DemoContent(const std::string& dir, const std::string& fontFile = "") {
+  fs::remove_all(dir);
+  fs::copy(HEROCITY_CONTENT_DIR, dir, fs::copy_options::recursive);
+  fs::copy_file(std::string(HEROCITY_CLIENT_FIXTURES) + "/ClientDemo.json", dir + "/scenes/ClientDemo.json");
+  hc::Json reg = hc::Json::parse(std::ifstream(dir + "/scenes.json"));
+  reg["scenes"].push_back("ClientDemo");
+  std::ofstream(dir + "/scenes.json") << reg.dump();
+  if (!fontFile.empty()) {
+    hc::Json fonts = {{"fonts", {{"Default", {{"file", fontFile}}}}}};
+    std::ofstream(dir + "/ui/fonts.json") << fonts.dump();
+  }
+  return dir;
+}
+
+std::string Game(const std::string& args) {
+  return std::string(HEROCITY_EXE) + " --seed 1 --width 1280 --height 720 " + args;
+}
+std::string UnderXvfb(const std::string& command) {
+  return "xvfb-run -a -s '-screen 0 1280x720x24' " + command;
+}
+
+}  // namespace
+
+TEST(ClientWithoutDisplay, FallsBackToHeadlessAndRefusesScreenshots) {
+  const std::string dir = std::string(HEROCITY_TEST_BIN_DIR) + "/client_nodisplay";
+  fs::create_directories(dir);
+  Outcome headless = Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + Game("--seconds 0.1 --data-dir " + dir + "/data"));
+  EXPECT_EQ(headless.code, 0) << headless.output;
+  EXPECT_NE(headless.output.find("running headless"), std::string::npos) << headless.output;
+  EXPECT_NE(headless.output.find("ran 6 frames"), std::string::npos) << headless.output;
+
+  // A screenshot that cannot be taken is a failure, not a silent success.
+  Outcome shot = Shell("env -u DISPLAY -u WAYLAND_DISPLAY " +
+                   Game("--screenshot " + dir + "/never.png --data-dir " + dir + "/data"));
+  EXPECT_EQ(shot.code, 1) << shot.output;
+  EXPECT_NE(shot.output.find("no screenshot written"), std::string::npos) << shot.output;
+  EXPECT_FALSE(fs::exists(dir + "/never.png"));
+}
+
+TEST(ClientUnderXvfb, DrawsTheGameSceneAndTheScreens) {
+  if (!HaveXvfb()) GTEST_SKIP() << "Xvfb (xvfb-run) is not installed: the client's screenshot checks are skipped";
+  const std::string dir = std::string(HEROCITY_TEST_BIN_DIR) + "/client_shots";
+  fs::create_directories(dir);
+  const std::string content = DemoContent(dir + "/content");
+  const std::string shot = dir + "/game.png";
+  fs::remove(shot);
+  Outcome game = Shell(UnderXvfb(Game("--content " + content + " --data-dir " + dir + "/data --scene ClientDemo "
+                                  "--screenshot " + shot + " --at 0.5")));
+  ASSERT_EQ(game.code, 0) << game.output;
+  Picture pic = Picture::Load(shot);
+  ASSERT_EQ(pic.w, 1280) << game.output;
+  ASSERT_EQ(pic.h, 720);
+  hc::Json drawn = hc::Json::parse(std::ifstream(shot + ".json"));
+
+  // Drawn at all: a real scene has many colours, a blank or cleared window a handful.
+  std::set<int> colours;
+  for (size_t i = 0; i + 2 < pic.px.size(); i += 3) colours.insert((pic.px[i] >> 3) << 10 | (pic.px[i + 1] >> 3) << 5 | pic.px[i + 2] >> 3);
+  EXPECT_GT(colours.size(), 200u);
+
+  // The coin text (Chinese glyphs and digits in gold) is ink inside its own rectangle.
+  const hc::Json* coin = Element(drawn, "/coin");
+  ASSERT_NE(coin, nullptr);
+  EXPECT_EQ((*coin)["text"], "金币 1200");
+  auto r = (*coin)["rect"];
+  int ink = 0, area = 0;
+  for (int y = int(r[1]); y < int(r[3]); ++y)
+    for (int x = int(r[0]); x < int(r[2]); ++x, ++area)
+      if (Near(pic.At(x, y), {255, 217, 51}, 60)) ++ink;
+  EXPECT_GT(area, 0);
+  EXPECT_GT(ink, area / 20) << "coin text ink pixels: " << ink << " of " << area;
+  // The two Chinese glyphs are the left part of the text: they have ink of their own.
+  int cjkInk = 0;
+  for (int y = int(r[1]); y < int(r[3]); ++y)
+    for (int x = int(r[0]); x < int(r[0]) + int((float(r[2]) - float(r[0])) * 0.35f); ++x)
+      if (Near(pic.At(x, y), {255, 217, 51}, 60)) ++cjkInk;
+  EXPECT_GT(cjkInk, 40);
+
+  // The crosshair is where the overlay's layout put it: the screen centre, in its green.
+  const hc::Json* cross = Element(drawn, "zhunXin/H");
+  ASSERT_NE(cross, nullptr);
+  auto c = (*cross)["rect"];
+  int cx = int((float(c[0]) + float(c[2])) / 2), cy = int((float(c[1]) + float(c[3])) / 2);
+  EXPECT_NEAR(cx, 640, 2);
+  EXPECT_NEAR(cy, 360, 2);
+  EXPECT_TRUE(Near(pic.At(cx, cy), {51, 255, 51}, 40));
+
+  // The health bar is filled to 70 %: red before that point, the dark backing after it.
+  const hc::Json* blood = Element(drawn, "/bloodImg");
+  ASSERT_NE(blood, nullptr);
+  auto b = (*blood)["rect"];
+  int by = int((float(b[1]) + float(b[3])) / 2);
+  auto at = [&](float t) { return pic.At(int(float(b[0]) + (float(b[2]) - float(b[0])) * t), by); };
+  EXPECT_TRUE(Near(at(0.6f), {230, 38, 26}, 40));
+  EXPECT_FALSE(Near(at(0.8f), {230, 38, 26}, 80));
+
+  // The sky above the buildings is the camera's sky blue, brighter towards the horizon than at the top.
+  auto top = pic.At(640, 715);
+  EXPECT_GT(top[2], top[0]);
+
+  // The menu scene draws too (its panels arrive with the menu itself).
+  const std::string menu = dir + "/menu.png";
+  fs::remove(menu);
+  Outcome m = Shell(UnderXvfb(Game("--content " + content + " --data-dir " + dir + "/data --scene ManueScene "
+                               "--screenshot " + menu + " --at 0.1")));
+  EXPECT_EQ(m.code, 0) << m.output;
+  EXPECT_EQ(Picture::Load(menu).w, 1280);
+
+  // A missing font file: one clear error naming it, the rest of the screen still drawn.
+  const std::string noFont = DemoContent(dir + "/content_nofont", "/nowhere/missing.ttf");
+  const std::string shot2 = dir + "/nofont.png";
+  Outcome nf = Shell(UnderXvfb(Game("--content " + noFont + " --data-dir " + dir + "/data --scene ClientDemo "
+                                "--screenshot " + shot2 + " --at 0.1")));
+  EXPECT_EQ(nf.code, 0) << nf.output;
+  EXPECT_NE(nf.output.find("/nowhere/missing.ttf cannot be read"), std::string::npos) << nf.output;
+  EXPECT_TRUE(fs::exists(shot2));
+}

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "enemies/enemy_content_check.h"
+#include "enemies/sliode_enemy_ctrl.h"
+#include "platform/log.h"
+#include "enemy_fixture.h"
+
+namespace hc::test {
+namespace {
+
+TEST(EnemyContent, TheShippedTemplatesAndScenesPass) {
+  Templates::Shared().EnsureLoaded();
+  std::vector<SceneObject*> templates(Templates::Shared().world().roots());
+  EXPECT_NO_THROW(CheckEnemyContent(templates, "templates"));
+  for (const char* scene : {"ArenaScene", "GameScene"}) {
+    World staged(WorldOptions{1, true});
+    std::string file = ContentRoot() + "/scenes/" + scene + ".json";
+    auto roots = BuildObjects(ReadJsonFile(file), file, staged);
+    EXPECT_NO_THROW(CheckEnemyContent(roots, file)) << scene;
+  }
+}
+
+struct BrokenCase {
+  const char* name;
+  const char* json;
+  const char* message;
+};
+
+class BrokenEnemyContent : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenEnemyContent, IsRefusedNamingFileAndObject) {
+  Templates::Shared().EnsureLoaded();
+  World staged(WorldOptions{1, true});
+  auto roots = BuildObjects(Json::parse(GetParam().json), "broken.json", staged);
+  try {
+    CheckEnemyContent(roots, "broken.json");
+    ADD_FAILURE() << "accepted";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(std::string(e.what()), GetParam().message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenEnemyContent,
+    ::testing::Values(
+        BrokenCase{"SoldierWithoutGun",
+                   R"({"objects": [{"name": "Squad", "children": [{"name": "Unarmed",
+                       "behaviours": [{"type": "SliodeEnemyCtrl"}]}]}]})",
+                   "broken.json: object \"Squad/Unarmed\": SliodeEnemyCtrl has no gun: no projectileActor among its "
+                   "children"},
+        BrokenCase{"SpawnerWithoutRoadPoints",
+                   R"({"objects": [{"name": "EnemyRoads"}, {"name": "BornEnemySystem", "behaviours": [
+                       {"type": "TrafficSystem_Enemy", "fields": {"bornTraffic": "/EnemyRoads"}},
+                       {"type": "BornEnemySystem", "fields": {"bornEnemyTrans": ".",
+                        "enemysInfo": {"bornEnemyInfo": [{"guiltyLv": 1}]}}}]}]})",
+                   "broken.json: object \"BornEnemySystem\": TrafficSystem_Enemy.bornTraffic holds no road points"},
+        BrokenCase{"SpawnerWithoutPicker",
+                   R"({"objects": [{"name": "BornEnemySystem", "behaviours": [{"type": "BornEnemySystem"}]}]})",
+                   "broken.json: object \"BornEnemySystem\": BornEnemySystem.bornEnemyTrans names no road-point "
+                   "picker"},
+        BrokenCase{"SquadWithoutRoadPoints",
+                   R"({"objects": [{"name": "Squad", "children": [{"name": "IsBorn"}, {"name": "Npc"}],
+                       "behaviours": [{"type": "BornEnemyGroup", "fields": {
+                        "bornEnemyConfig": [{"enemy": ["template:Soldier"], "enemyCount": 2}]}}]}]})",
+                   "broken.json: object \"Squad\": BornEnemyGroup.roadTaskList has no road points"},
+        BrokenCase{"SquadEntryWithoutTemplate",
+                   R"({"objects": [{"name": "Squad", "children": [{"name": "IsBorn"},
+                       {"name": "P", "behaviours": [{"type": "RoadPoint"}]}],
+                       "behaviours": [{"type": "BornEnemyGroup", "fields": {"roadTaskList": ["P"],
+                        "bornEnemyConfig": [{"enemyCount": 2}]}}]}]})",
+                   "broken.json: object \"Squad\": BornEnemyGroup.bornEnemyConfig[0] has a count but no enemy"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace hc::test
+
+namespace hc::test {
+namespace {
+
+class BadContentInPlay : public EnemyTest {};
+
+TEST_F(BadContentInPlay, IsLoggedOnceAndSkipped) {
+  LogCapture log;
+  SceneObject* hero = world.CreateObject("Hero");
+  gm->Player(hero);
+  BuildObjects(Json::parse(R"({"objects": [
+      {"name": "EnemyRoads"},
+      {"name": "BornEnemySystem", "behaviours": [
+        {"type": "TrafficSystem_Enemy", "fields": {"bornTraffic": "/EnemyRoads"}},
+        {"type": "BornEnemySystem", "fields": {"bornEnemyTrans": ".", "enemysInfo": {"bornEnemyInfo": [
+          {"guiltyLv": 1, "bornE": [{"enemyType": "template:Soldier", "enemyTypeIndex": 3}]}]}}}]},
+      {"name": "Unarmed", "position": [0, 0, 5], "behaviours": [
+        {"type": "SliodeEnemyCtrl", "fields": {"HP": 5}}]}]})"),
+               "bad.json", world);
+  player().PlayerCrimeLv = 1;
+  Run(8);
+  EXPECT_EQ(log.Count("BornEnemySystem: \"BornEnemySystem\" has no road points to spawn at; it spawns nothing"), 1u);
+  EXPECT_EQ(log.Count("SliodeEnemyCtrl: soldier \"Unarmed\" has no projectileActor gun among its children"), 1u);
+  auto* unarmed = world.FindByName("Unarmed")->GetBehaviour<SliodeEnemyCtrl>();
+  int hp = player().HP;
+  unarmed->FitPlayer(0);
+  Run(0.5f);
+  EXPECT_EQ(player().HP, hp - 1) << "a soldier without a gun still attacks";
+}
+
+}  // namespace
+}  // namespace hc::test
