@@ -78,6 +78,9 @@ class WorldRenderer {
   GLuint ribbonVao_ = 0, ribbonVbo_ = 0;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   static constexpr int kShadowSize = 2048;
+  static constexpr float kShadowExtent = 60;       // half the side of the shadowed square, metres
+  static constexpr float kRoundShapeDistance = 70;  // beyond it spheres, capsules and cylinders draw as boxes
+  std::vector<Instance> casters_;
   std::vector<Batch> batches_;
   std::vector<float> ribbon_;  // x y z, r g b a, u v per vertex, triangles
   TextureCache textures_;
