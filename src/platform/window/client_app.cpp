@@ -81,6 +81,7 @@ ClientResult RunClient(World& world, const ClientOptions& o) {
   }
   uiRenderer.Seed(ContentRoot());
   DevOverlay overlay(*window);
+  if (o.devOverlay) overlay.Toggle();
   InputBridge bridge(world);
   auto& screen = world.Service<Screen>();
   screen.SetSize(window->width(), window->height());
