@@ -327,7 +327,7 @@ void WorldRenderer::DrawBatches(bool shadowPass, const Mat4& viewProj, const Vec
     s.Set("uFog", Vec2{fogStart_, fogEnd_});
     s.Set("uTex", 0);
     s.Set("uShadow", 1);
-    s.Set("uShadows", 1);
+    s.Set("uShadows", shadows_ ? 1 : 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
@@ -336,7 +336,11 @@ void WorldRenderer::DrawBatches(bool shadowPass, const Mat4& viewProj, const Vec
   // Opaque first; then the transparent batches farthest first, each sorted back to front.
   std::vector<Batch*> order;
   for (auto& b : batches_)
-    if (!b.items.empty() && (!shadowPass || !b.key.transparent)) order.push_back(&b);
+    // Flat planes and quads cast no shadow worth drawing (the ground would fill the whole map), nor do
+    // see-through shapes.
+    if (!b.items.empty() && (!shadowPass || (!b.key.transparent && b.key.mesh != int(PrimitiveKind::Plane) &&
+                                              b.key.mesh != int(PrimitiveKind::Quad))))
+      order.push_back(&b);
   auto dist = [&](const Instance& i) { return glm::length(Vec3(i.model[3]) - eye); };
   // Opaque shapes nearest first so hidden surfaces fail the depth test before they are shaded.
   if (!shadowPass)
@@ -490,16 +494,18 @@ void WorldRenderer::Draw(World& world, int width, int height, DrawStats& stats) 
     const float extent = kShadowExtent;
     Mat4 lightView = glm::lookAt(centre - lightDir_ * 150.0f, centre, std::abs(lightDir_.y) > 0.99f ? Vec3{0, 0, 1} : kUp);
     Mat4 lightViewProj = glm::ortho(-extent, extent, -extent, extent, 1.0f, 300.0f) * lightView;
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowSize, kShadowSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
-    DrawBatches(true, lightViewProj, eye, lightViewProj, stats);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    if (shadows_) {
+      glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+      glViewport(0, 0, kShadowSize, kShadowSize);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glEnable(GL_DEPTH_TEST);
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(2.0f, 4.0f);
+      DrawBatches(true, lightViewProj, eye, lightViewProj, stats);
+      glDisable(GL_POLYGON_OFFSET_FILL);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, width, height);
+    }
 
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
