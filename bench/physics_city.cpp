@@ -1,18 +1,38 @@
 // A city of 400 buildings on a street grid with 200 dynamic bodies, 150 walking agents and 1,000 ray
-// casts a frame: the cost of a frame's physics, agents and rays, the ray rate and the mesh build time.
+// casts a frame: the cost of a frame's physics, agents and rays (and its heap allocations), the ray rate,
+// the mesh build time, and the cost of a crowd of soldiers per soldier.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/log.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/pedestrian_crowd.h"
+#include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/world.h"
+
+namespace {
+std::atomic<long long> gAllocations{0};
+}
+
+// Counting allocations: this program's operator new takes from malloc, so its delete hands back to free
+// (the compiler cannot see that pairing and warns).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  ++gAllocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -113,7 +133,9 @@ BENCHMARK(BM_NavMeshBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_CityFrame(benchmark::State& state) {
   auto world = MakeCity(true);
   for (int i = 0; i < 100; ++i) world->Tick(0.02f);  // mesh built, bodies landed, agents under way
+  long long before = gAllocations.load();
   for (auto _ : state) world->Tick(0.02f);
+  state.counters["allocs/frame"] = double(gAllocations.load() - before) / double(state.iterations());
   auto* rays = world->FindObjectOfType<RayLoad>();
   state.counters["rays/frame"] = kRaysPerFrame;
   state.counters["ray hits %"] = rays ? 100.0 * rays->hits / (kRaysPerFrame * (state.iterations() + 100.0)) : 0;
@@ -132,15 +154,18 @@ void BM_CityFrameWithoutRays(benchmark::State& state) {
 }
 BENCHMARK(BM_CityFrameWithoutRays)->Unit(benchmark::kMillisecond);
 
+// The cost of one ray, cast from a batch of `rays` different rays in turn: a batch of 1 is one ray cast
+// again and again (warm caches), a large batch is closer to a frame's rays scattered over the city.
 void BM_Raycast(benchmark::State& state) {
   auto world = MakeCity(true);
   world->FindObjectOfType<RayLoad>()->SetEnabled(false);
-  for (int i = 0; i < state.range(0); ++i) world->Tick(0.02f);
+  for (int i = 0; i < 100; ++i) world->Tick(0.02f);
   Physics& p = Physics::Of(*world);
   p.SyncTransforms();
   Random r(7);
+  const size_t count = size_t(state.range(0));
   std::vector<std::pair<Vec3, Vec3>> rays;
-  for (int i = 0; i < 4096; ++i) {
+  for (size_t i = 0; i < count; ++i) {
     Vec3 from(Street(r.Range(0, kBlocks)), 1.5f, r.Range(-kCity / 2, kCity / 2));
     if (i & 1) std::swap(from.x, from.z);
     float a = r.Range(0.0f, 6.2831853f);
@@ -148,12 +173,58 @@ void BM_Raycast(benchmark::State& state) {
   }
   size_t i = 0;
   for (auto _ : state) {
-    auto& ray = rays[i++ & 4095];
+    auto& ray = rays[i++ % count];
     benchmark::DoNotOptimize(p.Raycast(ray.first, ray.second, 100, AllLayersExcept(10)));
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Raycast)->Arg(1)->Arg(100);
+BENCHMARK(BM_Raycast)->ArgName("rays")->Arg(1)->Arg(4096);
+
+// A crowd of soldiers on the "Enemy" layer, each a character mover with a kinematic trigger body for
+// hits, walking about at the same density whatever their number; their behaviours take no trigger
+// reports. The cost per soldier must stay flat as the crowd grows.
+class SoldierWalk : public Behaviour {
+ public:
+  HC_FIELDS(SoldierWalk)
+  Vec3 heading{1, 0, 0};
+  void FixedUpdate() override {
+    Random& r = world().random();
+    if (r.Value() < 0.02f) {
+      float a = r.Range(0.0f, 6.2831853f);
+      heading = Vec3(std::cos(a), 0, std::sin(a));
+    }
+    object().GetBehaviour<CharacterController>()->Move(heading * (1.5f * world().time().deltaTime));
+  }
+};
+
+void BM_SoldierCrowd(benchmark::State& state) {
+  const int n = int(state.range(0));
+  World world(WorldOptions{42});
+  SceneObject* ground = world.CreateObject("Ground");
+  ground->SetLayer(7);
+  ground->SetPosition({0, -0.5f, 0});
+  const float side = std::sqrt(float(n)) * 2.0f;  // a soldier every 2 x 2 units
+  ground->AddBehaviour<BoxCollider>()->size = {side * 3 + 20, 1, side * 3 + 20};
+  Random& r = world.random();
+  for (int i = 0; i < n; ++i) {
+    SceneObject* s = world.CreateObject("Soldier");
+    s->SetLayer(9);
+    s->SetPosition({r.Range(-side / 2, side / 2), 1.1f, r.Range(-side / 2, side / 2)});
+    s->AddBehaviour<CharacterController>();
+    SceneObject* hitBox = world.CreateObject("HitBox", s);
+    hitBox->SetLayer(9);
+    hitBox->AddBehaviour<Rigidbody>()->isKinematic = true;
+    auto* t = hitBox->AddBehaviour<CapsuleCollider>();
+    t->isTrigger = true;
+    t->radius = 0.8f;
+    s->AddBehaviour<SoldierWalk>();
+  }
+  for (int i = 0; i < 50; ++i) world.Tick(0.02f);
+  for (auto _ : state) world.Tick(0.02f);
+  state.counters["per soldier"] =
+      benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SoldierCrowd)->ArgName("soldiers")->Arg(50)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

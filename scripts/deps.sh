@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libimgui-dev fonts-wqy-microhei
   nlohmann-json3-dev libsqlite3-dev libspdlog-dev libcli11-dev libstb-dev
   xvfb xauth libgl1-mesa-dri libgl-dev
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -148,6 +148,8 @@ def scene():
         squad("EnemyGroup_NE", PITCH, PITCH, [1, 2, 2, 3, 3, 4]),
         squad("EnemyGroup_SW", -PITCH, -PITCH, [1, 2, 2, 3, 3, 4]),
         spawner(),
+        # Enemy hit volumes (layer 9) are not tested against each other.
+        {"name": "PhysicsRules", "behaviours": [{"type": "IgnoreLayerCollisions", "fields": {"pairs": [{"a": 9, "b": 9}]}}]},
         # Where the hero stands when the scene starts.
         {"name": "HeroSpawn", "position": [0, 0, 0]},
     ]

@@ -3,7 +3,11 @@
 // A callback remembers who it calls: built again from the same object and member function (or the same
 // free function, or the same owner and lambda expression) it compares equal, so a listener can remove
 // its registration with a freshly built callback.
+#include <cxxabi.h>
+
 #include <array>
+#include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -23,10 +27,17 @@ struct CallbackIdentity {
   }
 };
 
+// A type's name as its source spells it ("hc::SceneObject*"), not the compiler's mangled form.
+inline std::string ReadableTypeName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
 // Names of payload types as the event center's messages show them.
 template <class T>
 struct CallbackTypeLabel {
-  static std::string Get() { return typeid(T).name(); }
+  static std::string Get() { return ReadableTypeName(typeid(T)); }
 };
 #define HC_CALLBACK_LABEL(Type, Label) \
   template <>                          \

@@ -5,6 +5,7 @@
 
 #include "core/game_manager.h"
 #include "enemies/ground_movement.h"
+#include "enemies/sliode_enemy_ctrl.h"
 #include "enemies/soldier_enemy_anim_ctrl.h"
 #include "enemies/spawn_point_choice.h"
 #include "platform/behaviour_registry.h"
@@ -17,6 +18,11 @@ HC_REGISTER_BEHAVIOUR(BornEnemyGroup);
 
 void BornEnemyGroup::Start() {
   Hero();
+  bool points = std::any_of(roadTaskList.begin(), roadTaskList.end(), [](const auto& p) { return bool(p); });
+  if (!isMession && !points) {
+    log::Error("BornEnemyGroup: \"{}\" has no road points in roadTaskList; it spawns nothing", object().path());
+    return;
+  }
   StartSequence(isMession ? MissionWave() : FreeMode());
 }
 
@@ -52,6 +58,9 @@ SceneObject* BornEnemyGroup::Configure(SceneObject* clone, bool hunts) {
     move->SetMoveDirGroup(object().Find("IsBorn"));
   }
   if (auto* anim = clone->GetBehaviour<SoldierEnemyAnimCtrl>()) anim->BornInit(this);
+  // The controller knows its group too, so a soldier stops counting the moment it dies, not when its
+  // body is removed.
+  if (auto* soldier = clone->GetBehaviour<SliodeEnemyCtrl>()) soldier->SetInfo(this);
   return clone;
 }
 

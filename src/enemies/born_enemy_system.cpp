@@ -14,7 +14,14 @@ namespace hc {
 
 HC_REGISTER_BEHAVIOUR(BornEnemySystem);
 
-void BornEnemySystem::Start() { StartSequence(Run()); }
+void BornEnemySystem::Start() {
+  TrafficSystem_Enemy* picker = bornEnemyTrans.get();
+  if (!picker || picker->roadList.empty()) {
+    log::Error("BornEnemySystem: \"{}\" has no road points to spawn at; it spawns nothing", object().path());
+    return;
+  }
+  StartSequence(Run());
+}
 
 void BornEnemySystem::Leave(SceneObject& member) {
   for (int k = 0; k <= kTank; ++k) LeaveList(ListOf(k), member);

@@ -60,7 +60,8 @@ bool Behaviour::Invoke(std::string_view operation, float delay) {
     return false;
   }
   auto call = op->noArg;
-  Invoke([this, call] { call(this); }, delay);
+  World& w = world();
+  w.sequences().Schedule(this, [this, call] { call(this); }, w.time().time + std::max(0.0f, delay), 0, op->name);
   return true;
 }
 
@@ -71,7 +72,9 @@ bool Behaviour::InvokeRepeating(std::string_view operation, float delay, float r
     return false;
   }
   auto call = op->noArg;
-  InvokeRepeating([this, call] { call(this); }, delay, rate);
+  World& w = world();
+  w.sequences().Schedule(this, [this, call] { call(this); }, w.time().time + std::max(0.0f, delay),
+                         std::max(rate, 1e-4f), op->name);
   return true;
 }
 

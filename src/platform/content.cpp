@@ -227,13 +227,17 @@ Json ReadJsonFile(const std::string& path) {
   if (!in) throw ContentError(path + ": cannot be read");
   std::stringstream ss;
   ss << in.rdbuf();
+  return ParseJson(ss.str(), path);
+}
+
+Json ParseJson(std::string_view text, const std::string& fileName) {
   try {
-    return Json::parse(ss.str());
+    return Json::parse(text);
   } catch (const Json::parse_error& e) {
-    throw ContentError(path + ": not valid JSON (" + e.what() + ")");
+    throw ContentError(fileName + ": not valid JSON (" + e.what() + ")");
   } catch (const std::exception& e) {
     // The reader also refuses what it can parse but not hold, such as a number beyond a double.
-    throw ContentError(path + ": cannot be read as JSON (" + e.what() + ")");
+    throw ContentError(fileName + ": cannot be read as JSON (" + e.what() + ")");
   }
 }
 

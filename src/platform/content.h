@@ -25,6 +25,8 @@ std::string ContentRoot();
 void SetContentRoot(std::string path);
 // Reads and parses a content file; throws ContentError naming the file on failure.
 Json ReadJsonFile(const std::string& path);
+// Parses content text as the file `fileName` holds it; throws ContentError naming the file on failure.
+Json ParseJson(std::string_view text, const std::string& fileName);
 
 // Templates: authored objects that are cloned into the scene. They live in a world of their own that
 // never runs, so their behaviours wake only in their clones.

@@ -2,6 +2,7 @@
 
 #include "platform/content.h"
 #include "platform/log.h"
+#include "platform/nav/nav_mesh.h"
 
 namespace hc {
 
@@ -91,10 +92,16 @@ void SceneManager::EndFrame() {
         staging_ = std::make_unique<World>(WorldOptions{1, true});
         staged_ = BuildObjects(document_, FileOf(pending_->scene), *staging_);
         document_ = Json();
+        pending_->progress = 0.6f;
+        stage_ = Stage::Navigate;
+        return;
+      }
+      case Stage::Navigate:
+        // The navigation mesh is made here, under the loading bar, not on the scene's first frame.
+        NavMesh::Of(world_).Prepare(*staging_, pending_->scene);
         pending_->progress = 0.9f;
         stage_ = Stage::Wait;
         [[fallthrough]];
-      }
       case Stage::Wait:
         if (pending_->allowSceneActivation) Activate();
         return;
@@ -111,6 +118,7 @@ void SceneManager::Activate() {
   pending_.reset();
   world_.DestroySceneObjects();
   world_.SetActiveSceneName(op->scene);
+  if (auto* nav = world_.FindService<NavMesh>()) nav->AdoptPrepared(op->scene);
   std::vector<const SceneObject*> originals(staged.begin(), staged.end());
   world_.CloneAll(originals);
   op->progress = 1.0f;

@@ -42,7 +42,7 @@ class SceneManager : public WorldSystem {
   int Order() const override { return 1000; }
 
  private:
-  enum class Stage { Read, Build, Wait };
+  enum class Stage { Read, Build, Navigate, Wait };
   void Fail(const std::string& error);
   void Activate();
   std::string FileOf(const std::string& name) const;

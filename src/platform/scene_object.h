@@ -8,6 +8,7 @@
 #include "platform/behaviour.h"
 #include "platform/handle.h"
 #include "platform/math.h"
+#include "platform/message.h"
 
 namespace hc {
 
@@ -151,6 +152,8 @@ class SceneObject {
   // Named messages to every behaviour of this object (see World::SendMessage for the rules).
   bool SendMessage(std::string_view name);
   bool SendMessage(std::string_view name, int value);
+  bool SendMessage(Message<> m) { return SendMessage(std::string_view(m.name)); }
+  bool SendMessage(Message<int> m, int value) { return SendMessage(std::string_view(m.name), value); }
 
  private:
   friend class World;

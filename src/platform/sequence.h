@@ -8,14 +8,26 @@
 //
 // A sequence runs at once up to its first wait. Every sequence of an object ends when the object is
 // deactivated or destroyed (its coroutine frame is destroyed, so locals are cleaned up normally).
+//
+// Holding objects across a wait: the owner's own `this` stays valid (the sequence ends with its owner),
+// everything else is held as a handle and read again after every wait, never as a raw pointer or
+// reference, since any object may be destroyed while the sequence sleeps:
+//
+//   Sequence Chase(ObjectRef target) {            // a handle by value, not SceneObject&
+//     for (Periodic tick(0.2f);;) { co_await tick; SceneObject* t = target.get(); if (!t) co_return; Aim(*t); }
+//   }
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <utility>
 
+#include "platform/handle.h"
+
 namespace hc {
 
-enum class WaitKind : uint8_t { None, NextFrame, GameSeconds, RealSeconds, Until, EndOfFrame, Child, FixedStep };
+enum class WaitKind : uint8_t {
+  None, NextFrame, GameSeconds, RealSeconds, Until, EndOfFrame, Child, FixedStep, GameTimeAt
+};
 
 class SequenceRunner;
 class Behaviour;
@@ -23,7 +35,7 @@ class Behaviour;
 struct WaitState {
   WaitKind kind = WaitKind::None;
   double seconds = 0;               // for timed waits: the length, turned into `until` when suspended
-  double until = 0;                 // game or real time to resume at
+  double until = 0;                 // game or real time to resume at (set by the caller for GameTimeAt)
   long long frame = 0;              // frame in which the wait began
   double fixedTime = 0;             // fixed time at which the wait began
   std::function<bool()> predicate;  // for Until
@@ -36,6 +48,7 @@ class Sequence {
     WaitState wait;
     SequenceRunner* runner = nullptr;
     Behaviour* owner = nullptr;
+    Handle<Behaviour> ownerRef;  // names the owner in an error line, even if the sequence destroyed it
     Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
@@ -103,11 +116,41 @@ WaitAwaiter NextFixedStep();
 // Resume in the first sequence pass where the condition holds (checked once per frame).
 WaitAwaiter Until(std::function<bool()> condition);
 
-// Identifies a running sequence so it can be stopped.
+// Identifies a running sequence so it can be stopped. Reads true while the sequence runs and false once it
+// has ended, been stopped or its world has gone.
 struct SequenceHandle {
   uint64_t id = 0;
-  explicit operator bool() const { return id != 0; }
+  uint32_t slot = 0;
+  uint32_t generation = 0;
+  explicit operator bool() const { return slot != 0 && SlotTable::Get(slot, generation) != nullptr; }
   bool operator==(const SequenceHandle&) const = default;
+};
+
+// A wait that comes round every `period` seconds of game time on fixed deadlines: each deadline is the
+// previous one plus the period, not the moment the sequence resumed plus the period, so a 0.2 s tick runs
+// 300 times a game minute at any frame rate (WaitSeconds would lose the part of a frame it overshoots each
+// time). The first deadline is one period after the first wait. A late frame catches up one tick per frame.
+//
+//   Periodic tick(0.2f);
+//   for (;;) { co_await tick; Think(); }
+class Periodic {
+ public:
+  explicit Periodic(float period) : period_(period > 0 ? period : 1e-4f) {}
+  struct Awaiter {
+    Periodic* p;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h);
+    void await_resume() const noexcept {}
+  };
+  Awaiter operator co_await() { return Awaiter{this}; }
+  float period() const { return period_; }
+  // Starts counting again from the next wait (after a pause the caller does not want caught up).
+  void Restart() { started_ = false; }
+
+ private:
+  double period_;
+  double next_ = 0;
+  bool started_ = false;
 };
 
 }  // namespace hc

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/behaviour.h"
+#include "platform/guarded.h"
 #include "platform/log.h"
 
 namespace hc {
@@ -30,13 +31,17 @@ WaitAwaiter Until(std::function<bool()> condition) {
 }
 
 void Sequence::promise_type::unhandled_exception() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    log::Error("a timed sequence stopped on an error: {}", e.what());
-  } catch (...) {
-    log::Error("a timed sequence stopped on an unknown error");
-  }
+  guarded_detail::ReportBehaviour("timed sequence", ownerRef);
+}
+
+void Periodic::Awaiter::await_suspend(Sequence::Handle h) {
+  const Time& now = *h.promise().runner->now_;
+  p->next_ = p->started_ ? p->next_ + p->period_ : now.time + p->period_;
+  p->started_ = true;
+  WaitState w;
+  w.kind = WaitKind::GameTimeAt;
+  w.until = p->next_;
+  h.promise().wait = std::move(w);
 }
 
 bool Sequence::promise_type::ChildAwaiter::await_suspend(Sequence::Handle parent) {
@@ -69,10 +74,13 @@ SequenceHandle SequenceRunner::Start(Behaviour* owner, Sequence seq, const Time&
   uint64_t id = nextId_++;
   co.promise().runner = this;
   co.promise().owner = owner;
-  entries_.push_back(Entry{id, Handle<Behaviour>(owner), owner, co, now.frameCount});
+  co.promise().ownerRef = Handle<Behaviour>(owner);
+  uint32_t slot = SlotTable::Acquire(this);
+  uint32_t generation = SlotTable::Generation(slot);
+  entries_.push_back(Entry{id, Handle<Behaviour>(owner), owner, co, now.frameCount, slot});
   Resume(entries_.size() - 1);
   now_ = saved;
-  return {id};
+  return {id, slot, generation};
 }
 
 void SequenceRunner::Resume(size_t index) {
@@ -100,11 +108,16 @@ void SequenceRunner::Finish(Entry& e) {
   // Mark first: destroying the frame runs destructors that may start other sequences.
   Sequence::Handle co = std::exchange(e.co, {});
   e.done = true;
+  ReleaseSlot(e);
   dirty_ = true;
   ++depth_;
   if (co) co.destroy();
   --depth_;
   if (depth_ == 0) Compact();
+}
+
+void SequenceRunner::ReleaseSlot(Entry& e) {
+  if (e.slot) SlotTable::Release(std::exchange(e.slot, 0));
 }
 
 void SequenceRunner::Compact() {
@@ -128,6 +141,7 @@ void SequenceRunner::Stop(SequenceHandle h) {
   if (!e || e->done) return;
   if (e->running) {
     e->stopped = true;  // destroyed once it suspends
+    ReleaseSlot(*e);
     return;
   }
   Finish(*e);
@@ -138,8 +152,12 @@ void SequenceRunner::StopOwner(const Behaviour* owner) {
   for (size_t i = 0; i < entries_.size(); ++i) {
     Entry& e = entries_[i];
     if (e.ownerPtr != owner || e.done) continue;
-    if (e.running) e.stopped = true;
-    else Finish(e);
+    if (e.running) {
+      e.stopped = true;
+      ReleaseSlot(e);
+    } else {
+      Finish(e);
+    }
   }
   --depth_;
   if (depth_ == 0) Compact();
@@ -154,7 +172,7 @@ size_t SequenceRunner::running() const {
   return std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.done && !e.stopped; });
 }
 
-bool SequenceRunner::Ready(const Entry& e, WaitKind phase, const Time& now) const {
+bool SequenceRunner::Ready(const Entry& e, WaitKind phase, const Time& now, bool& failed) const {
   const WaitState& w = e.co.promise().wait;
   switch (w.kind) {
     case WaitKind::EndOfFrame: return phase == WaitKind::EndOfFrame;
@@ -165,9 +183,16 @@ bool SequenceRunner::Ready(const Entry& e, WaitKind phase, const Time& now) cons
   switch (w.kind) {
     case WaitKind::None:
     case WaitKind::NextFrame: return true;
-    case WaitKind::GameSeconds: return now.time >= w.until - kTimeEpsilon;
+    case WaitKind::GameSeconds:
+    case WaitKind::GameTimeAt: return now.time >= w.until - kTimeEpsilon;
     case WaitKind::RealSeconds: return now.realtimeSinceStartup >= w.until - kTimeEpsilon;
-    case WaitKind::Until: return !w.predicate || w.predicate();
+    case WaitKind::Until: {
+      bool ready = true;
+      // A condition that throws ends its sequence, like a fault inside the sequence itself.
+      if (w.predicate && !Guarded(e.owner.get(), "condition of a timed sequence", [&] { ready = w.predicate(); }))
+        failed = true;
+      return ready && !failed;
+    }
     case WaitKind::Child: return !IsRunning({w.child});
     default: return false;
   }
@@ -185,16 +210,20 @@ void SequenceRunner::Run(WaitKind phase, const Time& now) {
       Finish(e);
       continue;
     }
-    if (Ready(e, phase, now)) Resume(i);
+    bool failed = false;
+    bool ready = Ready(e, phase, now, failed);
+    if (failed) Finish(entries_[i]);
+    else if (ready) Resume(i);
   }
   --depth_;
   now_ = saved;
   if (depth_ == 0) Compact();
 }
 
-uint64_t SequenceRunner::Schedule(Behaviour* owner, std::function<void()> fn, double due, float rate) {
+uint64_t SequenceRunner::Schedule(Behaviour* owner, std::function<void()> fn, double due, float rate,
+                                  const char* what) {
   uint64_t id = nextId_++;
-  scheduled_.push_back(Scheduled{id, Handle<Behaviour>(owner), owner, std::move(fn), due, rate});
+  scheduled_.push_back(Scheduled{id, Handle<Behaviour>(owner), owner, std::move(fn), due, rate, what});
   return id;
 }
 
@@ -224,7 +253,7 @@ void SequenceRunner::RunScheduled(const Time& now) {
     if (scheduled_[i].rate > 0) scheduled_[i].due += scheduled_[i].rate;
     else scheduled_[i].cancelled = true;
     auto fn = scheduled_[i].fn;  // the call may schedule more and move the vector
-    fn();
+    Guarded(scheduled_[i].owner.get(), scheduled_[i].what, fn);
   }
   scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(), [](const Scheduled& s) { return s.cancelled; }),
                    scheduled_.end());

@@ -28,7 +28,9 @@ class SequenceRunner {
   // real-time and condition waits), EndOfFrame or FixedStep.
   void Run(WaitKind phase, const Time& now);
 
-  uint64_t Schedule(Behaviour* owner, std::function<void()> fn, double due, float repeatRate);
+  // `what` names the call in the error line if it fails (an operation's name, or "scheduled call").
+  uint64_t Schedule(Behaviour* owner, std::function<void()> fn, double due, float repeatRate,
+                    const char* what = "scheduled call");
   void Cancel(uint64_t id);
   void CancelOwner(const Behaviour* owner);
   bool HasScheduled(const Behaviour* owner) const;
@@ -43,17 +45,20 @@ class SequenceRunner {
     const Behaviour* ownerPtr;
     Sequence::Handle co;
     long long startFrame;
+    uint32_t slot = 0;  // what the handles check; released as soon as the sequence stops
     bool running = false;
     bool stopped = false;
     bool done = false;
   };
-  bool Ready(const Entry& e, WaitKind phase, const Time& now) const;
+  bool Ready(const Entry& e, WaitKind phase, const Time& now, bool& failed) const;
   void Resume(size_t index);
   void Finish(Entry& e);
   void Compact();
+  void ReleaseSlot(Entry& e);
   Entry* FindEntry(uint64_t id);
   const Entry* FindEntry(uint64_t id) const;
   friend struct Sequence::promise_type::ChildAwaiter;
+  friend struct Periodic::Awaiter;
 
   struct Scheduled {
     uint64_t id;
@@ -62,6 +67,7 @@ class SequenceRunner {
     std::function<void()> fn;
     double due;
     float rate;  // <= 0: once
+    const char* what;
     bool cancelled = false;
   };
 

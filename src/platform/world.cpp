@@ -10,17 +10,26 @@ namespace hc {
 
 namespace {
 World* gCurrent = nullptr;
+uint64_t gNextWorldId = 1;
 
 }  // namespace
 
-World::World(WorldOptions options) : options_(options), random_(options.seed) {
+World::World(WorldOptions options) : options_(options), id_(gNextWorldId++), random_(options.seed) {
   if (!options_.dormant) gCurrent = this;
 }
 
 World::~World() {
-  // Behaviours see their usual OnDisable and OnDestroy while the services they use still exist.
-  std::vector<SceneObject*> all = roots_;
-  for (SceneObject* r : all) DestroyNow(r);
+  ++tearingDown_;
+  // Behaviours see their usual OnDisable and OnDestroy while the services they use still exist. Objects
+  // their callbacks create on the way out go too, so nothing outlives the world.
+  for (int pass = 0; !roots_.empty(); ++pass) {
+    if (pass == 16) {
+      log::Error("objects kept being created while the world closed; {} left unfreed", roots_.size());
+      break;
+    }
+    std::vector<SceneObject*> all = roots_;
+    for (SceneObject* r : all) DestroyNow(r);
+  }
   sequences_.Clear();
   orderedSystems_.clear();
   while (!systems_.empty()) systems_.pop_back();
@@ -353,11 +362,17 @@ void World::RunDestructions() {
 }
 
 void World::DestroySceneObjects() {
-  std::vector<ObjectRef> doomed;
-  for (SceneObject* r : roots_)
-    if (!r->keepAcrossLoads_) doomed.push_back(r->handle());
-  for (ObjectRef& r : doomed)
-    if (SceneObject* o = r.get()) DestroyNow(o);
+  ++tearingDown_;
+  // Objects made by callbacks of the leaving scene belong to it as well: a few passes take them too.
+  for (int pass = 0; pass < 4; ++pass) {
+    std::vector<ObjectRef> doomed;
+    for (SceneObject* r : roots_)
+      if (!r->keepAcrossLoads_) doomed.push_back(r->handle());
+    if (doomed.empty()) break;
+    for (ObjectRef& r : doomed)
+      if (SceneObject* o = r.get()) DestroyNow(o);
+  }
+  --tearingDown_;
 }
 
 // --- finding ---
@@ -405,12 +420,30 @@ SceneObject* World::FindWithTag(std::string_view tag) const {
 // --- messages ---
 
 namespace {
+// A receiver listed under the name but taking an argument the send does not carry is a message lost to that
+// kind; it is an error, written once per kind and name so a busy frame does not flood the log.
+void ReportShapeOnce(const Behaviour& b, const NamedOperation& op, std::string_view name) {
+  if (!b.world().FirstReport(b.TypeName(), op.name)) return;
+  log::Error("SendMessage {} carries no amount, but {} on \"{}\" takes one: it was not delivered to {}", name,
+             b.TypeName(), b.object().name(), b.TypeName());
+}
+
 bool Deliver(SceneObject& target, std::string_view name, const int* value) {
   if (!target.activeInHierarchy()) return false;
-  std::vector<Handle<Behaviour>> receivers;
-  for (const auto& b : target.behaviours()) receivers.push_back(b->handle());
+  // The receivers are taken first (a receiver may add or remove behaviours); a small object needs no heap.
+  constexpr size_t kInline = 8;
+  Handle<Behaviour> inlineList[kInline];
+  std::vector<Handle<Behaviour>> heapList;
+  const size_t count = target.behaviours().size();
+  Handle<Behaviour>* receivers = inlineList;
+  if (count > kInline) {
+    heapList.resize(count);
+    receivers = heapList.data();
+  }
+  for (size_t i = 0; i < count; ++i) receivers[i] = target.behaviours()[i]->handle();
   bool received = false;
-  for (auto& h : receivers) {
+  for (size_t i = 0; i < count; ++i) {
+    Handle<Behaviour>& h = receivers[i];
     Behaviour* b = h.get();
     if (!b) continue;
     for (const NamedOperation& op : b->Operations().ops) {
@@ -421,6 +454,8 @@ bool Deliver(SceneObject& target, std::string_view name, const int* value) {
       } else if (op.noArg) {
         received = true;
         Guarded(b, op.name, [&] { op.noArg(b); });
+      } else {
+        ReportShapeOnce(*b, op, name);
       }
       if (!h) break;
     }
@@ -428,6 +463,13 @@ bool Deliver(SceneObject& target, std::string_view name, const int* value) {
   return received;
 }
 }  // namespace
+
+bool World::FirstReport(const char* kind, const char* what) {
+  for (const auto& [k, w] : reported_)
+    if (std::string_view(k) == kind && std::string_view(w) == what) return false;
+  reported_.emplace_back(kind, what);
+  return true;
+}
 
 bool World::SendMessage(SceneObject& target, std::string_view name) {
   bool got = Deliver(target, name, nullptr);

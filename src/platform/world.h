@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/message.h"
 #include "platform/random.h"
 #include "platform/scene_object.h"
 #include "platform/sequence_runner.h"
@@ -36,6 +37,12 @@ class World {
   // The live world the game runs in (the most recently created live world).
   static World* Current();
   bool dormant() const { return options_.dormant; }
+  // Unique for the life of the process: a world built where a destroyed one stood gets a new id, so what
+  // belongs to a world (its managers) is matched by id, never by address.
+  uint64_t id() const { return id_; }
+  // True while the world takes down its scene objects (a scene change) or itself: callbacks running then
+  // (OnDisable, OnDestroy) must not bring new managers into being.
+  bool tearingDown() const { return tearingDown_ > 0; }
 
   // Objects.
   SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -80,8 +87,15 @@ class World {
   // Named messages to all behaviours of an object. With an amount: receivers taking an int get it and
   // receivers taking nothing are called too. Without: only receivers taking nothing. Returns whether
   // anyone received it; a message nobody receives is logged and ignored.
+  // A receiver listed under the name that takes an int, sent no amount, is an error (once per kind).
   bool SendMessage(SceneObject& target, std::string_view name);
   bool SendMessage(SceneObject& target, std::string_view name, int value);
+  // The same through a declared message (platform/message.h): the name cannot be misspelt and the amount
+  // must match what the message carries.
+  bool SendMessage(SceneObject& target, Message<> m) { return SendMessage(target, std::string_view(m.name)); }
+  bool SendMessage(SceneObject& target, Message<int> m, int value) {
+    return SendMessage(target, std::string_view(m.name), value);
+  }
 
   // Frames.
   void Tick(float realDeltaSeconds);
@@ -120,6 +134,8 @@ class World {
   const std::string& activeSceneName() const { return activeScene_; }
   void SetActiveSceneName(std::string n) { activeScene_ = std::move(n); }
   size_t objectCount() const { return objectCount_; }
+  // For faults worth one log line per world: true the first time a kind and a (static) text come together.
+  bool FirstReport(const char* kind, const char* what);
 
  private:
   friend class SceneObject;
@@ -147,6 +163,8 @@ class World {
   void ForEachUpdating(F&& f, bool startedOnly = true);
 
   WorldOptions options_;
+  uint64_t id_;
+  int tearingDown_ = 0;
   Time time_;
   double fixedAccumulator_ = 0;
   Random random_;
@@ -173,6 +191,7 @@ class World {
   std::vector<std::unique_ptr<WorldSystem>> systems_;
   std::vector<WorldSystem*> orderedSystems_;
   std::unordered_map<std::type_index, void*> services_;
+  std::vector<std::pair<const char*, const char*>> reported_;
 };
 
 }  // namespace hc

@@ -56,6 +56,15 @@ TEST_F(EventCenterTest, AddingAnotherShapeFailsAndKeepsTheOldRegistration) {
   EXPECT_EQ(EventCenter::ListenerCount(EventCentType::GameOver), 1u);
 }
 
+TEST_F(EventCenterTest, PayloadTypesWithoutALabelAreNamedAsTheSourceSpellsThem) {
+  EventCenter::AddListener(EventCentType::GameOver, CallBack<>(&board, &Board::Ping));
+  std::string error = ErrorOf([&] {
+    EventCenter::AddListener(EventCentType::GameOver, CallBack<Board*, long>([](Board*, long) {}));
+  });
+  EXPECT_NE(error.find("要添加的委托类型为CallBack<hc::test::(anonymous namespace)::Board*, long>"), std::string::npos)
+      << error;
+}
+
 TEST_F(EventCenterTest, AFreshlyBuiltCallbackRemovesTheRegistration) {
   EventCenter::AddListener(EventCentType::LevelUP, CallBack<>(&board, &Board::Ping));
   EventCenter::AddListener(EventCentType::LevelUP, CallBack<>(&board, &Board::Ping));

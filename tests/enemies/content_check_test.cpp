@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "enemies/enemy_content_check.h"
+#include "enemies/sliode_enemy_ctrl.h"
+#include "platform/log.h"
 #include "enemy_fixture.h"
 
 namespace hc::test {
@@ -68,6 +70,38 @@ INSTANTIATE_TEST_SUITE_P(
                         "bornEnemyConfig": [{"enemyCount": 2}]}}]}]})",
                    "broken.json: object \"Squad\": BornEnemyGroup.bornEnemyConfig[0] has a count but no enemy"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace hc::test
+
+namespace hc::test {
+namespace {
+
+class BadContentInPlay : public EnemyTest {};
+
+TEST_F(BadContentInPlay, IsLoggedOnceAndSkipped) {
+  LogCapture log;
+  SceneObject* hero = world.CreateObject("Hero");
+  gm->Player(hero);
+  BuildObjects(Json::parse(R"({"objects": [
+      {"name": "EnemyRoads"},
+      {"name": "BornEnemySystem", "behaviours": [
+        {"type": "TrafficSystem_Enemy", "fields": {"bornTraffic": "/EnemyRoads"}},
+        {"type": "BornEnemySystem", "fields": {"bornEnemyTrans": ".", "enemysInfo": {"bornEnemyInfo": [
+          {"guiltyLv": 1, "bornE": [{"enemyType": "template:Soldier", "enemyTypeIndex": 3}]}]}}}]},
+      {"name": "Unarmed", "position": [0, 0, 5], "behaviours": [
+        {"type": "SliodeEnemyCtrl", "fields": {"HP": 5}}]}]})"),
+               "bad.json", world);
+  player().PlayerCrimeLv = 1;
+  Run(8);
+  EXPECT_EQ(log.Count("BornEnemySystem: \"BornEnemySystem\" has no road points to spawn at; it spawns nothing"), 1u);
+  EXPECT_EQ(log.Count("SliodeEnemyCtrl: soldier \"Unarmed\" has no projectileActor gun among its children"), 1u);
+  auto* unarmed = world.FindByName("Unarmed")->GetBehaviour<SliodeEnemyCtrl>();
+  int hp = player().HP;
+  unarmed->FitPlayer(0);
+  Run(0.5f);
+  EXPECT_EQ(player().HP, hp - 1) << "a soldier without a gun still attacks";
+}
 
 }  // namespace
 }  // namespace hc::test

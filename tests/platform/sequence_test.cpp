@@ -187,5 +187,61 @@ TEST_F(SequenceTest, ScheduledCallsOnceRepeatingAndCancel) {
   EXPECT_EQ(once, 2);
 }
 
+TEST_F(SequenceTest, PeriodicWaitKeepsItsDeadlinesAtAnyFrameRate) {
+  struct Case {
+    float fps;
+    bool periodic;
+    int ticks;
+  } cases[] = {
+      {24, true, 300}, {30, true, 300}, {60, true, 300}, {144, true, 300},
+      {24, false, 288},  // a plain wait counts from each resume and loses the overshoot every time
+  };
+  for (const Case& c : cases) {
+    World w;
+    Host* h = w.CreateObject("h")->AddBehaviour<Host>();
+    int ticks = 0;
+    if (c.periodic) {
+      h->StartSequence([](int& n) -> Sequence {
+        for (Periodic tick(0.2f);;) {
+          co_await tick;
+          ++n;
+        }
+      }(ticks));
+    } else {
+      h->StartSequence([](int& n) -> Sequence {
+        for (;;) {
+          co_await WaitSeconds(0.2f);
+          ++n;
+        }
+      }(ticks));
+    }
+    const int frames = static_cast<int>(60 * c.fps + 0.5f);
+    for (int i = 0; i < frames; ++i) w.Tick(1.0f / c.fps);
+    EXPECT_EQ(ticks, c.ticks) << c.fps << " fps, periodic " << c.periodic;
+  }
+}
+
+TEST_F(SequenceTest, HandleReadsFalseOnceItsSequenceEnded) {
+  SequenceHandle finished = host->StartSequence([]() -> Sequence { co_await NextFrame(); }());
+  SequenceHandle stopped = host->StartSequence([]() -> Sequence { for (;;) co_await NextFrame(); }());
+  SequenceHandle instant = host->StartSequence([]() -> Sequence { co_return; }());
+  EXPECT_TRUE(finished);
+  EXPECT_TRUE(stopped);
+  EXPECT_FALSE(instant);
+  world.Tick(0.02f);
+  EXPECT_FALSE(finished);
+  host->StopSequence(stopped);
+  EXPECT_FALSE(stopped);
+
+  SequenceHandle orphan;
+  {
+    World other;
+    Host* h = other.CreateObject("h")->AddBehaviour<Host>();
+    orphan = h->StartSequence([]() -> Sequence { for (;;) co_await NextFrame(); }());
+    EXPECT_TRUE(orphan);
+  }
+  EXPECT_FALSE(orphan) << "its world is gone";
+}
+
 }  // namespace
 }  // namespace hc

@@ -4,6 +4,7 @@
 
 #include "platform/ads/full_screen_ad.h"
 #include "platform/ads/simulated_ad_network.h"
+#include "platform/guarded.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
@@ -40,13 +41,7 @@ void AdService::AfterUpdate() {
   // Notifications posted by handlers wait for the next frame.
   std::vector<std::function<void()>> now;
   now.swap(queue_);
-  for (auto& fn : now) {
-    try {
-      fn();
-    } catch (const std::exception& e) {
-      log::Error("advert notification handler failed: {}", e.what());
-    }
-  }
+  for (auto& fn : now) GuardedFor(ObjectRef(), "advert notification handler", fn);
 }
 
 }  // namespace hc

@@ -242,7 +242,7 @@ int Log2Ceil(unsigned v) {
 
 }  // namespace
 
-dtNavMesh* BuildNavMeshFromWorld(World& world, const NavMeshSettings& s, size_t& tiles) {
+dtNavMesh* BuildNavMeshFromWorld(World& world, const NavMeshSettings& s, size_t& tiles, bool quiet) {
   tiles = 0;
   std::vector<Item> items;
   for (Collider* c : world.FindObjectsOfType<Collider>()) {
@@ -263,7 +263,7 @@ dtNavMesh* BuildNavMeshFromWorld(World& world, const NavMeshSettings& s, size_t&
       any = true;
     }
   if (!any) {
-    log::Warning("navigation mesh: the scene has no walkable geometry");
+    if (!quiet) log::Warning("navigation mesh: the scene has no walkable geometry");
     return nullptr;
   }
   // Room above the highest walkable surface for an agent, and for obstacles standing on the ground.

@@ -14,11 +14,15 @@ namespace hc {
 
 // Builds a tiled navigation mesh from the world's static colliders (see nav_mesh.h for which count).
 // Null when nothing is walkable; `tiles` receives the number of tiles that got polygons.
-dtNavMesh* BuildNavMeshFromWorld(World& world, const NavMeshSettings& s, size_t& tiles);
+// `quiet` leaves out the warning for a world with nothing walkable.
+dtNavMesh* BuildNavMeshFromWorld(World& world, const NavMeshSettings& s, size_t& tiles, bool quiet);
 
 struct NavMeshImpl {
   explicit NavMeshImpl(World& w) : world(w) {}
-  ~NavMeshImpl() { Free(); }
+  ~NavMeshImpl() {
+    Free();
+    DropPrepared();
+  }
 
   World& world;
   NavMeshSettings settings;
@@ -32,8 +36,15 @@ struct NavMeshImpl {
   std::string builtScene;
   size_t tiles = 0;
 
+  // A mesh built while its scene was loading, taken on when the scene becomes active.
+  dtNavMesh* prepared = nullptr;
+  size_t preparedTiles = 0;
+  std::string preparedScene;
+
   void Free();
+  void DropPrepared();
   bool Build();
+  bool Install(dtNavMesh* mesh, size_t tiles);
   void Register(NavMeshAgent* a);
   void Unregister(NavMeshAgent* a);
   bool Place(NavMeshAgent& a, const Vec3& p);

@@ -24,6 +24,12 @@ float NextRandom() { return std::min(gRandom ? gRandom->Value() : 0.5f, 0.99999f
 Vec3 V(const float* p) { return Vec3(p[0], p[1], p[2]); }
 }  // namespace
 
+void NavMeshImpl::DropPrepared() {
+  dtFreeNavMesh(prepared);
+  prepared = nullptr;
+  preparedScene.clear();
+}
+
 void NavMeshImpl::Free() {
   for (NavMeshAgent* a : agents) a->crowdIndex_ = -1;
   dtFreeCrowd(crowd);
@@ -40,8 +46,17 @@ bool NavMeshImpl::Build() {
   Free();
   attempted = true;
   builtScene = world.activeSceneName();
-  mesh = BuildNavMeshFromWorld(world, settings, tiles);
-  if (!mesh) return false;
+  size_t count = 0;
+  return Install(BuildNavMeshFromWorld(world, settings, count, false), count);
+}
+
+bool NavMeshImpl::Install(dtNavMesh* built_, size_t tileCount) {
+  mesh = built_;
+  tiles = tileCount;
+  if (!mesh) {
+    tiles = 0;
+    return false;
+  }
   query = dtAllocNavMeshQuery();
   query->init(mesh, 4096);
   crowd = dtAllocCrowd();
@@ -232,6 +247,29 @@ NavMesh::~NavMesh() = default;
 
 NavMeshSettings& NavMesh::settings() { return impl_->settings; }
 bool NavMesh::Build() { return impl_->Build(); }
+
+void NavMesh::Prepare(World& staged, const std::string& scene) {
+  impl_->DropPrepared();
+  impl_->prepared = BuildNavMeshFromWorld(staged, impl_->settings, impl_->preparedTiles, true);
+  if (impl_->prepared) impl_->preparedScene = scene;
+}
+
+bool NavMesh::AdoptPrepared(const std::string& scene) {
+  if (!impl_->prepared || impl_->preparedScene != scene) {
+    // The old scene's mesh went with its objects; agents that come later get one built then.
+    impl_->DropPrepared();
+    impl_->Free();
+    impl_->attempted = false;
+    return false;
+  }
+  impl_->Free();
+  impl_->attempted = true;
+  impl_->builtScene = scene;
+  dtNavMesh* m = impl_->prepared;
+  impl_->prepared = nullptr;
+  impl_->preparedScene.clear();
+  return impl_->Install(m, impl_->preparedTiles);
+}
 bool NavMesh::built() const { return impl_->built; }
 size_t NavMesh::tileCount() const { return impl_->tiles; }
 
@@ -313,6 +351,7 @@ void NavMesh::BeginFrame() {
   if (!impl_->attempted || impl_->builtScene != impl_->world.activeSceneName()) impl_->Build();
 }
 
-void NavMesh::AfterUpdate() { impl_->Update(impl_->world.time().deltaTime); }
+// Agents walk on the fixed step, so the frame rate does not change where they go.
+void NavMesh::FixedStep(float dt) { impl_->Update(dt); }
 
 }  // namespace hc

@@ -10,8 +10,12 @@
 // radius away from them. `navArea` Ignore leaves a collider out. Surfaces steeper than `agentMaxSlope`
 // are not walkable.
 //
-// The mesh is built once a scene is loaded (at the first frame of a new scene in which agents exist) or
-// on Build(). Agents (NavMeshAgent) are moved by the crowd after each frame's updates (AfterUpdate).
+// The mesh of a scene is built while the scene loads (SceneManager calls Prepare on the staged objects,
+// before they are activated, and AdoptPrepared as the scene becomes active), so agents find it at once
+// and the first frame does not stall. Objects kept across loads are not part of that build; a scene that
+// got no mesh that way is built at its first frame with agents, and Build() rebuilds at any time. Agents (NavMeshAgent) are moved by the crowd on each fixed step, after the behaviours'
+// FixedUpdate and before the physics step (which then sees their colliders where they walked): the same
+// game at any frame rate. Between fixed steps their objects stand still; the client interpolates.
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +56,10 @@ class NavMesh : public WorldSystem {
   // False (and a warning) when there is no walkable geometry.
   bool Build();
   bool built() const;
+  // Builds the mesh of `scene` from its staged objects (a dormant world), kept until AdoptPrepared.
+  void Prepare(World& staged, const std::string& scene);
+  // Takes on the mesh prepared for `scene`, replacing the current one; false if none was.
+  bool AdoptPrepared(const std::string& scene);
   size_t tileCount() const;
   size_t polygonCount() const;
 
@@ -68,8 +76,8 @@ class NavMesh : public WorldSystem {
   void AppendDebugLines(std::vector<DebugLine>& out) const;
 
   void BeginFrame() override;
-  void AfterUpdate() override;
-  int Order() const override { return -50; }
+  void FixedStep(float dt) override;
+  int Order() const override { return -150; }  // before the physics
 
  private:
   friend class NavMeshAgent;

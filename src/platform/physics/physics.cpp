@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_internal.h"
+#include "platform/physics/physics_settings.h"
 
 // Registration of colliders and bodies with Bullet, and keeping Bullet's copies in step with the scene.
 namespace hc {
@@ -559,7 +560,9 @@ void PhysicsImpl::RemoveBody(Rigidbody* rb) {
 
 // --- Physics ---
 
-Physics::Physics(World& world) : impl_(std::make_unique<PhysicsImpl>(world)) {}
+Physics::Physics(World& world) : impl_(std::make_unique<PhysicsImpl>(world)) {
+  for (auto [a, b] : PhysicsSettings::Shared().ignoreLayerCollisions) IgnoreLayerCollision(a, b);
+}
 Physics::~Physics() = default;
 
 Vec3 Physics::gravity() const { return FromBt(impl_->gravity); }

@@ -44,6 +44,7 @@ class Physics : public WorldSystem {
   Vec3 gravity() const;
   void SetGravity(const Vec3& g);
   // The layer collision matrix: solid contacts and trigger reports between two layers can be switched off.
+  // It starts as content/physics.json has it (see physics_settings.h).
   void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
   bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 

@@ -5,6 +5,7 @@
 #include <exception>
 #include <limits>
 
+#include "platform/guarded.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "platform/time.h"
@@ -101,8 +102,8 @@ Quat SlerpStep(const tween_detail::Record& r, int64_t loop, float e) {
   return glm::normalize(glm::slerp(glm::normalize(a), glm::normalize(b), e));
 }
 
-void Call(std::function<void()>& fn) {
-  if (fn) fn();
+void Call(std::function<void()>& fn, const ObjectRef& owner) {
+  if (fn) GuardedFor(owner, "tween callback", fn);
 }
 
 }  // namespace
@@ -403,8 +404,9 @@ void Tweens::Finish(uint32_t index) {
   // Ended before its callback runs, so the callback may start, kill or query anything (itself included).
   std::function<void()> done = std::move(r.onComplete);
   r.onComplete = nullptr;
+  ObjectRef owner = r.target;
   EndSilently(index);
-  Call(done);
+  Call(done, owner);
 }
 
 int Tweens::Kill(ObjectRef target, bool complete) {
@@ -701,13 +703,9 @@ void Tweens::AfterUpdate() {
     double dt = r.unscaled ? time.unscaledDeltaTime : time.deltaTime;
     double p = std::min((r.position < 0 ? 0.0 : r.position) + dt, Total(r));
     if (p == r.position) continue;
-    try {
-      Goto(e.index, p);
-    } catch (const std::exception& ex) {
-      // A fault in a callback, getter or setter stops that tween only; the frame goes on.
-      log::Error("A tween was stopped after its callback failed: {}", ex.what());
-      EndSilently(e.index);
-    }
+    // A fault in a callback, getter or setter stops that tween only; the frame goes on.
+    ObjectRef owner = r.target;  // Goto may add records and move `r`
+    if (!GuardedFor(owner, "tween", [&] { Goto(e.index, p); })) EndSilently(e.index);
   }
   Compact();
 }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/content.h"
+#include "platform/scene_manager.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/pedestrian_crowd.h"
@@ -221,6 +225,90 @@ TEST_F(NavTest, NothingWalkableBuildsNothing) {
   EXPECT_FALSE(a->isOnNavMesh());
   EXPECT_FALSE(a->SetDestination({1, 0, 1}));
   EXPECT_EQ(a->remainingDistance(), kInfinity);
+}
+
+}  // namespace
+}  // namespace hc::test
+
+namespace hc::test {
+namespace {
+
+// Two agents walk round the wall and past each other; where they are after 2 s of game time must not
+// depend on the frame rate the game ran at.
+TEST(NavFrameRateTest, AgentsWalkTheSameAt30And60And120Fps) {
+  auto play = [](int fps) {
+    World world;
+    auto box = [&](Vec3 pos, Vec3 size, int layer) {
+      SceneObject* o = world.CreateObject("Box");
+      o->SetPosition(pos);
+      o->SetLayer(layer);
+      o->AddBehaviour<BoxCollider>()->size = size;
+    };
+    box({0, -0.5f, 0}, {40, 1, 40}, kGround);
+    box({0, 1.5f, 0}, {20, 3, 1}, 0);
+    std::vector<NavMeshAgent*> agents;
+    for (Vec3 p : {Vec3(0, 0, -5), Vec3(3, 0, 5)}) {
+      SceneObject* o = world.CreateObject("Walker");
+      o->SetPosition(p);
+      agents.push_back(o->AddBehaviour<NavMeshAgent>());
+      agents.back()->speed = 4;
+    }
+    world.Tick(0.02f);
+    EXPECT_TRUE(agents[0]->SetDestination({0, 0, 6}));
+    EXPECT_TRUE(agents[1]->SetDestination({0, 0, -6}));
+    for (int i = 0; i < 2 * fps; ++i) world.Tick(1.0f / float(fps));
+    return std::vector<Vec3>{agents[0]->object().position(), agents[1]->object().position()};
+  };
+  std::vector<Vec3> at60 = play(60);
+  EXPECT_GT(glm::length(at60[0] - Vec3(0, 0, -5)), 3);  // they did walk
+  for (int fps : {30, 120}) {
+    SCOPED_TRACE(fps);
+    std::vector<Vec3> other = play(fps);
+    for (size_t i = 0; i < at60.size(); ++i) EXPECT_LT(glm::length(other[i] - at60[i]), 1e-4f);
+  }
+}
+
+}  // namespace
+}  // namespace hc::test
+
+namespace hc::test {
+namespace {
+
+// A scene's mesh is made while the scene loads: its agents stand on it before its first frame, and the
+// first frame builds nothing.
+TEST(NavSceneLoadTest, TheMeshIsBuiltWhileTheSceneLoads) {
+  auto dir = std::filesystem::path(::testing::TempDir()) / "nav-scene-load";
+  std::filesystem::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes.json") << R"({"scenes": ["Street", "Empty"]})";
+  std::ofstream(dir / "scenes/Street.json") << R"({"objects": [
+      {"name": "Road", "layer": 7, "position": [0, -0.5, 0],
+       "behaviours": [{"type": "BoxCollider", "fields": {"size": [30, 1, 30]}}]},
+      {"name": "Walker", "position": [5, 0, 5], "behaviours": [{"type": "NavMeshAgent"}]}]})";
+  std::ofstream(dir / "scenes/Empty.json") << R"({"objects": [{"name": "Nothing"}]})";
+  std::string saved = ContentRoot();
+  SetContentRoot(dir.string());
+  {
+    World world;
+    auto& scenes = world.Service<SceneManager>();
+    auto op = scenes.LoadSceneAsync("Street");
+    std::vector<float> progress;
+    while (!op->isDone && !op->failed) {
+      world.Tick(0.02f);
+      progress.push_back(op->progress);
+    }
+    ASSERT_TRUE(op->isDone);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    NavMesh& nav = NavMesh::Of(world);
+    EXPECT_TRUE(nav.built());
+    auto* walker = world.FindByName("Walker")->GetBehaviour<NavMeshAgent>();
+    EXPECT_TRUE(walker->isOnNavMesh());
+    EXPECT_TRUE(walker->SetDestination({-5, 0, -5}));
+    // A scene without walkable ground leaves no mesh behind.
+    ASSERT_TRUE(scenes.LoadScene("Empty"));
+    EXPECT_FALSE(nav.built());
+  }
+  SetContentRoot(saved);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+// The combat arena at crime level 5 with its full soldier force: the whole frame (behaviours, physics,
+// agents, bullets, animation) with 10 to 100 soldiers hunting and shooting a hero at the central crossing.
+// Reports the cost per frame and per soldier.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "core/event_center.h"
+#include "core/game_manager.h"
+#include "core/manager_vars.h"
+#include "enemies/born_enemy_system.h"
+#include "enemies/game_tags.h"
+#include "platform/content.h"
+#include "platform/log.h"
+#include "platform/physics/collider.h"
+#include "platform/world.h"
+
+namespace {
+
+using namespace hc;
+
+constexpr float kFrame = 1.0f / 30;
+
+struct Arena {
+  std::unique_ptr<World> world;
+  BornEnemySystem* system = nullptr;
+  size_t Alive() const {
+    size_t n = 0;
+    for (const ObjectRef& s : system->enemysInfo.normalEnemyList) n += s ? 1 : 0;
+    return n;
+  }
+};
+
+// The arena with its spawner asked for `soldiers` at crime level 5, played until they are all out and
+// have had time to reach the hero.
+Arena MakeArena(int soldiers) {
+  Templates::Shared().EnsureLoaded();
+  ManagerVars::ReplaceShared(
+      ManagerVars::FromJson(ReadJsonFile(ManagerVars::ResourcePath()), ManagerVars::ResourcePath()));
+  EventCenter::Clear();
+  Arena a;
+  a.world = std::make_unique<World>(WorldOptions{7});
+  World& w = *a.world;
+  std::string file = ContentRoot() + "/scenes/ArenaScene.json";
+  BuildObjects(ReadJsonFile(file), file, w);
+  GameManager* gm = GameManager::Instance();
+  gm->InitGame();
+  // A hero that outlives the benchmark: the soldiers never stop shooting.
+  PlayerConfig& p = gm->Vars().playerConfig;
+  p.defcultHP = p.HP = 1 << 30;
+  SceneObject* hero = w.CreateObject("Hero");
+  hero->SetTag(Tags::Player);
+  hero->SetPosition(w.FindByName("HeroSpawn")->position());
+  auto* body = hero->AddBehaviour<BoxCollider>();
+  body->isTrigger = true;
+  body->center = {0, 1, 0};
+  body->size = {0.8f, 2, 0.8f};
+  gm->Player(hero);
+  a.system = w.FindByName("BornEnemySystem")->GetBehaviour<BornEnemySystem>();
+  a.system->enemysInfo.bornEnemyInfo[4].bornE[0].enemyTypeIndex = soldiers;
+  for (int i = 0; i < 30; ++i) w.Tick(kFrame);  // the spawner's start resets the crime level
+  p.PlayerCrimeLv = 5;
+  for (int i = 0; i < 30 * 20 && a.Alive() < static_cast<size_t>(soldiers); ++i) w.Tick(kFrame);
+  for (int i = 0; i < 30 * 10; ++i) w.Tick(kFrame);
+  return a;
+}
+
+void BM_ArenaFrame(benchmark::State& state) {
+  log::SetConsole(false);
+  int soldiers = static_cast<int>(state.range(0));
+  Arena a = MakeArena(soldiers);
+  for (auto _ : state) a.world->Tick(kFrame);
+  state.counters["soldiers"] = static_cast<double>(a.Alive());
+  state.counters["objects"] = static_cast<double>(a.world->objectCount());
+  state.counters["per_soldier"] = benchmark::Counter(static_cast<double>(state.iterations()) * soldiers,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ArenaFrame)->Arg(10)->Arg(30)->Arg(60)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,77 @@
+// The generated city: generating it, building its navigation mesh, loading "GameScene" to its first
+// frame, and a frame of the populated city in free roam at crime level 0 and 5 (with the counts of cars,
+// pedestrians and enemies alive).
+#include <benchmark/benchmark.h>
+
+#include "city_generator.h"
+#include "core/game_manager.h"
+#include "core/manager_vars.h"
+#include "platform/content.h"
+#include "platform/log.h"
+#include "platform/nav/nav_mesh.h"
+#include "platform/scene_manager.h"
+#include "platform/world.h"
+
+namespace {
+
+using namespace hc;
+
+void BM_GenerateCity(benchmark::State& state) {
+  size_t bytes = 0;
+  for (auto _ : state) bytes = citygen::Dump(citygen::GenerateCity()).size();
+  state.counters["MB"] = double(bytes) / 1e6;
+}
+BENCHMARK(BM_GenerateCity)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+std::unique_ptr<World> LoadCity() {
+  auto world = std::make_unique<World>(WorldOptions{7});
+  Templates::Shared().EnsureLoaded();
+  world->Service<SceneManager>().LoadScene("GameScene");
+  return world;
+}
+
+void BM_LoadGameScene(benchmark::State& state) {
+  Templates::Shared().EnsureLoaded();
+  size_t objects = 0;
+  for (auto _ : state) {
+    auto world = LoadCity();
+    world->Tick(1.0f / 60);  // the first frame: navigation mesh, starts
+    objects = world->objectCount();
+    state.PauseTiming();
+    world.reset();
+    state.ResumeTiming();
+  }
+  state.counters["objects"] = double(objects);
+}
+BENCHMARK(BM_LoadGameScene)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CityNavMeshBuild(benchmark::State& state) {
+  auto world = LoadCity();
+  NavMesh& nav = NavMesh::Of(*world);
+  for (auto _ : state) benchmark::DoNotOptimize(nav.Build());
+  state.counters["tiles"] = double(nav.tileCount());
+  state.counters["polygons"] = double(nav.polygonCount());
+}
+BENCHMARK(BM_CityNavMeshBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+size_t Count(World& w, const char* tag) {
+  size_t n = 0;
+  for (SceneObject* o : w.FindAllWithTag(tag)) n += o->activeInHierarchy() ? 1 : 0;
+  return n;
+}
+
+void BM_CityFrame(benchmark::State& state) {
+  auto world = LoadCity();
+  ManagerVars::GetManagerVars().playerConfig.PlayerCrimeLv = int(state.range(0));
+  for (int i = 0; i < 60 * 20; ++i) world->Tick(1.0f / 60);  // 20 s: spawners through their first rounds
+  for (auto _ : state) world->Tick(1.0f / 60);
+  GameManager* gm = GameManager::Instance();
+  state.counters["cars"] = double(gm ? gm->carList.size() : 0);
+  state.counters["pedestrians"] = double(Count(*world, "Enemy"));
+  state.counters["objects"] = double(world->objectCount());
+}
+BENCHMARK(BM_CityFrame)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

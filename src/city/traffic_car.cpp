@@ -1,0 +1,123 @@
+#include "city/traffic_car.h"
+
+#include "city/phone_ctrl.h"
+#include "platform/behaviour_registry.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_types.h"
+#include "platform/physics/wheel_collider.h"
+#include "platform/scene_object.h"
+#include "platform/world.h"
+
+namespace hc::OLDTRAFFIC {
+
+HC_REGISTER_BEHAVIOUR(TrafficCar);
+
+namespace {
+bool HasBehaviourNamed(const SceneObject& o, std::string_view kind) {
+  for (const auto& b : o.behaviours())
+    if (kind == b->TypeName()) return true;
+  return false;
+}
+// Within reach of a waypoint on the ground plane. Height is left out (the car rides above the painted
+// point); both ground axes count, or a lane running along one axis would match all its waypoints at once.
+bool Reached(const Vec3& car, const Vec3& point) {
+  float dx = car.x - point.x, dz = car.z - point.z;
+  return dx * dx + dz * dz < TrafficCar::kReached * TrafficCar::kReached;
+}
+}  // namespace
+
+SceneObject* TrafficCar::Waypoint(int i) const {
+  SceneObject* lane = move.get();
+  return lane && i >= 0 ? lane->GetChild(size_t(i)) : nullptr;
+}
+
+void TrafficCar::HeadFor(SceneObject* waypoint) {
+  auto* agent = object().GetBehaviour<NavMeshAgent>();
+  if (!agent || !waypoint) return;
+  if (headingFor_.get() == waypoint && headingAt_ == waypoint->position()) return;
+  if (agent->SetDestination(waypoint->position())) {
+    headingFor_ = waypoint->handle();
+    headingAt_ = waypoint->position();
+  }
+}
+
+void TrafficCar::Halt() {
+  auto* agent = object().GetBehaviour<NavMeshAgent>();
+  if (agent) {
+    agent->speed = 0;
+    if (agent->isOnNavMesh()) agent->SetDestination(object().position());
+  }
+  headingFor_ = {};
+  moveTime = 0;
+  canmove = false;
+}
+
+void TrafficCar::DriveOn() {
+  canmove = true;
+  auto* agent = object().GetBehaviour<NavMeshAgent>();
+  if (!agent) return;
+  agent->speed = defcultSpeed;
+  if (agent->isOnNavMesh()) HeadFor(Waypoint(moveIndex));
+}
+
+void TrafficCar::FixedUpdate() {
+  if (SceneObject* front = object().Find("Forward")) {
+    auto hit = Physics::Of(world()).SphereCast(front->position(), kLookRadius, front->forward(), kLookAhead);
+    if (!hit) {
+      DriveOn();
+    } else if (hit->object && (hit->object->CompareTag("Car") || hit->object->CompareTag("Player"))) {
+      Halt();
+    }
+  }
+  if (!canmove) return;
+  SceneObject* lane = move.get();
+  if (!lane || lane->childCount() == 0) return;
+  if (SceneObject* target = Waypoint(moveIndex); target && Reached(object().position(), target->position()))
+    moveIndex = (moveIndex + 1) % int(lane->childCount());
+  if (moveIndex >= int(lane->childCount())) moveIndex = 0;
+  auto* agent = object().GetBehaviour<NavMeshAgent>();
+  if (agent && agent->isOnNavMesh()) HeadFor(Waypoint(moveIndex));
+}
+
+void TrafficCar::OnCollisionStay(const Collision& c) {
+  SceneObject* other = c.object;
+  if (!other) return;
+  if (other->CompareTag("Player")) {
+    Halt();
+  } else if (other->CompareTag("Enemy") && canmove && HasBehaviourNamed(*other, "SliodeEnemyCtrl")) {
+    world().SendMessage(*other, "BeAttack", kRunOverDamage);
+  }
+}
+
+void TrafficCar::OnCollisionExit(const Collision& c) {
+  if (c.object && c.object->CompareTag("Player")) DriveOn();
+}
+
+void TrafficCar::StopCar() {
+  if (auto* agent = object().GetBehaviour<NavMeshAgent>()) agent->speed = 0;
+  // The drivable-car component the hero steers with is switched on here once the hero can drive.
+  SetEnabled(false);
+}
+
+void TrafficCar::ReStart() {
+  if (auto* agent = object().GetBehaviour<NavMeshAgent>()) {
+    agent->speed = defcultSpeed;
+    agent->SetEnabled(true);
+  }
+  SetEnabled(true);
+  canmove = true;
+  headingFor_ = {};
+}
+
+void TrafficCar::ApplyLocalPositionToVisuals(SceneObject& wheel) {
+  SceneObject* visual = wheel.GetChild(0);
+  auto* collider = wheel.GetBehaviour<WheelCollider>();
+  if (!visual || !collider) return;
+  Vec3 p;
+  Quat q;
+  collider->GetWorldPose(p, q);
+  visual->SetPositionAndRotation(p, q);
+}
+
+}  // namespace hc::OLDTRAFFIC

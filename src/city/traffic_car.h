@@ -1,0 +1,74 @@
+#pragma once
+// A traffic car driving its lane: each physics step it looks 3 ahead from its "Forward" child and stops
+// for cars and the hero, otherwise drives its navigation agent to waypoint `moveIndex` of the lane `move`
+// and moves on to the next waypoint (wrapping round) once within 1 of it. Touching the hero stops it;
+// touching a soldier while driving runs the soldier over.
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/handle.h"
+#include "platform/math.h"
+#include "city/phone_ctrl.h"
+
+namespace hc {
+
+namespace OLDTRAFFIC {
+
+// One axle of the drivable-car component (not read by the traffic driving).
+struct AxleInfo {
+  ObjectRef leftWheel;
+  ObjectRef rightWheel;
+  bool motor = false;
+  bool steering = false;
+  HC_STRUCT(AxleInfo, leftWheel, rightWheel, motor, steering)
+};
+
+class TrafficCar : public Behaviour {
+ public:
+  static constexpr float kLookAhead = 3;
+  static constexpr float kLookRadius = 0.2f;
+  static constexpr float kReached = 1;
+  static constexpr int kRunOverDamage = 10000;
+
+  int moveIndex = 0;
+  ObjectRef move;  // the lane: its children are the waypoints
+  Handle<PhoneCtrl> phoneCtrl;
+  std::vector<AxleInfo> axleInfos;
+  ObjectRef centerOfMass;
+  float maxMotorTorque = 0;
+  float maxSteeringAngle = 0;
+  ObjectRef doorOpen;
+  float defcultSpeed = 7;
+  std::vector<ObjectRef> Target;
+  float ScopeDistance = 2;
+  float ScopeJiaodu = 120;
+  float moveTime = 0;
+  bool canmove = true;
+  HC_FIELDS(TrafficCar, moveIndex, move, phoneCtrl, axleInfos, centerOfMass, maxMotorTorque, maxSteeringAngle,
+            doorOpen, defcultSpeed, Target, ScopeDistance, ScopeJiaodu, moveTime, canmove)
+  HC_OPERATIONS(StopCar, ReStart)
+
+  // Handing the car to the hero and back.
+  void StopCar();
+  void ReStart();
+  // Copies a wheel's pose to the wheel's first child (the drawn wheel).
+  static void ApplyLocalPositionToVisuals(SceneObject& wheel);
+
+  void FixedUpdate() override;
+  void OnCollisionStay(const Collision& c) override;
+  void OnCollisionExit(const Collision& c) override;
+
+  // Waypoint `i` of the lane, or null.
+  SceneObject* Waypoint(int i) const;
+
+ private:
+  void Halt();
+  void DriveOn();
+  void HeadFor(SceneObject* waypoint);
+  // The waypoint last handed to the agent, so an unchanged destination is not asked for again each step.
+  ObjectRef headingFor_;
+  Vec3 headingAt_{0, 0, 0};
+};
+
+}  // namespace OLDTRAFFIC
+}  // namespace hc
