@@ -773,9 +773,29 @@ N HudPanel() {
   const char* iron[] = {"Skill_EnergyBall", "Skill_PowerUp", "Skill_Heal", "Skill_BlackHole", "Skill_Laser"};
   for (int i = 0; i < 5; ++i)
     fit.Kid(SkillButton("IronSkill" + std::to_string(i), iron[i], -150.0f + 100 * (i % 3), i < 3 ? -10 : -110, false));
+  // The fly area: its control (from the flight code) moves "FlyBtn" and swaps its up and down pictures.
   N fly("FlyBord");
-  fly.At(-500, -200, 200, 200);
-  fly.Kid(Button("FlyBtn", "飞行", 0, 0, 140, 140, "Btn_Round"));
+  fly.At(-500, -200, 200, 200).Img("Btn_Round", {1, 1, 1, 0.25f});
+  N flyKnob("FlyBtn");
+  flyKnob.At(0, 0, 130, 130);
+  N up("FlyBtn");
+  up.Stretch().Img("Btn_Round", {1, 1, 1, 1}, false);
+  up.Kid(Label("Text", "飞行", 0, 0, 120, 50, 28));
+  N down("FlyBtn (1)");
+  down.Stretch().Img("Btn_Round", {0.7f, 0.8f, 1, 1}, false).Off();
+  flyKnob.Kid(up).Kid(down);
+  N glide = Button("GlidingBtn", "滑翔", 0, 130, 140, 56, "Btn_Blue", 24);
+  glide.Off();
+  fly.Kid(flyKnob).Kid(glide);
+
+  // The movement stick of the hero.
+  N stick("MoveJoystick");
+  stick.At(-470, -200, 240, 240).Img("Btn_Round", {1, 1, 1, 0.3f});
+  N knob("Handle");
+  knob.At(0, 0, 100, 100).Img("Btn_Round", {1, 1, 1, 0.8f}, false);
+  stick.Kid(knob).Add("Joystick", {{"handle", "Handle"}, {"radius", 80}});
+  // On foot the melee hero uses the stick's place; the flying hero's fly area sits above it.
+  fly.j["position"] = {-230, -250, 0};
 
   // The melee hero: attack button and skills.
   N hulkFit("HulkFitBtn");
@@ -810,7 +830,7 @@ N HudPanel() {
   messionBord.At(0, 200, 700, 150).Img("Panel_Bg").Add("CanvasGroup", {{"alpha", 0}}).Off();
   messionBord.Kid(Label("Info", "", 0, 20, 640, 80, 30)).Kid(Button("OkBtn", "好的", 0, -45, 160, 52, "Btn_Yellow", 24));
 
-  p.Kid(fit).Kid(fly).Kid(hulkFit).Kid(hulkSkills).Kid(gifts).Kid(healVideo).Kid(board).Kid(leave).Kid(mech)
+  p.Kid(stick).Kid(fit).Kid(fly).Kid(hulkFit).Kid(hulkSkills).Kid(gifts).Kid(healVideo).Kid(board).Kid(leave).Kid(mech)
       .Kid(messionBord);
 
   J e = J::array();
@@ -820,7 +840,7 @@ N HudPanel() {
   e.push_back(Entry("SettingBtn", "OnSettingBtnDown"));                      // 3
   for (int i = 0; i < 5; ++i) e.push_back(Entry("FitBord/IronSkill" + std::to_string(i), "OnSkillBtnDown", i + 1));  // 4-8
   e.push_back(Entry("HealVideo", "OnSkillBtnDown", 9));                      // 9
-  e.push_back(Entry("FlyBord/FlyBtn"));                                       // 10: the flight control's own
+  e.push_back(Entry("FlyBord/GlidingBtn"));                                   // 10: the flight control's glide toggle
   e.push_back(Entry("IsFit/IsRocketBtn", "OnRocketIsBtnDown"));               // 11
   e.push_back(Entry("IsFit/IsFireBtn"));                                      // 12: press and release
   e.push_back(Entry("GiftGroup/GiftPower", "OnSkillBtnDown", 2));             // 13
