@@ -1,6 +1,7 @@
-// Generates the game's screens: the sprites (drawn here into PNG files), the sprite list, the splash and
-// menu scenes, and the game scene's UI template that the game scenes include. Run from the repository root
-// (or pass it): `build/herocity_ui_content [repo]`. The output is checked in; run it again after a change here.
+// Generates the game's screens: the sprites (drawn here into PNG files under content/textures/ui), the
+// sprite list, the splash and menu scenes, and the game scene's UI template that the game scenes include.
+// Run from the repository root (or pass it): `build/herocity_ui_content [repo]`. The output is checked in;
+// run it again after a change here.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -980,11 +981,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no content folder under %s\n", root.string().c_str());
     return 1;
   }
-  SpriteWriter sprites(content / "ui" / "sprites");
+  // The pictures go where the client looks for textures (content/textures/<name>.png).
+  fs::remove_all(content / "textures" / "ui");
+  SpriteWriter sprites(content / "textures" / "ui");
   DrawSprites(sprites);
   J list = J::object();
   for (const SpriteOut& s : sprites.out)
-    list[s.name] = {{"size", {s.w, s.h}}, {"texture", "ui/sprites/" + s.name + ".png"}};
+    list[s.name] = {{"size", {s.w, s.h}}, {"texture", "ui/" + s.name}};
   WriteJson(content / "ui" / "sprites.json", {{"sprites", list}});
   WriteJson(content / "scenes" / "LodingScene.json", LodingScene());
   WriteJson(content / "scenes" / "ManueScene.json", ManueScene());

@@ -45,6 +45,12 @@ void SetActiveChild(Button* b, std::string_view child, bool on) {
 void MainPanel::InitPanelType() {
   BasePanel::InitPanelType();
   Show();
+  // Only this build's hero kind has controls on screen.
+  const bool hulk = GM().Vars().gameDefcultConfig.isHulk;
+  SetGroup("HulkFitBtn", hulk);
+  SetGroup("HulkSkillBtnGroup", hulk);
+  SetGroup("FitBord", !hulk);
+  SetGroup("FlyBord", !hulk);
   InintJiNenngBtn();
   if (SceneObject* board = Node("MessionBord")) messionBord = board->handle();
   EventCenter::AddListener(EventCentType::MESSION_UI, CallBack<std::string>(this, &MainPanel::MessionUIShow));
