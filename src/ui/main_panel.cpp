@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/ads_manager.h"
+#include "city/artical_tag.h"
 #include "core/audio_manager.h"
 #include "core/event_center.h"
 #include "core/game_manager.h"
@@ -230,13 +231,9 @@ void MainPanel::OnClearCirmleBtnDown() {
   using ToolTypes::EnemyType;
   const EnemyType order[] = {EnemyType::装甲车, EnemyType::普通敌人, EnemyType::武装直升机, EnemyType::坦克};
   std::vector<std::vector<ObjectRef>> lists(std::size(order));
-  for (Behaviour* tag : world().FindObjectsOfType<Behaviour>()) {
-    if (std::string_view(tag->TypeName()) != "ArticalTag") continue;
-    const Json fields = tag->WriteFields();
+  for (ArticalTag* tag : world().FindObjectsOfType<ArticalTag>())
     for (size_t k = 0; k < std::size(order); ++k)
-      for (const auto& [name, value] : fields.items())
-        if (value.is_string() && value.get<std::string>() == NameOf(order[k])) lists[k].push_back(tag->object().handle());
-  }
+      if (tag->enemyType == order[k]) lists[k].push_back(tag->object().handle());
   for (const auto& list : lists)
     for (const ObjectRef& o : list)
       if (SceneObject* target = o.get()) world().SendMessage(*target, "BeAttack", 1000);
