@@ -225,6 +225,15 @@ void DrawSprites(SpriteWriter& s) {
     s.Write("Slot_Done", d);
   }
   {
+    // The backdrop the hero preview stands on.
+    Canvas2D c(256, 320);
+    for (int r = 120; r > 0; r -= 8)
+      c.Shape([r](float x, float y) { return Circle(x, y, 128, 150, static_cast<float>(r)); },
+              Rgba{90, 120, 220, static_cast<uint8_t>(12)});
+    c.Shape([](float x, float y) { return RoundRect(x, y, 128, 30, 100, 14, 14); }, Rgba{250, 210, 90, 140});
+    s.Write("HeroPreview", c);
+  }
+  {
     Canvas2D c(96, 96);
     c.Shape([](float x, float y) { return RoundRect(x, y, 48, 36, 36, 26, 6); }, Rgba{230, 60, 70, 255});
     c.Shape([](float x, float y) { return RoundRect(x, y, 48, 66, 42, 10, 4); }, Rgba{250, 90, 90, 255});
@@ -441,7 +450,7 @@ J LodingScene() {
 N MenuPanel() {
   N p = PanelRoot("MainPanel");
   N preview("PlayerShow_RawImg");
-  preview.At(-200, 0, 560, 640).Add("RawImage", {{"texture", "HeroPreview"}, {"raycastTarget", false}});
+  preview.At(-200, 0, 560, 640).Add("RawImage", {{"texture", "ui/HeroPreview"}, {"raycastTarget", false}});
   N coinBox("CoinBox");
   coinBox.At(480, 310, 260, 64).Img("Bar_Back", {1, 1, 1, 1}, false);
   N coinIcon("Icon");
@@ -589,16 +598,16 @@ N SignPanel() {
   N holder("SignItemTrans");
   holder.At(0, 40, 1000, 360);
   N slot("SignItemSlot");
-  slot.At(0, 0, 150, 170).Off();
+  slot.At(0, 0, 136, 170).Off();
   N bg("Bg");
   bg.Stretch().Img("Slot_Future", {1, 1, 1, 1}, false);
   N icon("GiftIcon");
   icon.At(0, 10, 64, 64).Img("Icon_Coin", {1, 1, 1, 1}, false);
   slot.Kid(bg)
-      .Kid(Label("SignDay", "", 0, 62, 140, 36, 24))
+      .Kid(Label("SignDay", "", 0, 62, 130, 36, 24))
       .Kid(icon)
-      .Kid(Label("RewardCount", "", 0, -40, 140, 32, 24))
-      .Kid(Label("RewardCountInfo", "", 0, -66, 140, 28, 20));
+      .Kid(Label("RewardCount", "", 0, -40, 130, 32, 24))
+      .Kid(Label("RewardCountInfo", "", 0, -66, 130, 28, 20));
   board.Kid(holder)
       .Kid(Button("GetBtn", "领取", -150, -220, 240, 80, "Btn_Yellow"))
       .Kid(Button("MoreBtn", "看视频三倍领取", 150, -220, 300, 80, "Btn_Green", 26))
@@ -616,11 +625,11 @@ N SignPanel() {
             {"noSignSprite", "Slot_Future"},          {"isSignSprite", "Slot_Today"},
             {"beRewardColor", {0.6f, 0.6f, 0.6f, 1}}, {"noRewardColor", {1, 0.9f, 0.4f, 1}},
             {"isRewardColor", {1, 1, 1, 1}},
-            {"rewardContShow", skin ? "1" : std::to_string(coins[i])},
-            {"rewardContShowInfo", skin ? "英雄：暗影游侠" : "金币"},
+            {"rewardContShow", skin ? "暗影游侠" : std::to_string(coins[i])},
+            {"rewardContShowInfo", skin ? "新英雄" : "金币"},
             {"sprite", skin ? "Icon_Gift" : "Icon_Coin"},
             {"signItemRewardType", skin ? "SKIN" : "COIN"},
-            {"bornPos", {-390.0f + 130 * i, (i % 2) * -30.0f + 15, 0}}};
+            {"bornPos", {-435.0f + 145 * i, (i % 2) * -30.0f + 15, 0}}};
     items.push_back(it);
   }
   J fields = PanelFields("签到", "MANUE_Scence", "SIGN_PANEL",
@@ -791,7 +800,7 @@ N HudPanel() {
 
   // The movement stick of the hero.
   N stick("MoveJoystick");
-  stick.At(-470, -200, 240, 240).Img("Btn_Round", {1, 1, 1, 0.3f});
+  stick.At(-440, -230, 240, 240).Img("Btn_Round", {1, 1, 1, 0.3f});
   N knob("Handle");
   knob.At(0, 0, 100, 100).Img("Btn_Round", {1, 1, 1, 0.8f}, false);
   stick.Kid(knob).Add("Joystick", {{"handle", "Handle"}, {"radius", 80}});
@@ -809,11 +818,11 @@ N HudPanel() {
     hulkSkills.Kid(SkillButton("HulkSkill" + std::to_string(i), hulk[i], -60.0f + 110 * (i % 2), 60.0f - 110 * (i / 2), true));
 
   N gifts("GiftGroup");
-  gifts.At(-560, 120, 110, 330);
+  gifts.At(-560, 60, 110, 330);
   gifts.Kid(SkillButton("GiftEnergy", "Skill_EnergyBall", 0, 110, false, false))
       .Kid(SkillButton("GiftPower", "Skill_PowerUp", 0, 0, false, false))
       .Kid(SkillButton("Heal", "Icon_Heal", 0, -110, true, false));
-  N healVideo = Button("HealVideo", "看视频回血", -420, 130, 200, 56, "Btn_Green", 22);
+  N healVideo = Button("HealVideo", "看视频回血", -400, 60, 200, 56, "Btn_Green", 22);
 
   // The mech: boarding, leaving and its controls.
   N board = Button("UpISBtn", "驾驶机甲", 200, -300, 200, 64, "Btn_Yellow", 24);
