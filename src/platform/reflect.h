@@ -10,7 +10,6 @@
 #include <functional>
 #include <limits>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -18,12 +17,11 @@
 #include <vector>
 
 #include "platform/handle.h"
+#include "platform/json.h"
 #include "platform/macros.h"
 #include "platform/math.h"
 
 namespace hc {
-
-using Json = nlohmann::json;
 
 // A content file that cannot be used: carries one message naming the file, the object and the field.
 class ContentError : public std::runtime_error {
