@@ -96,7 +96,8 @@ class World {
 
   // Named messages to all behaviours of an object. With an amount: receivers taking an int get it and
   // receivers taking nothing are called too. Without: only receivers taking nothing. Returns whether
-  // anyone received it; a message nobody receives is logged and ignored.
+  // anyone received it; a message nobody receives is logged (a warning) and ignored, and a name that no
+  // registered kind lists at all is an error (once per name and world): it is most likely misspelt.
   // A receiver listed under the name that takes an int, sent no amount, is an error (once per kind).
   bool SendMessage(SceneObject& target, std::string_view name);
   bool SendMessage(SceneObject& target, std::string_view name, int value);
@@ -176,6 +177,7 @@ class World {
   void FreeTree(SceneObject* o);
   void RunDestructions();
   void SortSystems();
+  void ReportUnreceived(SceneObject& target, std::string_view name);
   template <class F>
   void ForEachUpdating(F&& f, bool startedOnly = true);
 
@@ -212,6 +214,7 @@ class World {
   std::vector<WorldSystem*> orderedSystems_;
   std::unordered_map<std::type_index, void*> services_;
   std::vector<std::pair<const char*, const char*>> reported_;
+  std::vector<std::string> unknownMessages_;
 };
 
 }  // namespace hc
