@@ -91,6 +91,9 @@ class City {
     objects.push_back(Races().j);
     objects.push_back(FreeModeContent().j);
     objects.push_back(Mech().j);
+    // The screens are authored apart from the city and joined here: the HUD, the end panels and the loader.
+    objects.push_back(Json{{"name", "GameUI"}, {"template", "GameUI"}});
+    objects.push_back(Json{{"name", "OrvelLoadScene"}, {"template", "OrvelLoadScene"}});
     return Json{{"objects", std::move(objects)}};
   }
 
