@@ -38,6 +38,8 @@ void AchievementPanel::InitPanelType() {
       if (Text* t = o->GetBehaviour<Text>()) t->SetText("+" + std::to_string(achievementReward));
     if (SceneObject* o = row->Find("Info"))
       if (Text* t = o->GetBehaviour<Text>()) t->SetText(r.achievenmentInfo);
+    // Rows stack downwards from where the template stands.
+    row->SetLocalPosition(tpl->localPosition() - Vec3{0, kRowSpacing * static_cast<float>(i), 0});
     if (r.isGet) continue;  // the row template shows the claimed look
     SetActiveAt(*row, "IsGet", false);
     ObjectRef rowRef = row->handle();

@@ -6,6 +6,7 @@ namespace hc {
 
 class AchievementPanel : public BasePanel {
  public:
+  static constexpr float kRowSpacing = 110;
   int achievementReward = 100;
   ObjectRef achievement;  // one row
   HC_FIELDS_BASE(AchievementPanel, BasePanel, achievementReward, achievement)

@@ -47,7 +47,8 @@ void ChooseLevelPanel::BuildList() {
         log::Error("{}: levelBornPos has no entry for level {}", object().name(), i);
       node->SetLocalPosition(node->localPosition() + offset);
     }
-    Button* button = b->GetBehaviour<Button>();
+    // The button sits on the level node, which the offset moves.
+    Button* button = b->GetBehaviourInChildren<Button>(true);
     if (button) button->SetInteractable(i <= max);
     SetActiveAt(b, "LevelNode/IsChooseLevel", i == max);
     SetActiveAt(b, "LevelNode/DefcultLevel", i < max);

@@ -255,10 +255,8 @@ void MainPanel::OnSettingBtnDown() {
 // --- mech ------------------------------------------------------------------------------------------------
 
 SceneObject* MainPanel::Crosshair() const {
-  for (SceneObject* r : world().roots())
-    if (r->name() == "Canvas_Secound")
-      if (SceneObject* z = r->Find("zhunXin")) return z;
-  return nullptr;
+  SceneObject* overlay = world().FindByName("Canvas_Secound");
+  return overlay ? overlay->Find("zhunXin") : nullptr;
 }
 
 void MainPanel::SetGroup(std::string_view name, bool on) {
