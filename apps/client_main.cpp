@@ -12,6 +12,8 @@ void AddClientOptions(CLI::App& app, ClientCli& cli) {
   app.add_flag("--report", cli.options.report, "print frame timings by phase when the window closes");
   app.add_option("--width", cli.options.width, "window width")->check(CLI::Range(64, 16384));
   app.add_option("--height", cli.options.height, "window height")->check(CLI::Range(64, 16384));
+  app.add_flag("--dev-overlay", cli.options.devOverlay, "start with the developer overlay shown (F1 toggles it)");
+  app.add_flag("!--no-shadows", cli.options.shadows, "draw without shadows (faster on slow machines)");
   app.add_flag("--fullscreen", cli.options.fullscreen, "start in fullscreen (F11 toggles)");
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "client_main.h"
+#include "headless_report.h"
 
 #include "core/manager_vars.h"
 #include "platform/ads/analytics.h"
@@ -57,6 +58,8 @@ int Run(int argc, char** argv) {
   std::string startScene;
   ClientCli client;
   AddClientOptions(app, client);
+  HeadlessCli headless;
+  AddHeadlessOptions(app, headless);
   app.add_option("--seconds", seconds, "seconds of game time to run headless")->check(FiniteSeconds(86400));
   app.add_option("--content", content, "content folder")->check(CLI::ExistingDirectory);
   app.add_option("--data-dir", dataDir, "folder for settings, saves and logs (default: $HEROCITY_DATA_DIR, "
@@ -98,8 +101,7 @@ int Run(int argc, char** argv) {
       world.Quit();
       return exitCode;
     }
-    const int frames = static_cast<int>(seconds * 60);
-    for (int i = 0; i < frames && !world.quitRequested(); ++i) world.Tick(1.0f / 60);
+    const int frames = RunHeadless(world, seconds, headless);
     hc::log::Info("ran {} frames ({:.2f} s of game time) in \"{}\" with {} objects", frames, world.time().time,
                   world.activeSceneName(), world.objectCount());
     world.Quit();

@@ -1,5 +1,5 @@
 // The combat arena at crime level 5 with its full soldier force: the whole frame (behaviours, physics,
-// agents, bullets, animation) with 10 to 100 soldiers hunting and shooting a hero at the central crossing.
+// agents, bullets, animation) with 10 to 100 soldiers hunting and shooting the hero at the central crossing.
 // Reports the cost per frame and per soldier.
 #include <benchmark/benchmark.h>
 
@@ -9,10 +9,8 @@
 #include "core/game_manager.h"
 #include "core/manager_vars.h"
 #include "enemies/born_enemy_system.h"
-#include "enemies/game_tags.h"
 #include "platform/content.h"
 #include "platform/log.h"
-#include "platform/physics/collider.h"
 #include "platform/world.h"
 
 namespace {
@@ -43,19 +41,11 @@ Arena MakeArena(int soldiers) {
   World& w = *a.world;
   std::string file = ContentRoot() + "/scenes/ArenaScene.json";
   BuildObjects(ReadJsonFile(file), file, w);
+  // A hero that outlives the benchmark (the soldiers never stop shooting): the scene's own, whose start
+  // fills its hit points up to this.
   GameManager* gm = GameManager::Instance();
-  gm->InitGame();
-  // A hero that outlives the benchmark: the soldiers never stop shooting.
+  gm->Vars().playerConfig.defcultHP = 1 << 30;
   PlayerConfig& p = gm->Vars().playerConfig;
-  p.defcultHP = p.HP = 1 << 30;
-  SceneObject* hero = w.CreateObject("Hero");
-  hero->SetTag(Tags::Player);
-  hero->SetPosition(w.FindByName("HeroSpawn")->position());
-  auto* body = hero->AddBehaviour<BoxCollider>();
-  body->isTrigger = true;
-  body->center = {0, 1, 0};
-  body->size = {0.8f, 2, 0.8f};
-  gm->Player(hero);
   a.system = w.FindByName("BornEnemySystem")->GetBehaviour<BornEnemySystem>();
   a.system->enemysInfo.bornEnemyInfo[4].bornE[0].enemyTypeIndex = soldiers;
   for (int i = 0; i < 30; ++i) w.Tick(kFrame);  // the spawner's start resets the crime level

@@ -6,6 +6,8 @@
 #include "city_generator.h"
 #include "core/game_manager.h"
 #include "core/manager_vars.h"
+#include "city/npc_ctrl.h"
+#include "enemies/sliode_enemy_ctrl.h"
 #include "platform/content.h"
 #include "platform/log.h"
 #include "platform/nav/nav_mesh.h"
@@ -54,20 +56,25 @@ void BM_CityNavMeshBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_CityNavMeshBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-size_t Count(World& w, const char* tag) {
+template <class T>
+size_t Alive(World& w) {
   size_t n = 0;
-  for (SceneObject* o : w.FindAllWithTag(tag)) n += o->activeInHierarchy() ? 1 : 0;
+  for (T* t : w.FindObjectsOfType<T>()) n += t->HP > 0 ? 1 : 0;
   return n;
 }
 
 void BM_CityFrame(benchmark::State& state) {
   auto world = LoadCity();
+  // The hero stand-in of the scene, as the hero controller registers itself.
+  GameManager::Instance()->Player(world->FindByName("Player"));
+  for (int i = 0; i < 60; ++i) world->Tick(1.0f / 60);  // the crime-level spawner starts from level 0
   ManagerVars::GetManagerVars().playerConfig.PlayerCrimeLv = int(state.range(0));
-  for (int i = 0; i < 60 * 20; ++i) world->Tick(1.0f / 60);  // 20 s: spawners through their first rounds
+  for (int i = 0; i < 60 * 30; ++i) world->Tick(1.0f / 60);  // 30 s: spawners through their first rounds
   for (auto _ : state) world->Tick(1.0f / 60);
   GameManager* gm = GameManager::Instance();
   state.counters["cars"] = double(gm ? gm->carList.size() : 0);
-  state.counters["pedestrians"] = double(Count(*world, "Enemy"));
+  state.counters["pedestrians"] = double(Alive<NPCCtrl>(*world));
+  state.counters["enemies"] = double(Alive<SliodeEnemyCtrl>(*world));
   state.counters["objects"] = double(world->objectCount());
 }
 BENCHMARK(BM_CityFrame)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);

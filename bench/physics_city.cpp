@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -181,15 +182,18 @@ void BM_Raycast(benchmark::State& state) {
 BENCHMARK(BM_Raycast)->ArgName("rays")->Arg(1)->Arg(4096);
 
 // A crowd of soldiers on the "Enemy" layer, each a character mover with a kinematic trigger body for
-// hits, walking about at the same density whatever their number; their behaviours take no trigger
-// reports. The cost per soldier must stay flat as the crowd grows.
+// hits, at the same density whatever their number; their behaviours take no trigger reports. In step,
+// they march in a grid (2 units apart, so movers do not touch while each hit volume overlaps its
+// neighbours'); wandering, they turn at random and bump into each other. The cost per soldier must stay
+// flat as the crowd grows.
 class SoldierWalk : public Behaviour {
  public:
   HC_FIELDS(SoldierWalk)
+  bool wander = false;
   Vec3 heading{1, 0, 0};
   void FixedUpdate() override {
     Random& r = world().random();
-    if (r.Value() < 0.02f) {
+    if (wander && r.Value() < 0.02f) {
       float a = r.Range(0.0f, 6.2831853f);
       heading = Vec3(std::cos(a), 0, std::sin(a));
     }
@@ -197,34 +201,43 @@ class SoldierWalk : public Behaviour {
   }
 };
 
-void BM_SoldierCrowd(benchmark::State& state) {
+void SoldierCrowd(benchmark::State& state, bool wander) {
   const int n = int(state.range(0));
   World world(WorldOptions{42});
   SceneObject* ground = world.CreateObject("Ground");
   ground->SetLayer(7);
   ground->SetPosition({0, -0.5f, 0});
-  const float side = std::sqrt(float(n)) * 2.0f;  // a soldier every 2 x 2 units
-  ground->AddBehaviour<BoxCollider>()->size = {side * 3 + 20, 1, side * 3 + 20};
+  const int row = int(std::ceil(std::sqrt(float(n))));
+  const float side = float(row) * 2.0f;
+  ground->AddBehaviour<BoxCollider>()->size = {side * 3 + 40, 1, side * 3 + 40};
   Random& r = world.random();
   for (int i = 0; i < n; ++i) {
     SceneObject* s = world.CreateObject("Soldier");
     s->SetLayer(9);
-    s->SetPosition({r.Range(-side / 2, side / 2), 1.1f, r.Range(-side / 2, side / 2)});
+    Vec3 at = wander ? Vec3(r.Range(-side / 2, side / 2), 1.1f, r.Range(-side / 2, side / 2))
+                     : Vec3(float(i % row) * 2.0f - side / 2, 1.1f, float(i / row) * 2.0f - side / 2);
+    s->SetPosition(at);
     s->AddBehaviour<CharacterController>();
     SceneObject* hitBox = world.CreateObject("HitBox", s);
     hitBox->SetLayer(9);
     hitBox->AddBehaviour<Rigidbody>()->isKinematic = true;
     auto* t = hitBox->AddBehaviour<CapsuleCollider>();
     t->isTrigger = true;
-    t->radius = 0.8f;
-    s->AddBehaviour<SoldierWalk>();
+    t->radius = 1.1f;
+    t->height = 2.2f;
+    s->AddBehaviour<SoldierWalk>()->wander = wander;
   }
   for (int i = 0; i < 50; ++i) world.Tick(0.02f);
+  long long before = gAllocations.load();
   for (auto _ : state) world.Tick(0.02f);
+  state.counters["allocs/frame"] = double(gAllocations.load() - before) / double(state.iterations());
   state.counters["per soldier"] =
       benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_SoldierCrowd)->ArgName("soldiers")->Arg(50)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
+void BM_SoldiersMarching(benchmark::State& state) { SoldierCrowd(state, false); }
+void BM_SoldiersWandering(benchmark::State& state) { SoldierCrowd(state, true); }
+BENCHMARK(BM_SoldiersMarching)->ArgName("soldiers")->Arg(50)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoldiersWandering)->ArgName("soldiers")->Arg(50)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // One frame of a busy world: 10,000 objects with one updating behaviour each and 1,000 sequences waiting.
-// Reports nanoseconds per behaviour update and heap allocations per frame in steady state.
+// Reports nanoseconds per behaviour update and heap allocations per frame in steady state; and the cost and
+// heap allocations of one named message send.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -65,6 +66,38 @@ void BM_WorldFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
 }
 BENCHMARK(BM_WorldFrame)->Args({10000, 1000})->Unit(benchmark::kMicrosecond);
+
+// A bullet's hit: "BeAttack" with the damage to an object carrying a few behaviours, one of which takes it.
+class Target : public hc::Behaviour {
+ public:
+  HC_FIELDS(Target)
+  HC_OPERATIONS(BeAttack)
+  void BeAttack(int damage) { hp -= damage; }
+  int hp = 1 << 30;
+};
+class Bystander : public hc::Behaviour {
+ public:
+  HC_FIELDS(Bystander)
+};
+inline constexpr hc::Message<int> kBeAttack{"BeAttack"};
+
+void BM_SendMessage(benchmark::State& state) {
+  hc::World world;
+  hc::SceneObject* soldier = world.CreateObject("soldier");
+  soldier->AddBehaviour<Bystander>();
+  soldier->AddBehaviour<Target>();
+  soldier->AddBehaviour<Bystander>();
+  world.SendMessage(*soldier, kBeAttack, 1);  // warm up
+  long long before = gAllocations.load();
+  long long sends = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(world.SendMessage(*soldier, kBeAttack, 1));
+    ++sends;
+  }
+  state.counters["allocs_per_send"] =
+      static_cast<double>(gAllocations.load() - before) / static_cast<double>(sends ? sends : 1);
+}
+BENCHMARK(BM_SendMessage);
 
 }  // namespace
 

@@ -3,7 +3,8 @@
 
 A 4 x 4 grid of city blocks with primitive buildings, streets 8 wide between them on a walkable floor,
 road points along the outer streets for the crime-level spawner, two soldier squads on inner crossings and
-a marked spot for the hero at the central crossing. Run it again after changing the layout; the output is
+the hero (the configured build's template) at the central crossing with the game camera behind it and the
+movement joystick on the screen. Run it again after changing the layout; the output is
 checked in.
 """
 import json
@@ -138,6 +139,15 @@ def spawner():
     }
 
 
+def joystick():
+    return {"name": "MoveJoystick", "position": [250, 250, 0], "behaviours": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [300, 300]}},
+        {"type": "Image"},
+        {"type": "Joystick", "fields": {"handle": "Handle"}}],
+        "children": [{"name": "Handle", "behaviours": [{"type": "RectTransform", "fields": {"sizeDelta": [100, 100]}},
+                                                        {"type": "Image"}]}]}
+
+
 def scene():
     extent = 4 * PITCH + STREET + 8
     objects = [
@@ -150,8 +160,14 @@ def scene():
         spawner(),
         # Enemy hit volumes (layer 9) are not tested against each other.
         {"name": "PhysicsRules", "behaviours": [{"type": "IgnoreLayerCollisions", "fields": {"pairs": [{"a": 9, "b": 9}]}}]},
-        # Where the hero stands when the scene starts.
+        # The game camera behind the central crossing, until the camera rig follows the hero.
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 12, -14], "rotation": [30, 0, 0],
+         "behaviours": [{"type": "Camera", "fields": {"fieldOfView": 60}}]},
+        {"name": "Canvas", "behaviours": [{"type": "Canvas"}], "children": [joystick()]},
+        # The hero of the configured build stands at the central crossing, steered by the joystick.
         {"name": "HeroSpawn", "position": [0, 0, 0]},
+        {"name": "Hero", "template": "HeroHulk", "position": [0, 1.1, 0],
+         "set": {"PlayerCtrl": {"joystick": "/Canvas/MoveJoystick"}}},
     ]
     return {"objects": objects}
 

@@ -162,6 +162,34 @@ void DrawSprites(SpriteWriter& s) {
     }, Rgba{230, 60, 70, 255});
     s.Write("Icon_Heal", c);
   }
+  // The targeting overlay's marks: the crosshair, the corners of the lock box and the target signs.
+  {
+    Canvas2D c(96, 96);
+    const Rgba red{255, 70, 60, 255};
+    c.Shape([](float x, float y) { return std::fabs(Circle(x, y, 48, 48, 34)) - 3; }, red);
+    c.Shape([](float x, float y) {
+      return std::min(std::min(Segment(x, y, 48, 4, 48, 24, 2.5f), Segment(x, y, 48, 72, 48, 92, 2.5f)),
+                      std::min(Segment(x, y, 4, 48, 24, 48, 2.5f), Segment(x, y, 72, 48, 92, 48, 2.5f)));
+    }, red);
+    c.Shape([](float x, float y) { return Circle(x, y, 48, 48, 3); }, red);
+    s.Write("ZhunXin", c);
+  }
+  {
+    Canvas2D c(8, 8);
+    c.Shape([](float, float) { return -1.0f; }, Rgba{255, 70, 60, 255});
+    s.Write("LockBoxEdge", c);
+  }
+  {
+    Canvas2D c(48, 48);
+    c.Shape([](float x, float y) { return std::max(std::fabs(x - 24) - (y - 6) * 0.6f, RoundRect(x, y, 24, 24, 20, 18, 2)); },
+            Rgba{255, 120, 40, 255});
+    s.Write("Sign_Edge", c);
+  }
+  {
+    Canvas2D c(64, 64);
+    c.Shape([](float x, float y) { return std::fabs(Circle(x, y, 32, 32, 24)) - 4; }, Rgba{255, 120, 40, 255});
+    s.Write("Sign_OnScreen", c);
+  }
   auto star = [](float x, float y, float cx, float cy, float r) {
     float a = std::atan2(y - cy, x - cx), d = std::hypot(x - cx, y - cy);
     float k = std::cos(std::fmod(a + 10 * 3.14159f, 2 * 3.14159f / 5) - 3.14159f / 5);
@@ -969,11 +997,9 @@ J GameUI() {
   J canvas = UICanvas("Canvas");
   for (const N& p : {HudPanel(), RankUpPanel(), MessionPanel(), GameOverPanel(), SettingPanel("GAME_Scence")})
     canvas["children"].push_back(p.j);
-  J second = UICanvas("Canvas_Secound", -10);
-  N cross("zhunXin");
-  cross.At(0, 0, 96, 96).Img("Crosshair", {1, 1, 1, 1}, false).Off();
-  second["children"].push_back(cross.j);
-  return {{"objects", J::array({canvas, second, Guide()})}};
+  // The targeting overlay ("Canvas_Secound" with the crosshair "zhunXin") is a template of its own that the
+  // game scenes include beside this one.
+  return {{"objects", J::array({canvas, Guide()})}};
 }
 
 void WriteJson(const fs::path& p, const J& j) {

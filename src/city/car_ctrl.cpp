@@ -15,6 +15,14 @@ namespace hc {
 
 HC_REGISTER_BEHAVIOUR(CarCtrl);
 
+const OperationTable& CarCtrl::Operations() const {
+  static const OperationTable table =
+      MergeOperations(Behaviour::Operations(), {MakeOperation<CarCtrl, &CarCtrl::Damage>(kBeAttack)});
+  return table;
+}
+
+Sequence CarCtrl::HideHP() { co_return; }
+
 namespace {
 enum ExporeChild { kSmoke = 0, kFire = 1, kExplosion = 2 };
 void Show(SceneObject& car, int index) {
@@ -45,10 +53,10 @@ void CarCtrl::OnEnable() {
 
 void CarCtrl::OnDisable() {
   if (GameManager* gm = GameManager::Registered()) gm->RemoveCar(&Body());
-  // Leaving a mission group's list is done through the group once it can be reached from here.
+  if (BornEnemyGroup* group = bornEnemyGroup.get()) group->Leave(Body());
 }
 
-void CarCtrl::BeAttack(int idamage) {
+void CarCtrl::Damage(int idamage) {
   if (HP <= 0) return;
   if (isShakeBeattack) world().Service<Tweens>().ShakePosition(object(), 0.1f, 0.5f, 10, 90, true);
   HP -= idamage;

@@ -2,12 +2,14 @@
 // The damage of a traffic car. It sits on the car's hull, a child of the car body: hits take hit points,
 // smoke shows at 60 % or less, fire at 40 % or less, an explosion at 0; a wrecked car stops driving, is
 // thrown into the air, pays experience and crime once and is removed 2 s later.
+#include "enemies/born_enemy_group.h"
+#include "enemies/i_be_damage.h"
 #include "platform/behaviour.h"
 #include "platform/handle.h"
 
 namespace hc {
 
-class CarCtrl : public Behaviour {
+class CarCtrl : public Behaviour, public IBeDamage {
  public:
   static constexpr float kRegisterDelay = 0.5f;
   static constexpr float kWreckLife = 2;
@@ -17,12 +19,18 @@ class CarCtrl : public Behaviour {
   bool isShakeBeattack = false;
   int cirmeValue = 3;
   int expValue = 1;
-  ObjectRef bornEnemyGroup;  // the mission group the car belongs to
+  Handle<BornEnemyGroup> bornEnemyGroup;  // the mission group the car belongs to
   HC_FIELDS(CarCtrl, defcultHP, HP, isShakeBeattack, cirmeValue, expValue, bornEnemyGroup)
-  HC_OPERATIONS(BeAttack)
 
-  void BeAttack(int idamage);
-  int GetHP() const { return HP; }
+  // Damage arrives as the "BeAttack" message, which reaches Damage(); the contract's own hit, bar and
+  // death operations do nothing for a car (it has no bar, and its wreck is its death).
+  const OperationTable& Operations() const override;
+  void Damage(int idamage);
+  void BeAttack(int) override {}
+  Sequence HideHP() override;
+  void BloodShow() override {}
+  void Die() override {}
+  int GetHP() override { return HP; }
 
   void Awake() override;
   void OnEnable() override;

@@ -1,5 +1,6 @@
 #include "city/lane_route.h"
 
+#include "enemies/road_point.h"
 #include "platform/log.h"
 #include "platform/render/renderer.h"
 #include "platform/world.h"
@@ -7,6 +8,7 @@
 namespace hc {
 
 bool WaypointSeen(const SceneObject& waypoint) {
+  if (const RoadPoint* p = waypoint.GetBehaviour<RoadPoint>()) return p->isBeLook;
   const Renderer* r = waypoint.GetBehaviour<Renderer>();
   return r && r->isVisible();
 }

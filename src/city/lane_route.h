@@ -8,8 +8,8 @@
 
 namespace hc {
 
-// Whether a camera saw the waypoint at the last visibility pass (its renderer's report, which is what
-// the road-point marker records).
+// Whether a camera sees the waypoint: its road-point marker's flag (a waypoint without a marker falls
+// back on its renderer's report, which is what the marker records).
 bool WaypointSeen(const SceneObject& waypoint);
 
 // The spawn waypoint's index, or -1. The walk goes from `start` to the last waypoint; `belowLimit` says

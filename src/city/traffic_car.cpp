@@ -1,6 +1,8 @@
 #include "city/traffic_car.h"
 
 #include "city/phone_ctrl.h"
+#include "enemies/i_be_damage.h"
+#include "enemies/sliode_enemy_ctrl.h"
 #include "platform/behaviour_registry.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/physics.h"
@@ -14,11 +16,6 @@ namespace hc::OLDTRAFFIC {
 HC_REGISTER_BEHAVIOUR(TrafficCar);
 
 namespace {
-bool HasBehaviourNamed(const SceneObject& o, std::string_view kind) {
-  for (const auto& b : o.behaviours())
-    if (kind == b->TypeName()) return true;
-  return false;
-}
 // Within reach of a waypoint on the ground plane. Height is left out (the car rides above the painted
 // point); both ground axes count, or a lane running along one axis would match all its waypoints at once.
 bool Reached(const Vec3& car, const Vec3& point) {
@@ -85,8 +82,8 @@ void TrafficCar::OnCollisionStay(const Collision& c) {
   if (!other) return;
   if (other->CompareTag("Player")) {
     Halt();
-  } else if (other->CompareTag("Enemy") && canmove && HasBehaviourNamed(*other, "SliodeEnemyCtrl")) {
-    world().SendMessage(*other, "BeAttack", kRunOverDamage);
+  } else if (other->CompareTag("Enemy") && canmove && other->GetBehaviour<SliodeEnemyCtrl>()) {
+    world().SendMessage(*other, kBeAttack, kRunOverDamage);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "city/lane_route.h"
+#include "enemies/ground_movement.h"
+#include "enemies/soldier_enemy_anim_ctrl.h"
 #include "platform/behaviour_registry.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
@@ -13,6 +15,10 @@ namespace hc {
 HC_REGISTER_BEHAVIOUR(TrafficSystem_NPC);
 
 void TrafficSystem_NPC::OnEnable() { StartSequence(Spawning()); }
+
+void TrafficSystem_NPC::Leave(SceneObject& member) {
+  std::erase_if(enemyList, [&member](const ObjectRef& r) { return r.get() == &member; });
+}
 
 size_t TrafficSystem_NPC::ScanStart() const {
   SceneObject* path = object().Find("_01");
@@ -44,10 +50,15 @@ SceneObject* TrafficSystem_NPC::SpawnOnce() {
   SceneObject* t = npc[size_t(world().random().Range(0, int(npc.size())))].get();
   if (!t) return nullptr;
   SceneObject* walker = world().Clone(*t, path->GetChild(size_t(at))->position(), Quat(1, 0, 0, 0));
-  // The walker's ground movement (no chasing of the hero, patrolling this path) and its owner are set
-  // here once the soldier-type walker carries them.
+  // It patrols this path and leaves the hero alone.
+  if (auto* move = walker->GetBehaviour<GroundMovement>()) {
+    move->isMovePlayer = false;
+    move->isActiveTracking = false;
+    move->SetMoveDirGroup(path);
+  }
   walker->SetActive(true);
   walker->SetParent(parent);
+  if (auto* anim = walker->GetBehaviour<SoldierEnemyAnimCtrl>()) anim->BornInit(static_cast<Behaviour*>(this));
   enemyList.push_back(walker->handle());
   return walker;
 }

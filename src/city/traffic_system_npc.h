@@ -4,12 +4,13 @@
 // The scan starts from the first waypoint and from the middle one on alternate rounds.
 #include <vector>
 
+#include "enemies/enemy_roster.h"
 #include "platform/behaviour.h"
 #include "platform/handle.h"
 
 namespace hc {
 
-class TrafficSystem_NPC : public Behaviour {
+class TrafficSystem_NPC : public Behaviour, public IEnemyRoster {
  public:
   float m_Radius = 17.31f;  // the editor's marker
   ObjectRef bornTraffic;    // the editor's marker
@@ -26,6 +27,8 @@ class TrafficSystem_NPC : public Behaviour {
   SceneObject* SpawnOnce();
   // The waypoint the next round scans from.
   size_t ScanStart() const;
+  // A walker leaving (it calls this when it is switched off or dies).
+  void Leave(SceneObject& member) override;
 };
 
 }  // namespace hc

@@ -20,13 +20,9 @@ Vec2 SwitchCoordinates::Reposition(SceneObject* target, const Vec3& offSet, cons
   return {s.x - static_cast<float>(screen.width() / 2), s.y + (of - static_cast<float>(screen.height())) / 2};
 }
 
-Vec2 SwitchCoordinates::Reposition(SceneObject* target) {
-  if (!target) return {0, 0};
-  return Reposition(target->position());
-}
-
-Vec2 SwitchCoordinates::Reposition(const Vec3& point) {
-  Camera* cam = Camera::main();
+namespace {
+// The point as seen by the given camera: the target's own world's camera, never another world's.
+Vec2 CentredScreenPoint(Camera* cam, const Vec3& point) {
   if (!cam) return {0, 0};
   Vec3 v = cam->WorldToViewportPoint(point);
   if (v.z < 0 || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) return {0, 0};
@@ -34,5 +30,13 @@ Vec2 SwitchCoordinates::Reposition(const Vec3& point) {
   const Screen& screen = cam->world().Service<Screen>();
   return {s.x - static_cast<float>(screen.width() / 2), s.y - static_cast<float>(screen.height() / 2)};
 }
+}  // namespace
+
+Vec2 SwitchCoordinates::Reposition(SceneObject* target) {
+  if (!target) return {0, 0};
+  return CentredScreenPoint(Camera::main(target->world()), target->position());
+}
+
+Vec2 SwitchCoordinates::Reposition(const Vec3& point) { return CentredScreenPoint(Camera::main(), point); }
 
 }  // namespace hc

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "enemies/projectile_actor.h"
 #include "hero/player_ctrl.h"
 #include "hero/player_event.h"
 #include "platform/content.h"
@@ -42,14 +43,6 @@ const Placement kPlacements[] = {
 // Gift skill entries the rig fills: the super power's effect, the energy ball's start, the beam's effect.
 constexpr size_t kSuperPowerEntry = 0, kEnergyBallEntry = 1, kBeamEntry = 4;
 
-SceneObject* FindGun(SceneObject& o) {
-  for (auto& b : o.behaviours())
-    if (std::string_view(b->TypeName()) == "projectileActor") return &o;
-  for (SceneObject* c : o.children())
-    if (SceneObject* g = FindGun(*c)) return g;
-  return nullptr;
-}
-
 std::vector<ObjectRef> ChildrenOf(const SceneObject& o) {
   std::vector<ObjectRef> out;
   for (SceneObject* c : o.children()) out.push_back(c->handle());
@@ -69,6 +62,11 @@ bool HeroRig::Apply(SceneObject& hero, const Res& res, bool isHulk) {
       log::Error("hero rig of \"{}\": the configuration's res.{} names no template", hero.name(), p.field);
       return false;
     }
+  }
+  if (!res.player_2017_Trans.get()->GetBehaviourInChildren<projectileActor>(true)) {
+    log::Error("hero rig of \"{}\": the gun template \"{}\" (res.player_2017_Trans) has no projectileActor",
+               hero.name(), res.player_2017_Trans.get()->name());
+    return false;
   }
   if (skills->giftSkillInfo.size() <= kBeamEntry) {
     log::Error("hero rig of \"{}\": the skill controller needs at least {} giftSkillInfo entries, has {}", hero.name(),
@@ -102,9 +100,7 @@ bool HeroRig::Apply(SceneObject& hero, const Res& res, bool isHulk) {
     placed->SetLocalScale(Vec3(p.scale));
 
     if (p.ref == &Res::player_2017_Trans) {
-      if (SceneObject* gun = FindGun(*placed)) skills->projectileActor = gun->handle();
-      else log::Warning("hero rig of \"{}\": the gun template \"{}\" has no projectileActor yet", hero.name(),
-                        original.name());
+      skills->projectileActor = Handle<projectileActor>(placed->GetBehaviourInChildren<projectileActor>(true));
     } else if (p.ref == &Res::rocketTurnPos_Trans) {
       skills->rocletInfo.rocketMovePosList = ChildrenOf(*placed);
     } else if (p.ref == &Res::onGiftSuperPower_Trans) {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/behaviour.h"
+#include "platform/log.h"
 
 namespace hc {
 
@@ -14,7 +15,12 @@ std::map<std::string, BehaviourRegistry::Factory, std::less<>>& Table() {
 }  // namespace
 
 bool BehaviourRegistry::Register(const char* name, Factory f) {
-  Table()[name] = f;
+  auto [it, added] = Table().emplace(name, f);
+  if (!added && it->second != f) {
+    // Two kinds under one name: content naming it would get whichever registered last, so the first stays.
+    log::Error("behaviour kind \"{}\" is registered twice; the second registration is ignored", name);
+    return false;
+  }
   return true;
 }
 

@@ -14,6 +14,7 @@ class Behaviour;
 class BehaviourRegistry {
  public:
   using Factory = std::unique_ptr<Behaviour> (*)();
+  // False, with an error naming the kind, if another kind already holds the name (the first one stays).
   static bool Register(const char* name, Factory f);
   static std::unique_ptr<Behaviour> Create(std::string_view name);
   static bool Has(std::string_view name);

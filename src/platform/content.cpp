@@ -27,6 +27,24 @@ std::string& ContentRootValue() {
 
 // Far deeper than any authored hierarchy, far shallower than what would exhaust the stack.
 constexpr size_t kMaxDepth = 64;
+// Templates made of templates multiply: a few lines can ask for billions of objects. Far more than a city
+// needs, far fewer than would exhaust memory.
+size_t& MaxObjects() {
+  static size_t most = 1'000'000;
+  return most;
+}
+
+size_t CountObjects(const SceneObject& root) {
+  size_t n = 0;
+  std::vector<const SceneObject*> pending{&root};
+  while (!pending.empty()) {
+    const SceneObject* o = pending.back();
+    pending.pop_back();
+    ++n;
+    for (const SceneObject* c : o->children()) pending.push_back(c);
+  }
+  return n;
+}
 
 struct Builder {
   World& world;
@@ -88,12 +106,16 @@ struct Builder {
       if (!t->is_string()) ctx.Fail("expected a template name");
       SceneObject* tpl = FindTemplate(t->get<std::string>());
       if (!tpl) ctx.Fail("no template named \"" + t->get<std::string>() + "\"");
+      if (world.objectCount() + CountObjects(*tpl) > MaxObjects())
+        ctx.Fail("the content makes more than " + std::to_string(MaxObjects()) + " objects");
       o = world.Clone(*tpl, parent);
       o->SetName(name->get<std::string>());
     } else {
       o = world.CreateObject(name->get<std::string>(), parent);
     }
     ctx.field.clear();
+    if (world.objectCount() > MaxObjects())
+      ctx.Fail("the content makes more than " + std::to_string(MaxObjects()) + " objects");
 
     if (const Json* v = Opt(j, "tag")) { std::string s; Read(*v, s, "tag"); o->SetTag(s); }
     if (const Json* v = Opt(j, "layer")) {
@@ -218,6 +240,9 @@ struct Builder {
   }
 };
 }  // namespace
+
+void SetMaxContentObjects(size_t most) { MaxObjects() = most; }
+size_t MaxContentObjects() { return MaxObjects(); }
 
 std::string ContentRoot() { return ContentRootValue(); }
 void SetContentRoot(std::string path) { ContentRootValue() = std::move(path); }

@@ -23,6 +23,11 @@ namespace hc {
 // Folder holding the game's content (overridable for tools and tests).
 std::string ContentRoot();
 void SetContentRoot(std::string path);
+// The most objects one build (a scene file, a batch of template files) may make; templates made of
+// templates multiply, so a few lines could otherwise ask for billions. A million by default.
+void SetMaxContentObjects(size_t most);
+size_t MaxContentObjects();
+
 // Reads and parses a content file; throws ContentError naming the file on failure.
 Json ReadJsonFile(const std::string& path);
 // Parses content text as the file `fileName` holds it; throws ContentError naming the file on failure.

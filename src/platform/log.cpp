@@ -86,6 +86,10 @@ bool LogCapture::Contains(LogLevel level, std::string_view text) const {
   return std::any_of(lines_.begin(), lines_.end(),
                      [&](const LogLine& l) { return l.level == level && l.text.find(text) != std::string::npos; });
 }
+size_t LogCapture::CountContaining(std::string_view fragment) const {
+  return std::count_if(lines_.begin(), lines_.end(),
+                       [&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; });
+}
 size_t LogCapture::Count(std::string_view text) const {
   return std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; });
 }

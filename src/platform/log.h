@@ -52,9 +52,14 @@ class LogCapture {
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
   const std::vector<LogLine>& lines() const { return lines_; }
-  bool Contains(std::string_view text) const;
-  bool Contains(LogLevel level, std::string_view text) const;
-  size_t Count(std::string_view text) const;
+  // Two ways of matching, each named for what it does: a fragment anywhere in a line, or a whole line (the
+  // game's fixed log texts are whole lines, so a longer line that merely contains one does not count).
+  // Contains and CountContaining match fragments; ContainsLine and Count match whole lines.
+  bool Contains(std::string_view fragment) const;
+  bool Contains(LogLevel level, std::string_view fragment) const;
+  size_t CountContaining(std::string_view fragment) const;
+  bool ContainsLine(std::string_view line) const { return Count(line) != 0; }
+  size_t Count(std::string_view line) const;
   void Clear() { lines_.clear(); }
 
  private:

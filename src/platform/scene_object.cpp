@@ -217,9 +217,17 @@ std::string SceneObject::path() const {
 
 void SceneObject::Attach(std::unique_ptr<Behaviour> b) {
   Behaviour* raw = b.get();
-  raw->object_ = this;
+  AttachHeld(std::move(b));
+  FinishAttach(raw);
+}
+
+void SceneObject::AttachHeld(std::unique_ptr<Behaviour> b) {
+  b->object_ = this;
   behaviours_.push_back(std::move(b));
-  world_->OnAttached(raw);
+}
+
+void SceneObject::FinishAttach(Behaviour* b) {
+  if (!destroyed_ && !b->destroyed_) world_->OnAttached(b);
 }
 
 Behaviour* SceneObject::AddBehaviourOfType(std::string_view typeName) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -97,13 +98,25 @@ class SceneObject {
   // Path from the root, "Root/Child/Leaf".
   std::string path() const;
 
-  // Behaviours.
+  // Behaviours. Given a setup callback instead of constructor arguments, the new behaviour is set up
+  // before its Awake and OnEnable run (it is already on this object, so object() works inside):
+  //
+  //   auto* s = o->AddBehaviour<SoldierCtrl>([&](SoldierCtrl& s) { s.speed = 3; s.target = hero; });
   template <class T, class... Args>
   T* AddBehaviour(Args&&... args) {
-    auto b = std::make_unique<T>(std::forward<Args>(args)...);
-    T* raw = b.get();
-    Attach(std::move(b));
-    return raw;
+    if constexpr (IsSetupCallback<T, Args...>()) {
+      auto b = std::make_unique<T>();
+      T* raw = b.get();
+      AttachHeld(std::move(b));
+      (std::forward<Args>(args)(*raw), ...);
+      FinishAttach(raw);
+      return raw;
+    } else {
+      auto b = std::make_unique<T>(std::forward<Args>(args)...);
+      T* raw = b.get();
+      Attach(std::move(b));
+      return raw;
+    }
   }
   Behaviour* AddBehaviourOfType(std::string_view typeName);  // by registered name; null if unknown
   Behaviour* AddBehaviour(std::unique_ptr<Behaviour> b) {
@@ -160,6 +173,14 @@ class SceneObject {
   friend class Behaviour;
   SceneObject(World& world, std::string name);
   void Attach(std::unique_ptr<Behaviour> b);
+  // Attaching in two steps, with the caller's setup between them.
+  void AttachHeld(std::unique_ptr<Behaviour> b);
+  void FinishAttach(Behaviour* b);
+  template <class T, class... Args>
+  static constexpr bool IsSetupCallback() {
+    if constexpr (sizeof...(Args) != 1) return false;
+    else return (std::is_invocable_v<Args, T&> && ...) && !std::is_constructible_v<T, Args...>;
+  }
   void MarkTransformDirty();
   void RecomputeActive(bool parentActive);
   template <class T>

@@ -8,6 +8,7 @@ inline constexpr double kTimeEpsilon = 1e-5;
 
 struct Time {
   float deltaTime = 0;           // game seconds this frame (the fixed step inside fixed updates)
+  // Inside fixed updates `time` is the fixed step's own time (fixedTime), outside it the frame's.
   float unscaledDeltaTime = 0;   // real seconds this frame
   double time = 0;               // game seconds since the world began (frozen at time scale 0)
   double unscaledTime = 0;       // real seconds, capped per frame like game time
@@ -18,6 +19,9 @@ struct Time {
   float maximumDeltaTime = 1.0f / 3.0f;  // a long stall is stepped as at most this much game time
   long long frameCount = 0;
   bool inFixedStep = false;
+  // How far the frame stands between the last fixed step and the next, 0..1: the client draws bodies moved by
+  // the fixed step at lerp(previous, current, fixedInterpolation).
+  float fixedInterpolation = 0;
 };
 
 }  // namespace hc

@@ -14,7 +14,8 @@ uint64_t gNextWorldId = 1;
 
 }  // namespace
 
-World::World(WorldOptions options) : options_(options), id_(gNextWorldId++), random_(options.seed) {
+World::World(WorldOptions options)
+    : options_(options), id_(gNextWorldId++), random_(options.seed), cosmeticRandom_(options.seed ^ 0x9e3779b97f4a7c15ull) {
   if (!options_.dormant) gCurrent = this;
 }
 
@@ -85,7 +86,8 @@ SceneObject* World::CopyTree(const SceneObject& src, SceneObject* parent, CloneM
 }
 
 std::vector<SceneObject*> World::CloneImpl(const std::vector<const SceneObject*>& originals, SceneObject* parent,
-                                           bool markAsClone, const Vec3* position, const Quat* rotation) {
+                                           bool markAsClone, const Vec3* position, const Quat* rotation,
+                                           const CloneSetup* configure) {
   if (parent && &parent->world() != this) parent = nullptr;
   CloneMap map;
   std::vector<std::pair<Behaviour*, const Behaviour*>> pairs;
@@ -100,6 +102,9 @@ std::vector<SceneObject*> World::CloneImpl(const std::vector<const SceneObject*>
   }
   // Fields are copied once the whole copy exists, so references inside it can be remapped.
   for (auto& [dst, src] : pairs) dst->CopyFieldsFrom(*src, map);
+  // Still assembling: behaviours added or objects switched on by the setup wake with the rest below.
+  if (configure && *configure)
+    for (SceneObject* r : roots) (*configure)(*r);
   --building_;
   std::vector<ObjectRef> handles;
   for (SceneObject* r : roots) handles.push_back(r->handle());
@@ -115,6 +120,15 @@ SceneObject* World::Clone(const SceneObject& original, SceneObject* parent) {
 SceneObject* World::Clone(const SceneObject& original, const Vec3& position, const Quat& rotation,
                           SceneObject* parent) {
   return CloneImpl({&original}, parent, true, &position, &rotation).front();
+}
+
+SceneObject* World::Clone(const SceneObject& original, const CloneSetup& configure, SceneObject* parent) {
+  return CloneImpl({&original}, parent, true, nullptr, nullptr, &configure).front();
+}
+
+SceneObject* World::Clone(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                          const CloneSetup& configure, SceneObject* parent) {
+  return CloneImpl({&original}, parent, true, &position, &rotation, &configure).front();
 }
 
 std::vector<SceneObject*> World::CloneAll(const std::vector<const SceneObject*>& originals, SceneObject* parent) {
@@ -494,6 +508,9 @@ void World::SortSystems() {
 
 void World::Tick(float realDt) {
   if (options_.dormant) return;
+  if (systemsChanged_) SortSystems();
+  systemsChanged_ = false;
+  ++inFrame_;
   if (!(realDt >= 0)) realDt = 0;  // also rejects NaN
   time_.realtimeSinceStartup += realDt;
   float dt = std::min(realDt, time_.maximumDeltaTime);
@@ -508,19 +525,24 @@ void World::Tick(float realDt) {
 
   fixedAccumulator_ += time_.deltaTime;
   const float frameDelta = time_.deltaTime;
+  const double frameTime = time_.time;
   while (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime) {
     fixedAccumulator_ -= time_.fixedDeltaTime;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     time_.fixedTime += time_.fixedDeltaTime;
+    time_.time = time_.fixedTime;  // a fixed update reads the time of its own step
     ForEachUpdating([](Behaviour* b) { Guarded(b, "FixedUpdate", [&] { b->FixedUpdate(); }); });
     for (size_t i = 0; i < orderedSystems_.size(); ++i) orderedSystems_[i]->FixedStep(time_.fixedDeltaTime);
     sequences_.Run(WaitKind::FixedStep, time_);
     time_.inFixedStep = false;
     time_.deltaTime = frameDelta;
+    time_.time = frameTime;
     RunStarts();
   }
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+  time_.fixedInterpolation =
+      static_cast<float>(std::clamp(fixedAccumulator_ / static_cast<double>(time_.fixedDeltaTime), 0.0, 1.0));
 
   RunStarts();
   ForEachUpdating([](Behaviour* b) { Guarded(b, "Update", [&] { b->Update(); }); });
@@ -532,6 +554,7 @@ void World::Tick(float realDt) {
   sequences_.Run(WaitKind::EndOfFrame, time_);
   for (size_t i = 0; i < orderedSystems_.size(); ++i) orderedSystems_[i]->EndFrame();
   RunDestructions();
+  --inFrame_;
 }
 
 void World::RunGuiPass() {

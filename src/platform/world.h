@@ -4,6 +4,7 @@
 // Tick(dt) runs, in order: input (systems' BeginFrame), pending Starts, fixed steps (FixedUpdate, then the
 // physics systems) from an accumulator, Update, sequences and scheduled calls, systems' AfterUpdate (tweens,
 // animation, agents), LateUpdate, systems' AfterLateUpdate, end-of-frame sequences, then destruction.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +52,15 @@ class World {
   SceneObject* Clone(const SceneObject& original, SceneObject* parent = nullptr);
   SceneObject* Clone(const SceneObject& original, const Vec3& position, const Quat& rotation,
                      SceneObject* parent = nullptr);
+  // The same, with `configure` run on the finished copy before any of its behaviours wakes: set a spawned
+  // enemy's fields, or switch it off to activate it later. Awake and OnEnable then see what it set.
+  //
+  //   SceneObject* s = world.Clone(*tpl, [&](SceneObject& c) { c.GetBehaviour<SoldierCtrl>()->route = r; });
+  //   SceneObject* idle = world.Clone(*tpl, [](SceneObject& c) { c.SetActive(false); });  // wakes on SetActive
+  using CloneSetup = std::function<void(SceneObject&)>;
+  SceneObject* Clone(const SceneObject& original, const CloneSetup& configure, SceneObject* parent = nullptr);
+  SceneObject* Clone(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                     const CloneSetup& configure, SceneObject* parent = nullptr);
   // Copies several roots at once under their own names (references between them are remapped too).
   std::vector<SceneObject*> CloneAll(const std::vector<const SceneObject*>& originals, SceneObject* parent = nullptr);
   // Removal at the end of this frame, or after `delay` seconds of game time; the earliest request wins.
@@ -110,7 +120,8 @@ class World {
   void Quit();
   bool quitRequested() const { return quitRequested_; }
 
-  // Services, created on first use with a World& constructor argument.
+  // Services, created on first use with a World& constructor argument. One made during a frame is usable at
+  // once and joins the frame's phases from the next frame, so the running phase never sees the list move.
   template <class T>
   T& Service() {
     auto it = services_.find(std::type_index(typeid(T)));
@@ -119,7 +130,8 @@ class World {
     T* raw = owned.get();
     services_[std::type_index(typeid(T))] = raw;
     systems_.push_back(std::move(owned));
-    SortSystems();
+    if (inFrame_ > 0) systemsChanged_ = true;
+    else SortSystems();
     return *raw;
   }
   template <class T>
@@ -128,7 +140,11 @@ class World {
     return it == services_.end() ? nullptr : static_cast<T*>(it->second);
   }
 
+  // The gameplay stream: every draw that can change what happens in the game.
   Random& random() { return random_; }
+  // A stream of its own for what only changes the look (shakes, sparkles), so adding or removing such an
+  // effect leaves the game's own draws, and so the game, as they were.
+  Random& cosmeticRandom() { return cosmeticRandom_; }
   DeviceClock& clock() { return clock_; }
   SequenceRunner& sequences() { return sequences_; }
   const std::string& activeSceneName() const { return activeScene_; }
@@ -144,7 +160,8 @@ class World {
   SceneObject* CopyTree(const SceneObject& src, SceneObject* parent, CloneMap& map,
                         std::vector<std::pair<Behaviour*, const Behaviour*>>& pairs);
   std::vector<SceneObject*> CloneImpl(const std::vector<const SceneObject*>& originals, SceneObject* parent,
-                                      bool markAsClone, const Vec3* position, const Quat* rotation);
+                                      bool markAsClone, const Vec3* position, const Quat* rotation,
+                                      const CloneSetup* configure = nullptr);
   void OnAttached(Behaviour* b);
   void Activate(SceneObject* o);    // run Awake/OnEnable for a subtree that is active in the hierarchy
   void Deactivate(SceneObject* o);  // run OnDisable and stop sequences for a subtree going inactive
@@ -168,6 +185,7 @@ class World {
   Time time_;
   double fixedAccumulator_ = 0;
   Random random_;
+  Random cosmeticRandom_;
   DeviceClock clock_;
   SequenceRunner sequences_;
   std::string activeScene_;
@@ -179,6 +197,8 @@ class World {
   size_t updatesHoles_ = 0;
   int iterating_ = 0;
   int building_ = 0;  // while a clone is assembled, its behaviours wait for the finished tree
+  int inFrame_ = 0;   // inside Tick: new services wait for the next frame
+  bool systemsChanged_ = false;
   std::vector<Handle<Behaviour>> pendingStart_;
   std::vector<ObjectRef> pendingDestroy_;
   std::vector<Handle<Behaviour>> pendingBehaviourDestroy_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/skill_kinds.h"
+#include "enemies/projectile_actor.h"
 #include "platform/behaviour.h"
 #include "platform/handle.h"
 #include "platform/math.h"
@@ -50,7 +51,7 @@ class PlayerSkillCtrlBase : public Behaviour {
  public:
   ObjectRef target;        // the last aim target taken by the normal attack
   bool isFiring = false;   // a target exists: the normal attack may fire
-  ObjectRef projectileActor;  // the object carrying the hero's gun
+  Handle<hc::projectileActor> projectileActor;  // the hero's gun
   NormalSkillType normalSkillType = NormalSkillType::加特林;
   SpecialSkillType specialSkillType = SpecialSkillType::火箭弹;
   bool isFit = false;

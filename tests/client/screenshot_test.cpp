@@ -178,6 +178,13 @@ TEST(ClientUnderXvfb, DrawsTheGameSceneAndTheScreens) {
   EXPECT_EQ(m.code, 0) << m.output;
   EXPECT_EQ(Picture::Load(menu).w, 1280);
 
+  // A display whose GL is older than 3.3: said plainly, and the game goes on headless.
+  Outcome old = Shell(UnderXvfb("env MESA_GL_VERSION_OVERRIDE=3.0 " +
+                                Game("--content " + content + " --data-dir " + dir + "/data --seconds 0.1")));
+  EXPECT_EQ(old.code, 0) << old.output;
+  EXPECT_NE(old.output.find("no OpenGL 3.3 core context"), std::string::npos) << old.output;
+  EXPECT_NE(old.output.find("ran 6 frames"), std::string::npos) << old.output;
+
   // A missing font file: one clear error naming it, the rest of the screen still drawn.
   const std::string noFont = DemoContent(dir + "/content_nofont", "/nowhere/missing.ttf");
   const std::string shot2 = dir + "/nofont.png";

@@ -72,6 +72,8 @@ TEST(SaveCrashTrial, AKilledSaveLeavesTheOldOrTheNewRecord) {
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    // The saver went on while the kill was on its way: the pipe holds what it acknowledged meanwhile.
+    while (read(fds[0], &got, sizeof got) == sizeof got) acked = got;
     close(fds[0]);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the saver ended by itself (status " << status << ")";
 

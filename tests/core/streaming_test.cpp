@@ -147,5 +147,21 @@ TEST(SwitchCoordinates, OnlyTargetsInTheCentreAndInFrontCount) {
   EXPECT_GT(SwitchCoordinates::Reposition(t).x, 0);
 }
 
+TEST(SwitchCoordinates, ATargetIsSeenThroughItsOwnWorldsCamera) {
+  World own;
+  own.Service<Screen>().SetSize(1280, 720);
+  SceneObject* eye = own.CreateObject("Eye");
+  eye->SetTag("MainCamera");
+  eye->AddBehaviour<Camera>();
+  SceneObject* t = own.CreateObject("Target");
+  t->SetPosition({3, 0, 10});
+  World later;  // now the current world, its camera turned away from the target
+  SceneObject* other = later.CreateObject("OtherEye");
+  other->SetTag("MainCamera");
+  other->AddBehaviour<Camera>();
+  other->SetRotation(QuatFromEuler({0, 180, 0}));
+  EXPECT_GT(SwitchCoordinates::Reposition(t).x, 0);
+}
+
 }  // namespace
 }  // namespace hc::test

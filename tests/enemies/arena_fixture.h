@@ -1,36 +1,35 @@
 #pragma once
-// The test arena, built into a fresh world, with a stand-in hero at its marked spot: an upright body the
-// soldiers' bullets can hit.
+// The test arena as the player meets it: the real content, the scene from the game's registry with its
+// hero at the central crossing, game time stepped frame by frame.
+#include <memory>
+
 #include "enemies/born_enemy_system.h"
-#include "enemies/game_tags.h"
-#include "enemy_fixture.h"
-#include "platform/physics/collider.h"
+#include "support/scenario.h"
 
 namespace hc::test {
 
-class ArenaTest : public EnemyTest {
+class ArenaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnemyTest::SetUp();
-    std::string file = ContentRoot() + "/scenes/ArenaScene.json";
-    BuildObjects(ReadJsonFile(file), file, world);
-    hero = world.CreateObject("Hero");
-    hero->SetTag(Tags::Player);
-    hero->SetPosition(world.FindByName("HeroSpawn")->position());
-    auto* body = hero->AddBehaviour<BoxCollider>();
-    body->isTrigger = true;
-    body->center = {0, 1, 0};
-    body->size = {0.8f, 2, 0.8f};
-    gm->Player(hero);
-    system = world.FindByName("BornEnemySystem")->GetBehaviour<BornEnemySystem>();
+    s = std::make_unique<Scenario>(ScenarioOptions{.scene = "ArenaScene", .frameSeconds = 1.0f / 30});
+    ASSERT_TRUE(s->loaded()) << s->error();
+    s->Frame();
+    hero = s->Hero();
+    ASSERT_NE(hero, nullptr) << "the arena places the hero";
+    system = s->world().FindByName("BornEnemySystem")->GetBehaviour<BornEnemySystem>();
   }
+  void Run(float seconds) { s->Step(seconds); }
+  World& world() { return s->world(); }
+  GameManager& gm() { return s->gm(); }
+  PlayerConfig& player() { return s->vars().playerConfig; }
   std::vector<ObjectRef>& soldiers() { return system->enemysInfo.normalEnemyList; }
   // Raises the crime level the way kills do.
   void RaiseCrimeTo(int level) {
     while (player().PlayerCrimeLv < level)
-      gm->CirValeChange(player().PlayerCrimeValueLvUp[static_cast<size_t>(player().PlayerCrimeLv)]);
+      gm().CirValeChange(player().PlayerCrimeValueLvUp[static_cast<size_t>(player().PlayerCrimeLv)]);
   }
 
+  std::unique_ptr<Scenario> s;
   SceneObject* hero = nullptr;
   BornEnemySystem* system = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "arena_fixture.h"
 #include "enemies/born_enemy_group.h"
+#include "enemies/i_be_damage.h"
 #include "enemies/sliode_enemy_ctrl.h"
 
 namespace hc::test {
@@ -23,8 +24,8 @@ TEST_F(ArenaTest, CrimeLevelOneSendsSoldiersThatReachAndShootTheHero) {
   Run(20);
   EXPECT_LT(player().HP, hp) << "they came for the hero and shot it";
   int close = 0;
-  for (const ObjectRef& s : soldiers())
-    if (s && Distance(s->position(), hero->position()) <= 15) ++close;
+  for (const ObjectRef& e : soldiers())
+    if (e && Distance(e->position(), hero->position()) <= 15) ++close;
   EXPECT_GE(close, 2) << "most of them stand within firing range";
 }
 
@@ -35,21 +36,21 @@ TEST_F(ArenaTest, KillsPayOnceAndTheSpawnerReplacesTheDead) {
   ASSERT_EQ(soldiers().size(), 3u);
   int exp = player().PlayerExp, crime = player().PlayerCrimeValue;
   std::vector<ObjectRef> first = soldiers();
-  for (const ObjectRef& s : first) {
-    s->SendMessage(kBeAttack, 1000);
-    s->SendMessage(kBeAttack, 1000);  // a corpse pays nothing more
+  for (const ObjectRef& e : first) {
+    e->SendMessage(kBeAttack, 1000);
+    e->SendMessage(kBeAttack, 1000);  // a corpse pays nothing more
   }
   EXPECT_TRUE(soldiers().empty()) << "the dead leave the list at once";
   EXPECT_EQ(player().PlayerExp, exp + 3);
   EXPECT_EQ(player().PlayerCrimeValue, crime + 3);
-  EXPECT_TRUE(gm->enemyList.empty()) << "nor are they targets any more";
+  EXPECT_TRUE(gm().enemyList.empty()) << "nor are they targets any more";
   Run(1.1f);
-  for (const ObjectRef& s : first) EXPECT_FALSE(s) << "bodies are gone 1 s after death";
+  for (const ObjectRef& e : first) EXPECT_FALSE(e) << "bodies are gone 1 s after death";
 
   Run(5.1f);  // the next top-up pass comes at most timeJudgeEnemtCount later
   EXPECT_EQ(soldiers().size(), 3u);
-  for (const ObjectRef& s : soldiers())
-    EXPECT_TRUE(std::find(first.begin(), first.end(), s) == first.end()) << "fresh soldiers, not the dead";
+  for (const ObjectRef& e : soldiers())
+    EXPECT_TRUE(std::find(first.begin(), first.end(), e) == first.end()) << "fresh soldiers, not the dead";
 }
 
 TEST_F(ArenaTest, AHigherCrimeLevelKeepsMoreSoldiersAlive) {
@@ -59,7 +60,7 @@ TEST_F(ArenaTest, AHigherCrimeLevelKeepsMoreSoldiersAlive) {
   EXPECT_EQ(soldiers().size(), 3u);
   RaiseCrimeTo(3);
   // Clear the crime level (the HUD's clear-crime button) in the middle of the top-up pass.
-  for (int i = 0; i < 1000 && soldiers().size() < 5; ++i) world.Tick(0.01f);
+  for (int i = 0; i < 1000 && soldiers().size() < 5; ++i) world().Tick(0.01f);
   ASSERT_LT(soldiers().size(), 8u);
   EXPECT_EQ(system->LevelIndex(), 2);
   player().PlayerCrimeLv = 0;
@@ -67,26 +68,44 @@ TEST_F(ArenaTest, AHigherCrimeLevelKeepsMoreSoldiersAlive) {
   Run(1);
   EXPECT_EQ(soldiers().size(), 8u) << "the pass finishes with the level it started on: level 3 keeps eight";
 
-  for (const ObjectRef& s : std::vector<ObjectRef>(soldiers())) s->SendMessage(kBeAttack, 1000);
+  for (const ObjectRef& e : std::vector<ObjectRef>(soldiers())) e->SendMessage(kBeAttack, 1000);
   player().PlayerCrimeLv = 0;  // the kills raised it again
   player().PlayerCrimeValue = 0;
   Run(12);
   EXPECT_TRUE(soldiers().empty()) << "at level 0 the next pass spawns nobody";
 }
 
-TEST_F(ArenaTest, ASquadWakesNearTheHeroAndClearsWhenItLeaves) {
-  auto* group = world.FindByName("EnemyGroup_NE")->GetBehaviour<BornEnemyGroup>();
+TEST_F(ArenaTest, ASquadWakesWhenTheHeroWalksUpAndClearsWhenItLeaves) {
+  auto* group = world().FindByName("EnemyGroup_NE")->GetBehaviour<BornEnemyGroup>();
+  auto distance = [&] { return Distance(hero->position(), group->object().position()); };
   Run(12);
   EXPECT_TRUE(group->enemyList.empty()) << "asleep while the hero is 34 away";
-  hero->SetPosition(group->object().position() + Vec3{4, 0, 0});
+
+  // Up the street and round the corner to the squad's crossing.
+  s->HoldStick({0, 1});
+  ASSERT_TRUE(s->StepUntil([&] { return hero->position().z > 23; }, 3));
+  s->HoldStick({1, 0});
+  ASSERT_TRUE(s->StepUntil([&] { return distance() < 6; }, 3));
+  s->ReleaseStick();
   Run(12);
-  EXPECT_EQ(group->enemyList.size(), 1u) << "awake: crime level 0 keeps one";
+  EXPECT_TRUE(group->enemyList.empty()) << "its spawn points are all in view: nobody pops in before the camera";
+  // The view turns down the street behind the hero: the squad's points are out of sight.
+  world().FindByName("Main Camera")->SetEulerAngles({30, 180, 0});
+  Run(12);
+  ASSERT_EQ(group->enemyList.size(), 1u) << "awake: crime level 0 keeps one";
   SceneObject* member = group->enemyList.front().get();
   ASSERT_NE(member, nullptr);
   EXPECT_EQ(member->parent(), group->object().Find("Npc"));
-  hero->SetPosition({-40, 0, 40});
+
+  // Back along the street and down the one the camera now looks along (the stick steers relative to it).
+  s->HoldStick({1, 0});
+  ASSERT_TRUE(s->StepUntil([&] { return hero->position().x < 1; }, 3));
+  s->HoldStick({0, 1});
+  ASSERT_TRUE(s->StepUntil([&] { return distance() > 45; }, 4));
+  s->ReleaseStick();
   Run(10.5f);
   EXPECT_TRUE(group->enemyList.empty()) << "asleep again: its soldiers vanish";
+  EXPECT_FALSE(member && !member->pendingDestroy());
 }
 
 }  // namespace

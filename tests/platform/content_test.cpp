@@ -236,6 +236,26 @@ TEST_F(ContentTest, DeepNestingIsRefusedByNameNotByTheStack) {
   }
 }
 
+TEST_F(ContentTest, TemplatesMadeOfTemplatesCannotMultiplyWithoutBound) {
+  // Each template holds two of the one before: twenty lines ask for a million objects.
+  std::string text = R"({"objects": [{"name": "T0"})";
+  for (int i = 1; i <= 20; ++i)
+    text += ", {\"name\": \"T" + std::to_string(i) + "\", \"children\": [{\"name\": \"a\", \"template\": \"T" +
+            std::to_string(i - 1) + "\"}, {\"name\": \"b\", \"template\": \"T" + std::to_string(i - 1) + "\"}]}";
+  text += "]}";
+  const size_t saved = MaxContentObjects();
+  SetMaxContentObjects(5000);
+  try {
+    Templates::Shared().AddFromJson(Parse(text.c_str()), "templates/doubling.json");
+    ADD_FAILURE() << "accepted";
+  } catch (const ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("templates/doubling.json: object \"T1"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("the content makes more than 5000 objects"), std::string::npos);
+  }
+  SetMaxContentObjects(saved);
+  EXPECT_EQ(Templates::Shared().Find("T1"), nullptr) << "a refused batch adds no template";
+}
+
 TEST(ContentFiles, WhatTheJsonReaderRefusesIsAContentErrorNamingTheFile) {
   std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "content-files";
   std::filesystem::create_directories(dir);

@@ -11,6 +11,7 @@
 #include "platform/content.h"
 #include "platform/paths.h"
 #include "platform/preferences.h"
+#include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "platform/scene_manager.h"
 #include "platform/settings_store.h"
@@ -57,6 +58,19 @@ Scenario::Scenario(ScenarioOptions options)
   if (auto store = SqliteSettingsStore::Open(dataFolder_ + "/settings.sqlite"))
     world_.Service<Preferences>().Use(std::move(store));
   loaded_ = options_.scene.empty() || LoadScene(options_.scene);
+  if (loaded_ && !options_.scene.empty() && options_.addControls) AddControls();
+}
+
+void Scenario::AddControls() {
+  const std::string file = std::string(HEROCITY_TEST_SOURCE_DIR) + "/support/scenes/PlayerControls.json";
+  World staging(WorldOptions{1, true});
+  auto staged = BuildObjects(ReadJsonFile(file), file, staging);
+  for (SceneObject* root : staged) {
+    const bool needed = root->GetBehaviourInChildren<Camera>() ? Camera::main(world_) == nullptr
+                        : root->GetBehaviourInChildren<Joystick>() ? world_.FindObjectOfType<Joystick>() == nullptr
+                                                                    : false;
+    if (needed) world_.Clone(*root)->SetName(root->name());
+  }
 }
 
 Scenario::~Scenario() {
@@ -103,17 +117,26 @@ SceneObject* Scenario::Spawn(std::string_view templateName, const Vec3& position
 
 SceneObject* Scenario::SpawnHero(const Vec3& position, const Vec3& eulerDegrees) {
   Joystick* stick = world_.FindObjectOfType<Joystick>();
-  if (!stick) {
-    ADD_FAILURE() << "the scene has no on-screen joystick to steer the hero";
-    return nullptr;
-  }
   SceneObject* hero = Spawn(HeroTemplateFor(vars().gameDefcultConfig.isHulk), position, eulerDegrees);
   if (!hero) return nullptr;
-  if (auto* ctrl = hero->GetBehaviour<PlayerCtrl>(); ctrl && !ctrl->joystick) ctrl->joystick = Handle<Joystick>(stick);
+  if (auto* ctrl = hero->GetBehaviour<PlayerCtrl>(); ctrl && !ctrl->joystick && stick)
+    ctrl->joystick = Handle<Joystick>(stick);
   return hero;
 }
 
-void Scenario::Frame() { world_.Tick(options_.frameSeconds); }
+void Scenario::RaiseCrimeTo(int level) {
+  PlayerConfig& p = vars().playerConfig;
+  while (p.PlayerCrimeLv < level && static_cast<size_t>(p.PlayerCrimeLv) < p.PlayerCrimeValueLvUp.size()) {
+    const int before = p.PlayerCrimeLv;
+    gm().CirValeChange(p.PlayerCrimeValueLvUp[static_cast<size_t>(p.PlayerCrimeLv)] - p.PlayerCrimeValue);
+    if (p.PlayerCrimeLv == before) break;  // the top level
+  }
+}
+
+void Scenario::Frame() {
+  world_.Tick(options_.frameSeconds);
+  tally_.Observe(world_);
+}
 
 void Scenario::Step(float seconds) {
   int frames = std::max(1, static_cast<int>(std::lround(seconds / options_.frameSeconds)));

@@ -17,6 +17,7 @@
 #include "platform/log.h"
 #include "platform/math.h"
 #include "platform/world.h"
+#include "ui/kill_tally.h"
 
 namespace hc::test {
 
@@ -29,6 +30,10 @@ struct ScenarioOptions {
   float frameSeconds = 1.0f / 60;
   int screenWidth = 1920;
   int screenHeight = 1080;
+  // Until the game scenes carry their own camera rig and HUD, a scene without a main camera gets a fixed
+  // one behind the hero's spot, and one without a movement joystick gets the stick (support/scenes/
+  // PlayerControls.json).
+  bool addControls = true;
 };
 
 class Scenario {
@@ -43,7 +48,7 @@ class Scenario {
   const std::string& error() const { return error_; }
 
   World& world() { return world_; }
-  ManagerVars& vars() { return ManagerVars::GetManagerVars(); }
+  ManagerVars& vars() const { return ManagerVars::GetManagerVars(); }
   GameManager& gm();
   const std::string& dataFolder() const { return dataFolder_; }
 
@@ -51,8 +56,11 @@ class Scenario {
   SceneObject* Spawn(std::string_view templateName, const Vec3& position, const Vec3& eulerDegrees = {0, 0, 0});
 
   // Places the hero of the configured build (as a scene author would): its template, steered by the
-  // scene's movement joystick. Null, with a failure, when the scene has no stick or the template is missing.
+  // scene's movement joystick if it has one. Null, with a failure, when the template is missing.
   SceneObject* SpawnHero(const Vec3& position, const Vec3& eulerDegrees = {0, 0, 0});
+
+  // Raises the crime level the way kills do (through the game manager's crime points).
+  void RaiseCrimeTo(int level);
 
   // Game time: whole frames of frameSeconds until `seconds` have passed (at least one frame).
   void Step(float seconds);
@@ -82,10 +90,13 @@ class Scenario {
   int EnemiesAlive() const;
   // The target the crosshair is locked on, if any.
   SceneObject* CrosshairTarget();
+  // Enemies seen alive in one frame and dead in a later one.
+  int Kills() const { return tally_.kills(); }
   const LogCapture& logs() const { return logs_; }
 
  private:
   bool LoadScene(const std::string& scene);
+  void AddControls();
 
   ScenarioOptions options_;
   std::string dataFolder_;
@@ -94,6 +105,7 @@ class Scenario {
   bool loaded_ = false;
   std::string error_;
   bool stickHeld_ = false;
+  KillTally tally_;
   static constexpr int kStickFinger = 1;
   static constexpr int kTapFinger = 2;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "city_generator.h"
@@ -111,6 +113,74 @@ TEST_F(GameSceneContent, TheNavigationMeshCoversStreetsAndSidewalksAndKeepsOutOf
     bool complete = false;
     EXPECT_FALSE(NavMesh::Of(*world_).FindPath(from, to, &complete).empty());
     EXPECT_TRUE(complete) << from.x << ", " << from.z << " to " << to.x << ", " << to.z;
+  }
+}
+
+}  // namespace
+}  // namespace hc
+
+namespace hc {
+namespace {
+
+// A generated scene edited by hand into an unusable one is refused with one error naming the file and
+// the object (and the field where there is one).
+TEST(GeneratedSceneEditedByHand, IsRefusedNamingTheFileAndTheObject) {
+  citygen::CitySettings small;
+  small.blocks = 4;
+  small.districtBlocks = 2;
+  struct Edit {
+    const char* what;
+    std::function<void(Json&)> apply;
+    std::vector<std::string> named;
+  };
+  auto root = [](Json& d, const char* name) -> Json& {
+    for (Json& o : d["objects"])
+      if (o["name"] == name) return o;
+    throw std::runtime_error(name);
+  };
+  const Edit edits[] = {
+      {"a lane's car list made a number",
+       [&](Json& d) { root(d, "AiBornCenter")["children"][1]["children"][0]["behaviours"][0]["fields"]["Car"] = 5; },
+       {"TrafficSystem_Car (0)", "Car", "expected an array"}},
+      {"a crowd position with two numbers",
+       [&](Json& d) {
+         root(d, "AiBornCenter")["children"][0]["children"][1]["children"][0]["behaviours"][0]["fields"]["initPos"][0] =
+             Json::array({1, 2});
+       },
+       {"BornNpc (0)", "initPos[0]", "3 numbers"}},
+      {"a misspelt field", [&](Json& d) { root(d, "CityDistricts")["behaviours"][0]["fields"]["disHid"] = 40; },
+       {"CityDistricts", "disHid", "unknown field"}},
+      {"a behaviour kind that does not exist",
+       [&](Json& d) { root(d, "City")["behaviours"].push_back({{"type", "CityNavigaton"}}); }, {"City", "CityNavigaton"}},
+      {"a reference to nothing", [&](Json& d) { root(d, "CityDistricts")["behaviours"][0]["fields"]["player"] = "/Hero"; },
+       {"CityDistricts", "player", "/Hero"}},
+  };
+  Templates::Shared().EnsureLoaded();
+  for (const Edit& e : edits) {
+    Json doc = citygen::GenerateCity(small);
+    e.apply(doc);
+    std::string file = "GameScene.json";
+    World staging(WorldOptions{1, true});
+    try {
+      BuildObjects(doc, file, staging);
+      ADD_FAILURE() << e.what << ": accepted";
+    } catch (const ContentError& err) {
+      std::string message = err.what();
+      EXPECT_NE(message.find(file), std::string::npos) << e.what << ": " << message;
+      for (const std::string& n : e.named) EXPECT_NE(message.find(n), std::string::npos) << e.what << ": " << message;
+    }
+  }
+  // Cut short: the file no longer parses.
+  auto dir = std::filesystem::temp_directory_path() / "herocity-citygen-test";
+  std::filesystem::create_directories(dir);
+  std::string path = (dir / "GameScene.json").string();
+  std::string text = citygen::Dump(citygen::GenerateCity(small));
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text.substr(0, text.size() / 2);
+  try {
+    ReadJsonFile(path);
+    ADD_FAILURE() << "a cut file was read";
+  } catch (const ContentError& err) {
+    EXPECT_NE(std::string(err.what()).find(path), std::string::npos) << err.what();
   }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/content.h"
 #include "platform/log.h"
 #include "platform/render/screen.h"
+#include "platform/tween/tweens.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -123,6 +124,8 @@ TEST_F(PanelFrameworkTest, RegistrationLookupAndBadEntries) {
 
 TEST_F(PanelFrameworkTest, AClickRunsTheHandlerTheAnimationTheSoundAndTheClick) {
   AudioManager::Instance();
+  // A running scene has its tweens before the first press (one made mid-frame would step from the next).
+  world.Service<Tweens>();
   BuildObjects(Json::parse(kPanels), "panels_test.json", world);
   world.Tick(0.02f);
   SceneObject* hud = UIManager::Instance()->GetPanel(ScenceType::GAME_Scence, PanelType::MAIN_PANEL);

@@ -91,6 +91,9 @@ class City {
     objects.push_back(Races().j);
     objects.push_back(FreeModeContent().j);
     objects.push_back(Mech().j);
+    // The screens are authored apart from the city and joined here: the HUD, the end panels and the loader.
+    objects.push_back(Json{{"name", "GameUI"}, {"template", "GameUI"}});
+    objects.push_back(Json{{"name", "OrvelLoadScene"}, {"template", "OrvelLoadScene"}});
     return Json{{"objects", std::move(objects)}};
   }
 
@@ -123,6 +126,9 @@ class City {
     return {Block(m - 6, m + 4).x0, Block(m - 6, m + 4).z0, Block(m - 5, m + 5).x1, Block(m - 5, m + 5).z1};
   }
   Rect CarParkRect() const { return Block(Mid() + 4, Mid() - 6); }
+  // A small city (tests build them) may be too small for the park and the car park.
+  bool HasPark() const { return Mid() - 6 >= 0 && Mid() + 5 < s_.blocks; }
+  bool HasCarPark() const { return Mid() - 6 >= 0 && Mid() + 4 < s_.blocks; }
 
   // --- the view and the hero ---
   Obj Camera() {
@@ -185,8 +191,8 @@ class City {
     };
     Obj places("OpenPlaces");
     places.Child(place("Plaza", PlazaRect(), "Paving"));
-    places.Child(place("Park", ParkRect(), "Grass"));
-    places.Child(place("CarPark", CarParkRect(), "Asphalt"));
+    if (HasPark()) places.Child(place("Park", ParkRect(), "Grass"));
+    if (HasCarPark()) places.Child(place("CarPark", CarParkRect(), "Asphalt"));
     city.Child(places);
     return city;
   }
@@ -223,9 +229,9 @@ class City {
         // Telegraph poles at two corners of each block's sidewalk: props the melee hero picks up.
         for (int c = 0; c < 2; ++c) {
           float x = c ? b.x1 + 1 : b.x0 - 1, z = c ? b.z0 - 1 : b.z1 + 1;
-          Obj pole("TelegraphPole");  // the carried-prop marker attaches here
+          Obj pole("TelegraphPole");
           pole.At(x - ox, 4, z - oz).Scale(0.3f, 4, 0.3f).Draw("Cylinder", "Wood");
-          pole.Add("CapsuleCollider", {{"radius", 0.5f}, {"height", 2}});
+          pole.Add("CapsuleCollider", {{"radius", 0.5f}, {"height", 2}}).Add("ArticlesTag", {{"articlesType", "电线杆"}});
           props.Child(pole);
         }
         // Zebra crossings on the four approaches of the intersection at the block's lower corner.
@@ -239,10 +245,17 @@ class City {
           marks.Child(cross);
         }
       }
-    d.Child(blocks).Child(marks).Child(props);
+    // Coin bursts on two sidewalk corners of the district; they stay until the hero runs through them.
+    Obj coins("Coins");
+    for (int c = 0; c < 2; ++c) {
+      Rect b = Block(c ? i1 - 1 : i0, c ? j0 : j1 - 1);
+      float x = c ? b.x0 - 2 : b.x1 + 2, z = c ? b.z1 + 2 : b.z0 - 2;
+      coins.Child(Obj("MoneyBurst").Template("MoneyBurst").At(x - ox, 1, z - oz));
+    }
+    d.Child(blocks).Child(marks).Child(props).Child(coins);
     Rect park = ParkRect(), lot = CarParkRect();
-    if (Inside(park.cx(), park.cz(), i0, j0, i1, j1)) d.Child(Park(ox, oz));
-    if (Inside(lot.cx(), lot.cz(), i0, j0, i1, j1)) d.Child(CarPark(ox, oz));
+    if (HasPark() && Inside(park.cx(), park.cz(), i0, j0, i1, j1)) d.Child(Park(ox, oz));
+    if (HasCarPark() && Inside(lot.cx(), lot.cz(), i0, j0, i1, j1)) d.Child(CarPark(ox, oz));
     return d;
   }
   bool Inside(float x, float z, int i0, int j0, int i1, int j1) const {
@@ -381,7 +394,7 @@ class City {
       float yaw = std::atan2(nx - x, nz - z) * 57.29578f;
       // A waypoint is a lane arrow painted on the road: its renderer tells whether the camera sees it.
       Obj p("Point (" + std::to_string(k) + ")");
-      p.At(x - r.cx(), 0.01f, z - r.cz()).Turn(yaw).Scale(0.3f, 0.02f, 3).Draw("Cube", "LaneMark");
+      p.At(x - r.cx(), 0.01f, z - r.cz()).Turn(yaw).Scale(0.3f, 0.02f, 3).Draw("Cube", "LaneMark").Add("RoadPoint");
       way.Child(p);
     }
     o.Child(way).Child(Obj("Car"));
@@ -399,13 +412,14 @@ class City {
         Rect r{b.x0 - w, b.z0 - w, b.x1 + w, b.z1 + w};
         Obj o("TrafficSystem_NPC (" + std::to_string(index++) + ")");
         o.At(r.cx(), 0, r.cz());
-        // The walker template is the soldier-type ground walker; its movement attaches when it exists.
+        // Walkers are soldier-type patrols that leave the hero alone unless attacked.
         o.Add("TrafficSystem_NPC", {{"npc", Json::array({"template:Walker"})}, {"count", 2}});
         Obj way("_01");
         auto pts = Loop(Corners(r, dice_.Chance(0.5)));
         for (size_t k = 0; k < pts.size(); ++k) {
           Obj p("Point (" + std::to_string(k) + ")");
           p.At(pts[k].first - r.cx(), 0.01f, pts[k].second - r.cz()).Scale(0.5f, 0.02f, 0.5f).Draw("Cube", "Pavement");
+          p.Add("RoadPoint");
           way.Child(p);
         }
         o.Child(way).Child(Obj("Npc"));
@@ -432,7 +446,7 @@ class City {
     area(p.cx(), p.cz(), {{p.x0 + 10, p.z0 + 10}, {p.x1 - 10, p.z0 + 10}, {p.x0 + 10, p.z1 - 10},
                           {p.x1 - 10, p.z1 - 10}, {p.cx() + 20, p.cz()}, {p.cx() - 20, p.cz()}});
     Rect k = ParkRect();
-    area(k.cx(), k.cz(), {{k.cx() - 20, k.cz()}, {k.cx() + 20, k.cz()}, {k.cx(), k.cz() - 20}, {k.cx(), k.cz() + 20}});
+    if (HasPark()) area(k.cx(), k.cz(), {{k.cx() - 20, k.cz()}, {k.cx() + 20, k.cz()}, {k.cx(), k.cz() - 20}, {k.cx(), k.cz() + 20}});
     int n = Districts1D();
     float w = s_.sidewalkWidth / 2;
     for (int dx = 0; dx < n; ++dx)
@@ -460,16 +474,34 @@ class City {
   }
 
   // --- enemies ---
+  // What the crime-level spawner keeps alive per crime level 1 to 5. Only soldiers so far: the armoured
+  // car, helicopter and tank counts are raised once their templates exist.
+  static Json EnemyLevels() {
+    const char* kinds[] = {"普通敌人", "RPG敌人", "装甲车", "武装直升机", "坦克"};
+    const int soldiers[] = {3, 5, 7, 9, 12};
+    Json levels = Json::array();
+    for (int l = 0; l < 5; ++l) {
+      Json born = Json::array();
+      for (int k = 0; k < 5; ++k)
+        born.push_back({{"info", kinds[k]}, {"enemyType", k == 0 ? Json("template:Soldier") : Json()},
+                        {"enemyTypeIndex", k == 0 ? soldiers[l] : 0}, {"enemyTypeS", kinds[k]}});
+      levels.push_back({{"guiltyLv", l + 1}, {"bornE", born}});
+    }
+    return {{"bornEnemyInfo", levels}, {"timeJudgeEnemtCount", 5}};
+  }
+
   // The crime-level spawner and its road points: one at every intersection, painted as a manhole so
-  // that its renderer tells whether the camera sees it. The spawner's behaviours attach to this object.
+  // that the camera's view of it can be told.
   Obj EnemySpawner() {
     Obj o("BornEnemySystem");
+    o.Add("TrafficSystem_Enemy", {{"bornTraffic", "TrafficSystem_Enemy/RoadPoints"}});
+    o.Add("BornEnemySystem", {{"bornEnemyTrans", "."}, {"enemysInfo", EnemyLevels()}});
     Obj picker("TrafficSystem_Enemy");
     Obj points("RoadPoints");
     for (int i = 0; i <= s_.blocks; ++i)
       for (int j = 0; j <= s_.blocks; ++j) {
         Obj p("RoadPoint_" + std::to_string(i) + "_" + std::to_string(j));
-        p.At(Line(i), 0.01f, Line(j)).Scale(1.2f, 0.02f, 1.2f).Draw("Cylinder", "Manhole");
+        p.At(Line(i), 0.01f, Line(j)).Scale(1.2f, 0.02f, 1.2f).Draw("Cylinder", "Manhole").Add("RoadPoint");
         points.Child(p);
       }
     picker.Child(points);
@@ -492,6 +524,12 @@ class City {
     Rect r{b.x0 - w, b.z0 - w, b.x1 + w, b.z1 + w};
     Obj o("BornEnemyGroup (" + std::to_string(index) + ")");
     o.At(r.cx(), 0, r.cz());
+    Json config = Json::array(), spawnAt = Json::array();
+    for (int lv = 0; lv <= 5; ++lv)
+      config.push_back({{"lv", lv}, {"enemy", Json::array({"template:Soldier"})}, {"enemyCount", 1 + (lv + 1) / 2}});
+    for (int k = 0; k < 4; ++k) spawnAt.push_back("BornPoints/RoadPoint (" + std::to_string(k) + ")");
+    o.Add("BornEnemyGroup", {{"bornEnemyConfig", config}, {"roadTaskList", spawnAt}, {"player", "/Player"},
+                             {"disPlayerActive", 25}});
     Obj route("IsBorn");
     auto pts = Loop(Corners(r, true));
     for (size_t k = 0; k < pts.size(); ++k) {
@@ -504,6 +542,7 @@ class City {
     for (size_t k = 0; k < corners.size(); ++k) {
       Obj p("RoadPoint (" + std::to_string(k) + ")");
       p.At(corners[k].first - r.cx(), 0.01f, corners[k].second - r.cz()).Scale(1.2f, 0.02f, 1.2f).Draw("Cylinder", "Manhole");
+      p.Add("RoadPoint");
       born.Child(p);
     }
     o.Child(route).Child(Obj("Npc")).Child(born);
@@ -530,6 +569,7 @@ class City {
     }
     Obj spawn("CarBornTrans");
     spawn.At(0, 0, -60);
+    MissionGroup(road);
     road.Child(route).Child(Obj("Npc")).Child(spawn);
     anchor.Child(road);
     root.Child(target).Child(anchor);
@@ -541,6 +581,17 @@ class City {
     places.Child(Obj("CarParkCentre").At(c.cx(), 0, c.cz()));
     root.Child(places);
     return root;
+  }
+
+  // A mission's enemy group: switched off until a kill task sets its counts and switches it on. Entry 0
+  // is soldiers, entry 3 the cars to destroy.
+  static void MissionGroup(Obj& road) {
+    Json config = Json::array();
+    const char* kinds[] = {"template:Soldier", "template:Soldier", "template:Soldier", "template:TrafficCar_Sedan_Red"};
+    for (int e = 0; e < 4; ++e) config.push_back({{"lv", e}, {"enemy", Json::array({kinds[e]})}, {"enemyCount", 0}});
+    road.Inactive();
+    road.Add("BornEnemyGroup", {{"isMession", true}, {"bornEnemyConfig", config}, {"carBornTrans", "CarBornTrans"},
+                                {"player", "/Player"}});
   }
 
   // Checkpoint races: switched-off layouts that the race owner clones. Each has its start marker, its
@@ -586,6 +637,7 @@ class City {
       level.At(r.cx(), 0, r.cz());
       Obj anchor("Mession_02Enemy");
       Obj road("Road");
+      MissionGroup(road);
       road.Child(Obj("IsBorn")).Child(Obj("Npc")).Child(Obj("CarBornTrans").At(0, 0, -40));
       anchor.Child(road);
       level.Child(anchor).Child(Obj("Hint").At(0, 3, 0));
@@ -629,7 +681,7 @@ Json GenerateCarTemplates() {
     std::string paint = std::string("Car") + p.colour;
     Obj car(std::string("TrafficCar_") + p.body + "_" + p.colour);
     car.Add("TrafficCar", {{"defcultSpeed", 7}});
-    car.Add("NavMeshAgent", {{"speed", 7}, {"acceleration", 6}, {"angularSpeed", 200}, {"radius", 1.2f},
+    car.Add("NavMeshAgent", {{"speed", 7}, {"acceleration", 10}, {"angularSpeed", 200}, {"radius", 1.2f},
                              {"height", 1.6f}});
     car.Add("Rigidbody", {{"mass", 1000}, {"constraints", Json::array({"FreezePosition", "FreezeRotation"})}});
     car.Add("Animator", {{"controller", "TrafficCar"}});
@@ -639,6 +691,7 @@ Json GenerateCarTemplates() {
     hull.Add("BoxCollider", {{"size", V(b->w, b->h + b->cabinH + 0.2f, b->l)},
                              {"center", V(0, (b->h + b->cabinH + 0.2f) / 2 + 0.1f, 0)}});
     hull.Add("CarCtrl", {{"defcultHP", 100}, {"isShakeBeattack", true}});
+    hull.Add("ArticalTag", {{"PosUIOff", V(0, 1, 0)}, {"enemyType", "NPC"}});
     hull.Child(Obj("Body").At(0, lift + b->h / 2, 0).Scale(b->w, b->h, b->l).Draw("Cube", paint));
     hull.Child(Obj("Cabin").At(0, lift + b->h + b->cabinH / 2, -0.2f).Scale(b->w - 0.1f, b->cabinH, b->cabinL)
                    .Draw("Cube", "Glass"));

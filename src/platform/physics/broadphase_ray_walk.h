@@ -10,31 +10,26 @@
 
 namespace hc {
 
-// The slab test of one ray against boxes: the fraction of the ray at which it enters a box.
+// The slab test of one ray against boxes: the fraction of the ray at which it enters a box. Free of
+// branches: an axis the ray does not move along gets a huge reciprocal, so a box it lies outside of on
+// that axis comes out as entered after it is left.
 struct RaySlab {
   float origin[3], inv[3];
-  bool flat[3];
   RaySlab(const btVector3& a, const btVector3& b) {
     for (int i = 0; i < 3; ++i) {
       float d = float(b[i] - a[i]);
       origin[i] = float(a[i]);
-      flat[i] = std::fabs(d) < 1e-12f;
-      inv[i] = flat[i] ? 0.0f : 1.0f / d;
+      inv[i] = std::fabs(d) < 1e-12f ? std::copysign(1e30f, d) : 1.0f / d;
     }
   }
   bool Enters(const btVector3& lo, const btVector3& hi, float& enter) const {
-    enter = 0;
-    float leave = 1;
-    for (int i = 0; i < 3; ++i) {
-      if (flat[i]) {
-        if (origin[i] < float(lo[i]) || origin[i] > float(hi[i])) return false;
-        continue;
-      }
-      float t0 = (float(lo[i]) - origin[i]) * inv[i], t1 = (float(hi[i]) - origin[i]) * inv[i];
-      enter = std::max(enter, std::min(t0, t1));
-      leave = std::min(leave, std::max(t0, t1));
-    }
-    return enter <= leave;
+    float t0x = (float(lo[0]) - origin[0]) * inv[0], t1x = (float(hi[0]) - origin[0]) * inv[0];
+    float t0y = (float(lo[1]) - origin[1]) * inv[1], t1y = (float(hi[1]) - origin[1]) * inv[1];
+    float t0z = (float(lo[2]) - origin[2]) * inv[2], t1z = (float(hi[2]) - origin[2]) * inv[2];
+    float e = std::max(std::max(std::min(t0x, t1x), std::min(t0y, t1y)), std::max(std::min(t0z, t1z), 0.0f));
+    float l = std::min(std::min(std::max(t0x, t1x), std::max(t0y, t1y)), std::min(std::max(t0z, t1z), 1.0f));
+    enter = e;
+    return e <= l;
   }
 };
 
@@ -54,7 +49,7 @@ class RayStack {
   bool Empty() const { return n_ == 0 && spill_.empty(); }
   void Push(float enter, const btDbvtNode* node) {
     if (n_ < kCapacity) stack_[n_++] = {enter, node};
-    else spill_.push_back({enter, node});
+    else Spill({enter, node});
   }
   Entry Pop() {
     if (!spill_.empty()) {
@@ -66,6 +61,7 @@ class RayStack {
   }
 
  private:
+  [[gnu::noinline]] void Spill(const Entry& e) { spill_.push_back(e); }
   static constexpr int kCapacity = 128;
   Entry stack_[kCapacity];
   int n_ = 0;

@@ -60,6 +60,13 @@ struct Mover {
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
     std::vector<PhysicsImpl::Overlap> found;
+    found.swap(impl.moverFound);  // keeps its room from move to move
+    Depenetrate(pos, probe, found);
+    found.clear();
+    impl.moverFound.swap(found);
+  }
+
+  void Depenetrate(Vec3& pos, btCollisionObject& probe, std::vector<PhysicsImpl::Overlap>& found) {
     for (int i = 0; i < 4; ++i) {
       probe.setWorldTransform(ToBt(pos, kIdentityQuat));
       found.clear();

@@ -108,9 +108,13 @@ bool PhysicsImpl::ShouldCollide(const btCollisionObject* a, const btCollisionObj
 }
 
 Rigidbody* PhysicsImpl::FindBody(const Collider& c) const {
-  for (const SceneObject* o = &c.object(); o; o = o->parent())
+  if (bodyObjects.empty()) return nullptr;
+  for (const SceneObject* o = &c.object(); o; o = o->parent()) {
+    // Only objects known to hold a body are searched: most moved colliders (walking agents) have none.
+    if (!bodyObjects.count(o)) continue;
     for (const auto& b : o->behaviours())
       if (auto* rb = dynamic_cast<Rigidbody*>(b.get()); rb && rb->record_) return rb;
+  }
   return nullptr;
 }
 
@@ -175,6 +179,7 @@ void PhysicsImpl::RemoveCollider(Collider* c) {
   proxies[i]->index = i;
   c->proxy_ = nullptr;
   proxies.pop_back();
+  boundsStale = true;
   Flush();
   // The contacts end now: the other side hears of it while this collider still exists.
   Handle<Collider> self = c->handle<Collider>();
@@ -201,7 +206,7 @@ void PhysicsImpl::Detach(PhysicsProxy& p) {
   if (p.member) {
     auto& m = p.member->members;
     m.erase(std::remove(m.begin(), m.end(), &p), m.end());
-    p.member->compoundDirty = true;
+    MarkDirty(*p.member);
     p.member = nullptr;
   }
   if (p.object) {
@@ -232,7 +237,7 @@ void PhysicsImpl::Reattach(PhysicsProxy& p, Rigidbody* rb) {
   if (rb && !p.trigger) {
     p.member = rb->record_;
     p.member->members.push_back(&p);
-    p.member->compoundDirty = true;
+    MarkDirty(*p.member);
     return;
   }
   p.object = std::make_unique<btCollisionObject>();
@@ -287,7 +292,7 @@ void PhysicsImpl::SyncProxy(PhysicsProxy& p) {
     if (p.shape) retiredShapes.push_back(std::move(p.shape));
     p.shape.reset(MakeShape(s, scale));
     if (p.member) {
-      p.member->compoundDirty = true;
+      MarkDirty(*p.member);
     } else if (p.object) {
       dyn.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(p.object->getBroadphaseHandle(),
                                                                           &dispatcher);
@@ -311,7 +316,7 @@ void PhysicsImpl::SyncProxy(PhysicsProxy& p) {
     Quat inv = glm::inverse(bo.rotation());
     Vec3 lp = inv * (pos - bo.position());
     Quat lr = inv * rot;
-    if (glm::length(lp - p.pos) > 1e-5f || AngleBetween(lr, p.rot) > 0.01f) p.member->compoundDirty = true;
+    if (glm::length(lp - p.pos) > 1e-5f || AngleBetween(lr, p.rot) > 0.01f) MarkDirty(*p.member);
   } else if (p.object) {
     if (glm::length(pos - p.pos) > 1e-6f || AngleBetween(rot, p.rot) > 1e-4f) {
       if (!p.attached) p.moving = true;
@@ -393,7 +398,11 @@ void PhysicsImpl::SyncAll() {
   for (size_t i = 0; i < proxies.size(); ++i) SyncProxy(*proxies[i]);
   for (auto& p : proxies) p->settled = true;
   Flush();
-  RecomputeBounds();
+  // Moves only widen the bounds (each one extends them); they are taken in again after removals.
+  if (boundsStale) {
+    boundsStale = false;
+    RecomputeBounds();
+  }
 }
 
 void PhysicsImpl::SyncMoved(Collider& c) {
@@ -404,8 +413,12 @@ void PhysicsImpl::SyncMoved(Collider& c) {
 }
 
 void PhysicsImpl::Flush() {
-  for (auto& b : bodies)
-    if (b->compoundDirty) RebuildCompound(*b);
+  // Every collider a mover pushes flushes: only walk the bodies when one of them changed.
+  if (anyCompoundDirty) {
+    anyCompoundDirty = false;
+    for (auto& b : bodies)
+      if (b->compoundDirty) RebuildCompound(*b);
+  }
   retiredShapes.clear();
 }
 
@@ -529,6 +542,7 @@ void PhysicsImpl::AddBody(Rigidbody* rb) {
   r->body->setInterpolationWorldTransform(r->body->getWorldTransform());
   r->version = rb->object().transformVersion();
   bodies.push_back(std::move(owned));
+  ++bodyObjects[&rb->object()];
   rb->record_ = r;
   // Colliders below the body (without a nearer body) join it.
   for (Collider* c : rb->object().GetBehavioursInChildren<Collider>()) {
@@ -555,6 +569,8 @@ void PhysicsImpl::RemoveBody(Rigidbody* rb) {
   std::swap(bodies[i], bodies.back());
   bodies[i]->index = i;
   bodies.pop_back();
+  if (--bodyObjects[&rb->object()] <= 0) bodyObjects.erase(&rb->object());
+  boundsStale = true;
   Flush();
 }
 

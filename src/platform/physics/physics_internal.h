@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -90,6 +91,7 @@ struct QueryFilter {
   // A trigger's overlap pass: leave out, before any narrow-phase work, what could never report with it.
   const PhysicsProxy* reportsWith = nullptr;
   const PhysicsImpl* impl = nullptr;
+  bool Ignores(const SceneObject& o) const;
   bool Broad(const btBroadphaseProxy* p) const;
   bool Accept(const Collider* c) const;
 };
@@ -148,6 +150,9 @@ struct PhysicsImpl {
   void AddBody(Rigidbody* rb);
   void RemoveBody(Rigidbody* rb);
 
+  // Objects holding a registered body, and how many: FindBody searches only those.
+  std::unordered_map<const SceneObject*, int> bodyObjects;
+
   // Syncing.
   Rigidbody* FindBody(const Collider& c) const;
   void Reattach(PhysicsProxy& p, Rigidbody* rb);
@@ -164,8 +169,14 @@ struct PhysicsImpl {
   float ClipToWorld(const Vec3& from, const Vec3& dir, float len) const;
   btVector3 boundsMin{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT}, boundsMax{-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
   void RecomputeBounds();
+  bool boundsStale = true;  // something was removed: the bounds may shrink
   void ExtendBounds(const btCollisionObject* o);
   void Flush();  // rebuilds dirty compounds
+  bool anyCompoundDirty = true;
+  void MarkDirty(BodyRecord& r) {
+    r.compoundDirty = true;
+    anyCompoundDirty = true;
+  }
   void SyncMoved(Collider& c);  // one collider (and its body) moved by code, seen by queries at once
   void RebuildCompound(BodyRecord& r);
   void UpdateMass(BodyRecord& r);
@@ -212,6 +223,7 @@ struct PhysicsImpl {
   // Colliders within `reach` of a convex shape at a pose (GJK distance only, no contact points): the
   // cheap test triggers need. Separation is negative for shapes that overlap.
   std::vector<Overlap> reportFound;                   // reused by the trigger pass
+  std::vector<Overlap> moverFound;                    // reused by character movers
   std::vector<const btCollisionObject*> touchFound;  // reused by Touching
   void Touching(const btConvexShape& shape, const btTransform& pose, float reach, const QueryFilter& f,
                 std::vector<Overlap>& out);

@@ -18,6 +18,12 @@ constexpr float kMaxQueryDistance = 100000.0f;
 const unsigned kRayFlags = 0;  // Bullet's default sub-simplex ray cast: the fastest here
 }  // namespace
 
+bool QueryFilter::Ignores(const SceneObject& o) const {
+  for (const SceneObject* i : ignore)
+    if (i && o.IsChildOf(i)) return true;
+  return false;
+}
+
 bool QueryFilter::Broad(const btBroadphaseProxy* p) const {
   if ((uint32_t(p->m_collisionFilterGroup) & mask) == 0) return false;
   auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
@@ -25,12 +31,17 @@ bool QueryFilter::Broad(const btBroadphaseProxy* p) const {
     auto* px = static_cast<const PhysicsProxy*>(o->getUserPointer());
     if (!triggers && px->trigger) return false;
     if (ignoreBody && px->attached == ignoreBody) return false;
+    // Left-out objects go before any narrow-phase work: a mover's sweep would otherwise start inside its
+    // own capsule each time and pay for a full penetration solve.
+    if (Ignores(px->collider->object())) return false;
     if (reportsWith && (!impl->WantsTriggerPair(*reportsWith, *px) ||
                         !impl->ReportablePair(*reportsWith->collider, *px->collider)))
       return false;
   } else if (o->getUserIndex() == kBody) {
     auto* r = static_cast<const BodyRecord*>(o->getUserPointer());
-    if (ignoreBody && r->rb == ignoreBody) return false;
+    if (r->members.empty() || (ignoreBody && r->rb == ignoreBody)) return false;
+    // Every solid collider of a body lies under the body's object.
+    if (Ignores(r->rb->object())) return false;
     if (reportsWith && reportsWith->attached == r->rb) return false;
   } else {
     return false;
@@ -42,8 +53,7 @@ bool QueryFilter::Accept(const Collider* c) const {
   if (!c) return false;
   if (!(mask & LayerBit(c->object().layer()))) return false;
   if (!triggers && c->isTrigger) return false;
-  for (const SceneObject* o : ignore)
-    if (o && c->object().IsChildOf(o)) return false;
+  if (Ignores(c->object())) return false;
   if (skip && std::find(skip->begin(), skip->end(), c) != skip->end()) return false;
   return true;
 }

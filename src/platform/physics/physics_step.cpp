@@ -32,7 +32,11 @@ void PhysicsImpl::Step(float dt) {
   for (auto& b : bodies) b->preStepVelocity = FromBt(b->body->getLinearVelocity());
   dyn.stepSimulation(dt, 0, dt);
   WriteBack();
-  SyncAll();  // triggers and other colliders carried by the bodies
+  // Only what the bodies carry moved in the step: their triggers (their solid colliders' poses were
+  // taken by WriteBack). The rest was synced just before it.
+  for (size_t i = 0; i < proxies.size(); ++i)
+    if (proxies[i]->attached && !proxies[i]->member) SyncProxy(*proxies[i]);
+  Flush();
   Report();
   syncNeeded = true;
 }
@@ -44,6 +48,10 @@ void PhysicsImpl::WriteBack() {
     SceneObject& o = b->rb->object();
     o.SetPositionAndRotation(FromBt(t.getOrigin()), glm::normalize(FromBt(t.getRotation())));
     b->version = o.transformVersion();
+    btVector3 mn, mx;
+    b->body->getAabb(mn, mx);
+    boundsMin.setMin(mn);
+    boundsMax.setMax(mx);
     for (PhysicsProxy* m : b->members) m->version = m->collider->object().transformVersion();
   }
 }

@@ -285,7 +285,7 @@ Tween Tweens::Scale(SceneObject& o, const Vec3& to, float duration) {
 Tween Tweens::MakeShake(Kind kind, SceneObject& o, float duration, const Vec3& strength, int vibrato,
                         float randomness, bool fadeOut) {
   Tween t = MakeObjectTween(kind, o, duration);
-  BuildShakeOffsets(records_[t.index_].shake, world_.random(), SafeSeconds(duration), strength, vibrato, randomness,
+  BuildShakeOffsets(records_[t.index_].shake, world_.cosmeticRandom(), SafeSeconds(duration), strength, vibrato, randomness,
                     fadeOut);
   return t;
 }

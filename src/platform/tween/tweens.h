@@ -54,7 +54,7 @@ class Tweens : public WorldSystem {
   Tween Scale(SceneObject& o, const Vec3& to, float duration);
   // Shakes of the local position (strength in units) or local rotation (strength in degrees) that end exactly
   // where they started. `vibrato`: swings per second; `randomness`: 0..180 degrees off the straight swing.
-  // The path is drawn from the world's random source when the shake is made.
+  // The path is drawn from the world's cosmetic random stream when the shake is made (never the gameplay one).
   Tween ShakePosition(SceneObject& o, float duration, float strength = 1, int vibrato = 10, float randomness = 90,
                       bool fadeOut = true);
   Tween ShakePosition(SceneObject& o, float duration, const Vec3& strength, int vibrato = 10, float randomness = 90,

@@ -74,6 +74,7 @@ ClientResult RunClient(World& world, const ClientOptions& o) {
     log::Error("the GL drawing could not start: {}", error);
     return ClientResult::Failed;
   }
+  worldRenderer.SetShadows(o.shadows);
   gl::UIRenderer uiRenderer(worldRenderer.textures());
   if (!uiRenderer.Init(error)) {
     log::Error("the GL drawing could not start: {}", error);
@@ -81,6 +82,7 @@ ClientResult RunClient(World& world, const ClientOptions& o) {
   }
   uiRenderer.Seed(ContentRoot());
   DevOverlay overlay(*window);
+  if (o.devOverlay) overlay.Toggle();
   InputBridge bridge(world);
   auto& screen = world.Service<Screen>();
   screen.SetSize(window->width(), window->height());

@@ -17,6 +17,8 @@ struct ClientOptions {
   // Run this many frames and stop (0: until the window closes); with report, print the frame timings.
   int frames = 0;
   bool report = false;
+  bool devOverlay = false;
+  bool shadows = true;  // start with the developer overlay shown (F1 toggles it)
 };
 
 enum class ClientResult { Ran, NoWindow, Failed };

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/ads/ad_network.h"
 #include "platform/input/input.h"
+#include "platform/render/gl/advert_layout.h"
 #include "platform/preferences.h"
 #include "platform/scene_object.h"
 #include "platform/ui/ui_input.h"
@@ -55,6 +57,21 @@ void InputBridge::Handle(const SDL_Event& e, int width, int height, float ratio)
   auto& input = world_.Service<Input>();
   auto& ui = world_.Service<UIInput>();
   auto point = [&](int x, int y) { return Vec2{x * ratio, height - y * ratio}; };
+  // A full-screen advert holds the screen: only its close button answers a press.
+  if (auto* ads = world_.FindService<AdService>(); ads && ads->network().screen().showing) {
+    Vec2 p{-1, -1};
+    if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID) p = point(e.button.x, e.button.y);
+    if (e.type == SDL_FINGERDOWN) p = {e.tfinger.x * width, height - e.tfinger.y * height};
+    const Rect close = gl::LayOutAdvert(width, height).close;
+    if (p.x >= close.x && p.x <= close.x + close.width && p.y >= close.y && p.y <= close.y + close.height)
+      ads->network().Close();
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
+        e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION) {
+      if (mouseDown_) ui.PointerUp(0, p);  // a press begun under the advert ends there
+      mouseDown_ = false;
+      return;
+    }
+  }
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:

@@ -205,3 +205,28 @@ TEST_F(PhysicsTest, DebugLinesOutlineEveryCollider) {
 
 }  // namespace
 }  // namespace hc::test
+
+namespace hc::test {
+namespace {
+
+// Rays are cut to the bounds of what is there; a body the simulation carries beyond them, or a collider
+// that leaves, must not be lost to that cut.
+TEST_F(PhysicsTest, RaysFollowWhatMovesOutOfTheOldBounds) {
+  Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  SceneObject* ball = Ball("Ball", {0, 1, 0}, 0.5f);
+  auto* rb = ball->GetBehaviour<Rigidbody>();
+  rb->useGravity = false;
+  rb->AddForce({0, 0, 200}, ForceMode::VelocityChange);
+  Steps(10);  // 40 units away, far beyond the floor
+  float z = ball->position().z;
+  ASSERT_GT(z, 30);
+  auto hit = physics().Raycast({0, 1, 0}, {0, 0, 1}, 100);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->object, ball);
+  world.DestroyImmediate(ball);
+  EXPECT_FALSE(physics().Raycast({0, 1, 0}, {0, 0, 1}, 100).has_value());
+  EXPECT_EQ(physics().Raycast({0, 5, 0}, {0, -1, 0})->object->name(), "Floor");
+}
+
+}  // namespace
+}  // namespace hc::test

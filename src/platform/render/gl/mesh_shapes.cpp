@@ -66,16 +66,17 @@ MeshData Sphere(float radius, float stretch, int stacks, int segments) {
 }
 
 MeshData Cylinder() {
-  MeshData m = Lathe({{0.5f, -1, 0}, {0.5f, 1, 0}}, 20);
+  const int segs = 12;
+  MeshData m = Lathe({{0.5f, -1, 0}, {0.5f, 1, 0}}, segs);
   for (float y : {-1.0f, 1.0f}) {
     uint32_t centre = static_cast<uint32_t>(m.vertices.size());
     Vec3 n{0, y, 0};
     m.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
-    for (int s = 0; s <= 20; ++s) {
-      float a = 2 * kPi * s / 20;
+    for (int s = 0; s <= segs; ++s) {
+      float a = 2 * kPi * s / segs;
       m.vertices.push_back({{0.5f * std::cos(a), y, 0.5f * std::sin(a)}, n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
     }
-    for (uint32_t s = 0; s < 20; ++s)
+    for (uint32_t s = 0; s < uint32_t(segs); ++s)
       for (uint32_t i : {centre, centre + 1 + s, centre + 2 + s}) m.indices.push_back(i);
   }
   return m;
@@ -84,8 +85,8 @@ MeshData Cylinder() {
 
 MeshData BuildPrimitive(PrimitiveKind kind) {
   switch (kind) {
-    case PrimitiveKind::Sphere: return Sphere(0.5f, 0, 12, 18);
-    case PrimitiveKind::Capsule: return Sphere(0.5f, 0.5f, 12, 18);
+    case PrimitiveKind::Sphere: return Sphere(0.5f, 0, 8, 12);
+    case PrimitiveKind::Capsule: return Sphere(0.5f, 0.5f, 8, 12);
     case PrimitiveKind::Cylinder: return Cylinder();
     case PrimitiveKind::Plane: {
       MeshData m;

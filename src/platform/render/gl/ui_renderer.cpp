@@ -4,6 +4,9 @@
 #include <cmath>
 #include <regex>
 
+#include "platform/ads/ad_network.h"
+#include "platform/ads/ad_types.h"
+
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "platform/ui/canvas.h"
@@ -183,24 +186,20 @@ void UIRenderer::DrawRaw(const SceneObject& o, const RawImage& img) {
   drawn_.push_back({o.path(), "RawImage", "", p[0].x, p[0].y, p[2].x, p[2].y});
 }
 
-void UIRenderer::DrawText(const SceneObject& o, const Text& t) {
-  if (t.text.empty()) return;
-  FontAtlas* font = FontFor(t.font.name);
-  if (!font) return;
-  UILayout lay = ComputeLayout(o);
-  const Rect r = lay.rect;
-  const float scale = t.fontSize / FontAtlas::kBaseSize;
-  const float lineHeight = (font->ascent() - font->descent() + font->lineGap()) * scale * t.lineSpacing;
+bool UIRenderer::TextRun(FontAtlas& font, const std::string& str, const Rect& r, const Mat4& toScreen, float fontSize,
+                         int alignment, float lineSpacing, const std::function<Vec4(float)>& colorAt, Rect& drawnBox) {
+  const float scale = fontSize / FontAtlas::kBaseSize;
+  const float lineHeight = (font.ascent() - font.descent() + font.lineGap()) * scale * lineSpacing;
   // Lines broken at newlines and wherever the next character would pass the right edge.
   std::vector<std::vector<uint32_t>> lines(1);
   std::vector<float> widths(1, 0);
-  for (uint32_t cp : DecodeUtf8(t.richText ? StripTags(t.text) : t.text)) {
+  for (uint32_t cp : DecodeUtf8(str)) {
     if (cp == '\n') {
       lines.emplace_back();
       widths.push_back(0);
       continue;
     }
-    float adv = font->Get(cp).advance * scale;
+    float adv = font.Get(cp).advance * scale;
     if (!lines.back().empty() && widths.back() + adv > r.width + 0.5f) {
       lines.emplace_back();
       widths.push_back(0);
@@ -209,8 +208,7 @@ void UIRenderer::DrawText(const SceneObject& o, const Text& t) {
     widths.back() += adv;
   }
   const float blockHeight = lineHeight * lines.size();
-  const int a = static_cast<int>(t.alignment);
-  const int col = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+  const int col = alignment % 3, row = alignment / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
   float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + blockHeight) * 0.5f : r.y + blockHeight;
   struct G {
     Vec2 l[4];
@@ -220,9 +218,9 @@ void UIRenderer::DrawText(const SceneObject& o, const Text& t) {
   float minY = 1e30f, maxY = -1e30f;
   for (size_t i = 0; i < lines.size(); ++i) {
     float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - widths[i]) * 0.5f : r.x + r.width - widths[i];
-    float baseline = top - lineHeight * i - font->ascent() * scale;
+    float baseline = top - lineHeight * i - font.ascent() * scale;
     for (uint32_t cp : lines[i]) {
-      const FontAtlas::Glyph& g = font->Get(cp);
+      const FontAtlas::Glyph& g = font.Get(cp);
       if (!g.empty) {
         G q;
         float x0 = x + g.x0 * scale, x1 = x + g.x1 * scale, y0 = baseline + g.y0 * scale, y1 = baseline + g.y1 * scale;
@@ -235,23 +233,69 @@ void UIRenderer::DrawText(const SceneObject& o, const Text& t) {
       x += g.advance * scale;
     }
   }
-  if (glyphs.empty()) return;
-  const Color tint = t.tint();
-  const float alpha = CanvasGroup::AlphaAt(o);
-  GLuint tex = font->Texture();
+  if (glyphs.empty()) return false;
+  GLuint tex = font.Texture();
   float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
   for (const G& q : glyphs) {
     Vec2 p[4];
     Vec4 c[4];
     for (int i = 0; i < 4; ++i) {
-      p[i] = ToScreen(lay.toScreen, q.l[i]);
-      Color vc = t.VertexColor(maxY > minY ? (q.l[i].y - minY) / (maxY - minY) : 0);
-      c[i] = {vc.r * tint.r, vc.g * tint.g, vc.b * tint.b, vc.a * tint.a * alpha};
+      p[i] = ToScreen(toScreen, q.l[i]);
+      c[i] = colorAt(maxY > minY ? (q.l[i].y - minY) / (maxY - minY) : 0);
       x0 = std::min(x0, p[i].x), x1 = std::max(x1, p[i].x), y0 = std::min(y0, p[i].y), y1 = std::max(y1, p[i].y);
     }
     Quad(tex, p, q.uv, c);
   }
-  drawn_.push_back({o.path(), "Text", t.text, x0, y0, x1, y1});
+  drawnBox = {x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
+void UIRenderer::DrawText(const SceneObject& o, const Text& t) {
+  if (t.text.empty()) return;
+  FontAtlas* font = FontFor(t.font.name);
+  if (!font) return;
+  UILayout lay = ComputeLayout(o);
+  const Color tint = t.tint();
+  const float alpha = CanvasGroup::AlphaAt(o);
+  auto colorAt = [&](float h) {
+    Color vc = t.VertexColor(h);
+    return Vec4{vc.r * tint.r, vc.g * tint.g, vc.b * tint.b, vc.a * tint.a * alpha};
+  };
+  Rect box;
+  if (TextRun(*font, t.richText ? StripTags(t.text) : t.text, lay.rect, lay.toScreen, float(t.fontSize),
+              static_cast<int>(t.alignment), t.lineSpacing, colorAt, box))
+    drawn_.push_back({o.path(), "Text", t.text, box.x, box.y, box.x + box.width, box.y + box.height});
+}
+
+void UIRenderer::DrawAdvert(const AdvertScreen& ad, int width, int height) {
+  if (!ad.showing) return;
+  const AdvertLayout lay = LayOutAdvert(width, height);
+  const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  auto box = [&](const Rect& r, Vec4 c) {
+    Vec2 p[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+    Vec4 col[4] = {c, c, c, c};
+    Quad(textures_.White(), p, uv, col);
+  };
+  box({0, 0, float(width), float(height)}, {0.05f, 0.05f, 0.08f, 1});
+  box(lay.banner, {0.85f, 0.35f, 0.1f, 1});
+  FontAtlas* font = FontFor("Default");
+  Rect ignored;
+  auto white = [](float) { return Vec4{1, 1, 1, 1}; };
+  const Mat4 id(1.0f);
+  const float unit = lay.unit;
+  if (font) {
+    const bool rewarded = ad.format == AdFormat::Rewarded;
+    TextRun(*font, rewarded ? "奖励视频广告" : "广告", lay.banner, id, 48 * unit, 4, 1, white, ignored);
+    TextRun(*font, std::to_string(static_cast<int>(std::ceil(std::max(ad.timeLeft, 0.0f)))) + " 秒", lay.countdown, id,
+            32 * unit, 2, 1, white, ignored);
+    if (rewarded)
+      TextRun(*font, ad.closeButton && ad.timeLeft > 0 ? "现在关闭将得不到奖励" : "看完广告即可获得奖励", lay.notice, id,
+              28 * unit, 4, 1, [](float) { return Vec4{1, 0.85f, 0.3f, 1}; }, ignored);
+  }
+  if (ad.closeButton) {
+    box(lay.close, {0.9f, 0.9f, 0.9f, 1});
+    if (font) TextRun(*font, "关闭", lay.close, id, 28 * unit, 4, 1, [](float) { return Vec4{0.1f, 0.1f, 0.1f, 1}; }, ignored);
+  }
 }
 
 void UIRenderer::Flush(int& drawCalls) {
@@ -309,6 +353,7 @@ void UIRenderer::Draw(World& world, int width, int height, int& drawCalls) {
       for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) walk.push_back(*it);
     }
   }
+  if (auto* ads = world.FindService<AdService>()) DrawAdvert(ads->network().screen(), width, height);
   Flush(drawCalls);
   glBindVertexArray(0);
   glDisable(GL_BLEND);

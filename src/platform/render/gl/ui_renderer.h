@@ -3,12 +3,14 @@
 // under children, earlier siblings under later ones): images (sprites, fills), raw images and texts with
 // their vertical gradient, all with the canvas groups' opacity. Everything is one vertex stream drawn in
 // as few calls as the textures allow.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/render/gl/advert_layout.h"
 #include "platform/render/gl/font_atlas.h"
 #include "platform/render/gl/shader.h"
 #include "platform/render/gl/texture_cache.h"
@@ -19,6 +21,8 @@ class SceneObject;
 class Image;
 class Text;
 class RawImage;
+struct AdvertScreen;
+struct Rect;
 }  // namespace hc
 
 namespace hc::gl {
@@ -39,6 +43,8 @@ class UIRenderer {
   // Rasterises the content's characters ahead of time in every font the content names.
   void Seed(const std::string& contentRoot);
   void Draw(World& world, int width, int height, int& drawCalls);
+  // The advertising network's full-screen advert over everything: countdown, reward notice, close button.
+  void DrawAdvert(const AdvertScreen& ad, int width, int height);
   // What the last Draw showed, in drawing order.
   const std::vector<DrawnElement>& drawn() const { return drawn_; }
 
@@ -51,6 +57,9 @@ class UIRenderer {
   void DrawImage(const SceneObject& o, const Image& img);
   void DrawRaw(const SceneObject& o, const RawImage& img);
   void DrawText(const SceneObject& o, const Text& t);
+  // Lays out and queues a string in a rectangle of local units; false when nothing is drawn.
+  bool TextRun(FontAtlas& font, const std::string& s, const Rect& r, const Mat4& toScreen, float fontSize,
+               int alignment, float lineSpacing, const std::function<Vec4(float)>& colorAt, Rect& drawnBox);
   void Flush(int& drawCalls);
 
   TextureCache& textures_;

@@ -16,42 +16,45 @@
 namespace hc::gl {
 
 namespace {
+// Lighting is worked out per vertex: the shapes are flat-faced primitives, so the picture is the same as
+// per pixel, and a software rasteriser spends far less on each pixel.
 const char* kLitVS = R"(#version 330 core
 layout(location=0) in vec3 aPos; layout(location=1) in vec3 aNormal; layout(location=2) in vec2 aUv;
 layout(location=3) in mat4 iModel; layout(location=7) in vec4 iColor; layout(location=8) in vec4 iEmission;
-uniform mat4 uViewProj; uniform mat4 uLightViewProj; uniform vec4 uUvST;
-out vec3 vNormal; out vec2 vUv; out vec4 vColor; out vec3 vEmission; out vec3 vWorld; out vec4 vLight;
+uniform mat4 uViewProj; uniform mat4 uLightViewProj; uniform vec4 uUvST; uniform vec3 uLightDir; uniform vec3 uEye;
+uniform int uUnlit;
+out vec2 vUv; out vec4 vColor; out vec3 vAmbient; out vec3 vSun; out vec3 vEmission; out vec3 vWorld; out vec3 vLight;
 void main() {
   vec4 w = iModel * vec4(aPos, 1.0);
-  vWorld = w.xyz; vNormal = mat3(iModel) * aNormal; vUv = aUv * uUvST.xy + uUvST.zw;
-  vColor = iColor; vEmission = iEmission.rgb; vLight = uLightViewProj * w;
+  vec3 n = normalize(mat3(iModel) * aNormal);
+  if (dot(n, uEye - w.xyz) < 0.0) n = -n;
+  if (uUnlit == 1) {
+    vAmbient = vec3(1.0); vSun = vec3(0.0);
+  } else {
+    vAmbient = mix(vec3(0.36, 0.34, 0.32), vec3(0.50, 0.56, 0.66), n.y * 0.5 + 0.5);
+    vSun = vec3(1.0, 0.96, 0.88) * max(dot(n, -uLightDir), 0.0) * 0.8;
+  }
+  vUv = aUv * uUvST.xy + uUvST.zw;
+  vColor = iColor; vEmission = iEmission.rgb;
+  vWorld = w.xyz;
+  vec4 l = uLightViewProj * w;
+  vLight = l.xyz / l.w * 0.5 + 0.5;
   gl_Position = uViewProj * w;
 })";
 const char* kLitFS = R"(#version 330 core
-in vec3 vNormal; in vec2 vUv; in vec4 vColor; in vec3 vEmission; in vec3 vWorld; in vec4 vLight;
-uniform sampler2D uTex; uniform sampler2DShadow uShadow; uniform vec3 uLightDir; uniform vec3 uEye;
-uniform vec3 uFogColor; uniform vec2 uFog; uniform int uUnlit; uniform int uShadows;
+in vec2 vUv; in vec4 vColor; in vec3 vAmbient; in vec3 vSun; in vec3 vEmission; in vec3 vWorld; in vec3 vLight;
+uniform sampler2D uTex; uniform sampler2DShadow uShadow; uniform vec3 uFogColor; uniform int uShadows;
+uniform vec3 uEye; uniform vec2 uFog; uniform int uTextured;
 out vec4 oColor;
 void main() {
-  vec4 base = texture(uTex, vUv) * vColor;
-  vec3 c = base.rgb;
-  if (uUnlit == 0) {
-    vec3 n = normalize(vNormal);
-    if (dot(n, uEye - vWorld) < 0.0) n = -n;
-    float ndl = max(dot(n, -uLightDir), 0.0);
-    float lit = 1.0;
-    if (uShadows == 1) {
-      vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-      if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
-        lit = texture(uShadow, vec3(p.xy, p.z - 0.0015));
-    }
-    vec3 ambient = mix(vec3(0.36, 0.34, 0.32), vec3(0.50, 0.56, 0.66), n.y * 0.5 + 0.5);
-    c = base.rgb * (ambient + vec3(1.0, 0.96, 0.88) * ndl * 0.8 * lit);
-  }
-  c += vEmission;
-  float d = length(vWorld - uEye);
-  c = mix(c, uFogColor, clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0));
-  oColor = vec4(c, base.a);
+  vec4 base = uTextured == 1 ? texture(uTex, vUv) * vColor : vColor;
+  float lit = 1.0;
+  if (uShadows == 1 && vLight.x > 0.0 && vLight.x < 1.0 && vLight.y > 0.0 && vLight.y < 1.0 && vLight.z < 1.0)
+    lit = texture(uShadow, vec3(vLight.xy, vLight.z - 0.0015));
+  vec3 c = base.rgb * (vAmbient + vSun * lit) + vEmission;
+  // Fog by the pixel's own distance: a large plane's corners say nothing of its middle.
+  float fog = clamp((length(vWorld - uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+  oColor = vec4(mix(c, uFogColor, fog), base.a);
 })";
 const char* kDepthVS = R"(#version 330 core
 layout(location=0) in vec3 aPos; layout(location=3) in mat4 iModel;
@@ -59,19 +62,20 @@ uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * iModel * vec4(aPos, 1.0); })";
 const char* kDepthFS = R"(#version 330 core
 void main() {})";
+// The view direction is linear across the screen before it is normalised, so the corners carry it.
 const char* kSkyVS = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj; uniform vec3 uEye; out vec3 vDir;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p; gl_Position = vec4(p, 0.9999, 1.0);
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = far.xyz - uEye * far.w;
+  gl_Position = vec4(p, 0.9999, 1.0);
 })";
 const char* kSkyFS = R"(#version 330 core
-in vec2 vNdc; uniform mat4 uInvViewProj; uniform vec3 uEye; uniform vec3 uTop; uniform vec3 uHorizon;
+in vec3 vDir; uniform vec3 uTop; uniform vec3 uHorizon;
 out vec4 oColor;
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uEye);
-  float t = clamp(dir.y * 2.5, 0.0, 1.0);
+  float t = clamp(normalize(vDir).y * 2.5, 0.0, 1.0);
   oColor = vec4(mix(uHorizon, uTop, sqrt(t)), 1.0);
 })";
 const char* kFlatVS = R"(#version 330 core
@@ -208,6 +212,11 @@ bool WorldRenderer::Init(std::string& error) {
 }
 
 void WorldRenderer::AddInstance(int mesh, const Material* m, const Mat4& model, const Color& tint, const Vec3& eye) {
+  // Far away, round shapes are drawn as boxes: at that size the difference is a pixel or two, and every
+  // vertex costs a software rasteriser dearly.
+  if ((mesh == int(PrimitiveKind::Sphere) || mesh == int(PrimitiveKind::Capsule) || mesh == int(PrimitiveKind::Cylinder)) &&
+      glm::length(Vec3(model[3]) - eye) > kRoundShapeDistance)
+    mesh = int(PrimitiveKind::Cube);
   BatchKey key{mesh, textures_.White(), {1, 1, 0, 0}, false, false};
   Color c = tint;
   Vec4 emission{0, 0, 0, 0};
@@ -221,7 +230,6 @@ void WorldRenderer::AddInstance(int mesh, const Material* m, const Mat4& model, 
     key.transparent = IsTransparent(*m);
     if (m->IsKeywordEnabled("_EMISSION") && m->HasProperty("_EmissionColor")) emission = V(m->GetColor("_EmissionColor"));
   }
-  (void)eye;
   auto it = std::find_if(batches_.begin(), batches_.end(), [&](const Batch& b) {
     return !(b.key < key) && !(key < b.key);
   });
@@ -319,7 +327,7 @@ void WorldRenderer::DrawBatches(bool shadowPass, const Mat4& viewProj, const Vec
     s.Set("uFog", Vec2{fogStart_, fogEnd_});
     s.Set("uTex", 0);
     s.Set("uShadow", 1);
-    s.Set("uShadows", 1);
+    s.Set("uShadows", shadows_ ? 1 : 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
@@ -328,15 +336,24 @@ void WorldRenderer::DrawBatches(bool shadowPass, const Mat4& viewProj, const Vec
   // Opaque first; then the transparent batches farthest first, each sorted back to front.
   std::vector<Batch*> order;
   for (auto& b : batches_)
-    if (!b.items.empty() && (!shadowPass || !b.key.transparent)) order.push_back(&b);
+    // Flat planes and quads cast no shadow worth drawing (the ground would fill the whole map), nor do
+    // see-through shapes.
+    if (!b.items.empty() && (!shadowPass || (!b.key.transparent && b.key.mesh != int(PrimitiveKind::Plane) &&
+                                              b.key.mesh != int(PrimitiveKind::Quad))))
+      order.push_back(&b);
   auto dist = [&](const Instance& i) { return glm::length(Vec3(i.model[3]) - eye); };
-  for (Batch* b : order)
-    if (b->key.transparent)
-      std::sort(b->items.begin(), b->items.end(), [&](const Instance& x, const Instance& y) { return dist(x) > dist(y); });
+  // Opaque shapes nearest first so hidden surfaces fail the depth test before they are shaded.
+  if (!shadowPass)
+    for (Batch* b : order)
+      std::sort(b->items.begin(), b->items.end(), [&](const Instance& x, const Instance& y) {
+        return b->key.transparent ? dist(x) > dist(y) : dist(x) < dist(y);
+      });
+  // Opaque batches by their nearest shape (so the ground, far from its own centre, comes after the
+  // buildings standing on it); transparent ones farthest first.
   std::stable_sort(order.begin(), order.end(), [&](Batch* x, Batch* y) {
     if (x->key.transparent != y->key.transparent) return !x->key.transparent;
     if (x->key.transparent) return dist(x->items.front()) > dist(y->items.front());
-    return false;
+    return !shadowPass && dist(x->items.front()) < dist(y->items.front());
   });
   bool blending = false;
   for (Batch* b : order) {
@@ -350,11 +367,25 @@ void WorldRenderer::DrawBatches(bool shadowPass, const Mat4& viewProj, const Vec
       glBindTexture(GL_TEXTURE_2D, b->key.texture);
       s.Set("uUvST", b->key.uv);
       s.Set("uUnlit", b->key.unlit ? 1 : 0);
+      s.Set("uTextured", b->key.texture != textures_.White() ? 1 : 0);
     }
-    glBufferData(GL_ARRAY_BUFFER, b->items.size() * sizeof(Instance), b->items.data(), GL_STREAM_DRAW);
+    const std::vector<Instance>* items = &b->items;
+    if (shadowPass) {
+      // Only what stands inside the shadow map's box can cast into it.
+      casters_.clear();
+      for (const Instance& i : b->items) {
+        Vec4 c = viewProj * i.model[3];
+        float reach = glm::length(Vec3(i.model[0])) + glm::length(Vec3(i.model[1])) + glm::length(Vec3(i.model[2]));
+        float margin = 1 + reach / kShadowExtent;
+        if (std::abs(c.x) <= margin && std::abs(c.y) <= margin) casters_.push_back(i);
+      }
+      if (casters_.empty()) continue;
+      items = &casters_;
+    }
+    glBufferData(GL_ARRAY_BUFFER, items->size() * sizeof(Instance), items->data(), GL_STREAM_DRAW);
     const GpuMesh& m = meshes_[std::min<size_t>(b->key.mesh, meshes_.size() - 1)];
     glBindVertexArray(m.vao);
-    glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b->items.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(items->size()));
     ++stats.drawCalls;
     if (!shadowPass) stats.instances += static_cast<int>(b->items.size());
   }
@@ -375,6 +406,7 @@ void WorldRenderer::DrawSky(const Mat4& viewProj, const Vec3& eye, const Color& 
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
 }
 
 void WorldRenderer::DrawParticles(World& world, const Mat4& viewProj, const Vec3& camRight, const Vec3& camUp,
@@ -459,26 +491,28 @@ void WorldRenderer::Draw(World& world, int width, int height, DrawStats& stats) 
 
     // The shadow map covers the ground ahead of the camera, where the player is looking.
     Vec3 centre = eye + cam->object().forward() * 25.0f;
-    const float extent = 60;
+    const float extent = kShadowExtent;
     Mat4 lightView = glm::lookAt(centre - lightDir_ * 150.0f, centre, std::abs(lightDir_.y) > 0.99f ? Vec3{0, 0, 1} : kUp);
     Mat4 lightViewProj = glm::ortho(-extent, extent, -extent, extent, 1.0f, 300.0f) * lightView;
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowSize, kShadowSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
-    DrawBatches(true, lightViewProj, eye, lightViewProj, stats);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    if (shadows_) {
+      glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+      glViewport(0, 0, kShadowSize, kShadowSize);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glEnable(GL_DEPTH_TEST);
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(2.0f, 4.0f);
+      DrawBatches(true, lightViewProj, eye, lightViewProj, stats);
+      glDisable(GL_POLYGON_OFFSET_FILL);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, width, height);
+    }
 
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
-    DrawSky(viewProj, eye, bg);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     DrawBatches(false, viewProj, eye, lightViewProj, stats);
+    // The sky last, at the far plane, so only the pixels nothing covers are shaded for it.
+    DrawSky(viewProj, eye, bg);
     DrawParticles(world, viewProj, cam->object().right(), cam->object().up(), stats);
   }
   glDisable(GL_DEPTH_TEST);

@@ -37,6 +37,8 @@ class WorldRenderer {
   // Draws every camera of the world into the current framebuffer of that size.
   void Draw(World& world, int width, int height, DrawStats& stats);
   TextureCache& textures() { return textures_; }
+  // Shadows cost a second pass over the shapes; slow machines may go without.
+  void SetShadows(bool on) { shadows_ = on; }
 
   struct Instance {
     Mat4 model;
@@ -77,13 +79,17 @@ class WorldRenderer {
   GLuint skyVao_ = 0;
   GLuint ribbonVao_ = 0, ribbonVbo_ = 0;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
-  static constexpr int kShadowSize = 2048;
+  static constexpr int kShadowSize = 1024;
+  static constexpr float kShadowExtent = 45;       // half the side of the shadowed square, metres
+  static constexpr float kRoundShapeDistance = 70;  // beyond it spheres, capsules and cylinders draw as boxes
+  std::vector<Instance> casters_;
   std::vector<Batch> batches_;
   std::vector<float> ribbon_;  // x y z, r g b a, u v per vertex, triangles
   TextureCache textures_;
   Vec3 lightDir_;
   Color fogColor_;
   float fogStart_ = 60, fogEnd_ = 400;
+  bool shadows_ = true;
 };
 
 }  // namespace hc::gl

@@ -1,0 +1,62 @@
+#include "headless_report.h"
+
+#include "core/game_manager.h"
+#include "hero/hero_kinds.h"
+#include "hero/player_ctrl.h"
+#include "platform/content.h"
+#include "platform/log.h"
+#include "platform/scene_object.h"
+#include "ui/kill_tally.h"
+
+void AddHeadlessOptions(CLI::App& app, HeadlessCli& cli) {
+  app.add_option("--crime-level", cli.crimeLevel, "headless: start at this crime level (0 to 5), so the enemy "
+                                                  "force of that level comes at once")
+      ->check(CLI::Range(0, 5));
+}
+
+namespace {
+
+// A scene that marks a spot for the hero but does not place one (a test arena) gets the configured hero there.
+void PlaceHero(hc::World& world) {
+  if (world.FindObjectOfType<hc::PlayerCtrl>()) return;
+  hc::SceneObject* spot = world.FindByName("HeroSpawn");
+  if (!spot) return;
+  const bool isHulk = hc::GameManager::Instance()->Vars().gameDefcultConfig.isHulk;
+  const char* name = hc::HeroTemplateFor(isHulk);
+  hc::SceneObject* hero = hc::Templates::Shared().Find(name);
+  if (!hero) {
+    hc::log::Error("no hero template \"{}\" to place at HeroSpawn", name);
+    return;
+  }
+  world.Clone(*hero, spot->position(), spot->rotation());
+  hc::log::Info("the scene places no hero: \"{}\" stands at HeroSpawn", name);
+}
+
+}  // namespace
+
+int RunHeadless(hc::World& world, float seconds, const HeadlessCli& cli) {
+  constexpr float kFrame = 1.0f / 60;
+  constexpr int kFramesPerLine = 60;
+  PlaceHero(world);
+  world.Tick(kFrame);  // the hero starts the game
+  hc::GameManager* gm = hc::GameManager::Instance();
+  hc::PlayerConfig& player = gm->Vars().playerConfig;
+  // The enemy spawner starts its game (crime back to 0) half a second in; the chosen level comes after it.
+  constexpr float kCrimeAppliedAt = 0.6f;
+  bool crimeApplied = cli.crimeLevel < 0;
+  hc::KillTally tally;
+  const int frames = static_cast<int>(seconds * 60);
+  int ran = 1;
+  for (; ran < frames && !world.quitRequested(); ++ran) {
+    world.Tick(kFrame);
+    if (!crimeApplied && world.time().time >= kCrimeAppliedAt) {
+      player.PlayerCrimeLv = cli.crimeLevel;
+      crimeApplied = true;
+    }
+    tally.Observe(world);
+    if (ran % kFramesPerLine == 0)
+      hc::log::Info("{:>4.0f} s  hero HP {}/{}  enemies alive {}  kills {}  crime level {}", world.time().time,
+                    player.HP, player.defcultHP, tally.alive(), tally.kills(), player.PlayerCrimeLv);
+  }
+  return ran;
+}

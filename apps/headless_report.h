@@ -1,0 +1,14 @@
+#pragma once
+// The headless run: plays the loaded scene at 60 frames a second of game time and prints a line per second
+// of what a player would see (hero hit points, enemies alive, kills, crime level).
+#include <CLI/CLI.hpp>
+
+#include "platform/world.h"
+
+struct HeadlessCli {
+  int crimeLevel = -1;  // start the game at this crime level (-1: as the game starts it)
+};
+
+void AddHeadlessOptions(CLI::App& app, HeadlessCli& cli);
+// Returns the number of frames run.
+int RunHeadless(hc::World& world, float seconds, const HeadlessCli& cli);
