@@ -997,11 +997,9 @@ J GameUI() {
   J canvas = UICanvas("Canvas");
   for (const N& p : {HudPanel(), RankUpPanel(), MessionPanel(), GameOverPanel(), SettingPanel("GAME_Scence")})
     canvas["children"].push_back(p.j);
-  J second = UICanvas("Canvas_Secound", -10);
-  N cross("zhunXin");
-  cross.At(0, 0, 96, 96).Img("Crosshair", {1, 1, 1, 1}, false).Off();
-  second["children"].push_back(cross.j);
-  return {{"objects", J::array({canvas, second, Guide()})}};
+  // The targeting overlay ("Canvas_Secound" with the crosshair "zhunXin") is a template of its own that the
+  // game scenes include beside this one.
+  return {{"objects", J::array({canvas, Guide()})}};
 }
 
 void WriteJson(const fs::path& p, const J& j) {

@@ -52,7 +52,8 @@ int GameManager::GetCoin() { return Vars().playerConfig.coin; }
 bool GameManager::GetCoin(int coinChange) {
   int& coin = Vars().playerConfig.coin;
   if (coinChange < 0 && static_cast<long long>(coin) < -static_cast<long long>(coinChange)) return false;
-  coin += coinChange;
+  // A balance at the top of its range stays there instead of wrapping to a debt the record cannot hold.
+  coin = static_cast<int>(std::min<long long>(static_cast<long long>(coin) + coinChange, std::numeric_limits<int>::max()));
   return true;
 }
 

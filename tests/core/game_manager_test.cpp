@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/event_center.h"
 #include "core/game_manager.h"
 #include "platform/log.h"
@@ -46,6 +48,12 @@ TEST_F(GameManagerTest, SpendingNeedsTheWholeAmount) {
   vars().playerConfig.coin = 50;
   EXPECT_TRUE(gm->GetCoin(-50));
   EXPECT_EQ(gm->GetCoin(), 0);
+}
+
+TEST_F(GameManagerTest, EarningAtTheTopOfTheRangeKeepsTheBalanceSaveable) {
+  vars().playerConfig.coin = std::numeric_limits<int>::max() - 5;
+  EXPECT_TRUE(gm->GetCoin(1000));
+  EXPECT_EQ(gm->GetCoin(), std::numeric_limits<int>::max());
 }
 
 TEST_F(GameManagerTest, ALiveWingmanTakesTheHit) {

@@ -117,6 +117,8 @@ SceneObject* Scenario::Spawn(std::string_view templateName, const Vec3& position
 
 SceneObject* Scenario::SpawnHero(const Vec3& position, const Vec3& eulerDegrees) {
   Joystick* stick = world_.FindObjectOfType<Joystick>();
+  // One hero at a time: a hero the scene already places gives way to the one of the configured build.
+  for (PlayerCtrl* placed : world_.FindObjectsOfType<PlayerCtrl>(true)) world_.DestroyImmediate(&placed->object());
   SceneObject* hero = Spawn(HeroTemplateFor(vars().gameDefcultConfig.isHulk), position, eulerDegrees);
   if (!hero) return nullptr;
   if (auto* ctrl = hero->GetBehaviour<PlayerCtrl>(); ctrl && !ctrl->joystick && stick)

@@ -56,7 +56,8 @@ class Scenario {
   SceneObject* Spawn(std::string_view templateName, const Vec3& position, const Vec3& eulerDegrees = {0, 0, 0});
 
   // Places the hero of the configured build (as a scene author would): its template, steered by the
-  // scene's movement joystick if it has one. Null, with a failure, when the template is missing.
+  // scene's movement joystick if it has one, in place of any hero the scene already has. Null, with a
+  // failure, when the template is missing.
   SceneObject* SpawnHero(const Vec3& position, const Vec3& eulerDegrees = {0, 0, 0});
 
   // Raises the crime level the way kills do (through the game manager's crime points).

@@ -48,6 +48,7 @@ inline const std::string& ScreensContentRoot() {
         if (e.path().filename() != "GameScene.json") fs::create_symlink(e.path(), dir / "scenes" / e.path().filename());
       std::ofstream(dir / "scenes" / "GameScene.json")
           << R"({"objects": [{"name": "GameSceneRoot"}, {"name": "GameUI", "template": "GameUI"},
+                             {"name": "Canvas_Secound", "template": "Canvas_Secound"},
                              {"name": "OrvelLoadScene", "template": "OrvelLoadScene"}]})";
     }
     ~Folder() {
