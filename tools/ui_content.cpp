@@ -1,6 +1,7 @@
-// Generates the game's screens: the sprites (drawn here into PNG files), the sprite list, the splash and
-// menu scenes, and the game scene's UI template that the game scenes include. Run from the repository root
-// (or pass it): `build/herocity_ui_content [repo]`. The output is checked in; run it again after a change here.
+// Generates the game's screens: the sprites (drawn here into PNG files under content/textures/ui), the
+// sprite list, the splash and menu scenes, and the game scene's UI template that the game scenes include.
+// Run from the repository root (or pass it): `build/herocity_ui_content [repo]`. The output is checked in;
+// run it again after a change here.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -252,6 +253,15 @@ void DrawSprites(SpriteWriter& s) {
     s.Write("Slot_Done", d);
   }
   {
+    // The backdrop the hero preview stands on.
+    Canvas2D c(256, 320);
+    for (int r = 120; r > 0; r -= 8)
+      c.Shape([r](float x, float y) { return Circle(x, y, 128, 150, static_cast<float>(r)); },
+              Rgba{90, 120, 220, static_cast<uint8_t>(12)});
+    c.Shape([](float x, float y) { return RoundRect(x, y, 128, 30, 100, 14, 14); }, Rgba{250, 210, 90, 140});
+    s.Write("HeroPreview", c);
+  }
+  {
     Canvas2D c(96, 96);
     c.Shape([](float x, float y) { return RoundRect(x, y, 48, 36, 36, 26, 6); }, Rgba{230, 60, 70, 255});
     c.Shape([](float x, float y) { return RoundRect(x, y, 48, 66, 42, 10, 4); }, Rgba{250, 90, 90, 255});
@@ -468,7 +478,7 @@ J LodingScene() {
 N MenuPanel() {
   N p = PanelRoot("MainPanel");
   N preview("PlayerShow_RawImg");
-  preview.At(-200, 0, 560, 640).Add("RawImage", {{"texture", "HeroPreview"}, {"raycastTarget", false}});
+  preview.At(-200, 0, 560, 640).Add("RawImage", {{"texture", "ui/HeroPreview"}, {"raycastTarget", false}});
   N coinBox("CoinBox");
   coinBox.At(480, 310, 260, 64).Img("Bar_Back", {1, 1, 1, 1}, false);
   N coinIcon("Icon");
@@ -616,16 +626,16 @@ N SignPanel() {
   N holder("SignItemTrans");
   holder.At(0, 40, 1000, 360);
   N slot("SignItemSlot");
-  slot.At(0, 0, 150, 170).Off();
+  slot.At(0, 0, 136, 170).Off();
   N bg("Bg");
   bg.Stretch().Img("Slot_Future", {1, 1, 1, 1}, false);
   N icon("GiftIcon");
   icon.At(0, 10, 64, 64).Img("Icon_Coin", {1, 1, 1, 1}, false);
   slot.Kid(bg)
-      .Kid(Label("SignDay", "", 0, 62, 140, 36, 24))
+      .Kid(Label("SignDay", "", 0, 62, 130, 36, 24))
       .Kid(icon)
-      .Kid(Label("RewardCount", "", 0, -40, 140, 32, 24))
-      .Kid(Label("RewardCountInfo", "", 0, -66, 140, 28, 20));
+      .Kid(Label("RewardCount", "", 0, -40, 130, 32, 24))
+      .Kid(Label("RewardCountInfo", "", 0, -66, 130, 28, 20));
   board.Kid(holder)
       .Kid(Button("GetBtn", "领取", -150, -220, 240, 80, "Btn_Yellow"))
       .Kid(Button("MoreBtn", "看视频三倍领取", 150, -220, 300, 80, "Btn_Green", 26))
@@ -643,11 +653,11 @@ N SignPanel() {
             {"noSignSprite", "Slot_Future"},          {"isSignSprite", "Slot_Today"},
             {"beRewardColor", {0.6f, 0.6f, 0.6f, 1}}, {"noRewardColor", {1, 0.9f, 0.4f, 1}},
             {"isRewardColor", {1, 1, 1, 1}},
-            {"rewardContShow", skin ? "1" : std::to_string(coins[i])},
-            {"rewardContShowInfo", skin ? "英雄：暗影游侠" : "金币"},
+            {"rewardContShow", skin ? "暗影游侠" : std::to_string(coins[i])},
+            {"rewardContShowInfo", skin ? "新英雄" : "金币"},
             {"sprite", skin ? "Icon_Gift" : "Icon_Coin"},
             {"signItemRewardType", skin ? "SKIN" : "COIN"},
-            {"bornPos", {-390.0f + 130 * i, (i % 2) * -30.0f + 15, 0}}};
+            {"bornPos", {-435.0f + 145 * i, (i % 2) * -30.0f + 15, 0}}};
     items.push_back(it);
   }
   J fields = PanelFields("签到", "MANUE_Scence", "SIGN_PANEL",
@@ -801,9 +811,29 @@ N HudPanel() {
   const char* iron[] = {"Skill_EnergyBall", "Skill_PowerUp", "Skill_Heal", "Skill_BlackHole", "Skill_Laser"};
   for (int i = 0; i < 5; ++i)
     fit.Kid(SkillButton("IronSkill" + std::to_string(i), iron[i], -150.0f + 100 * (i % 3), i < 3 ? -10 : -110, false));
+  // The fly area: its control (from the flight code) moves "FlyBtn" and swaps its up and down pictures.
   N fly("FlyBord");
-  fly.At(-500, -200, 200, 200);
-  fly.Kid(Button("FlyBtn", "飞行", 0, 0, 140, 140, "Btn_Round"));
+  fly.At(-500, -200, 200, 200).Img("Btn_Round", {1, 1, 1, 0.25f});
+  N flyKnob("FlyBtn");
+  flyKnob.At(0, 0, 130, 130);
+  N up("FlyBtn");
+  up.Stretch().Img("Btn_Round", {1, 1, 1, 1}, false);
+  up.Kid(Label("Text", "飞行", 0, 0, 120, 50, 28));
+  N down("FlyBtn (1)");
+  down.Stretch().Img("Btn_Round", {0.7f, 0.8f, 1, 1}, false).Off();
+  flyKnob.Kid(up).Kid(down);
+  N glide = Button("GlidingBtn", "滑翔", 0, 130, 140, 56, "Btn_Blue", 24);
+  glide.Off();
+  fly.Kid(flyKnob).Kid(glide);
+
+  // The movement stick of the hero.
+  N stick("MoveJoystick");
+  stick.At(-440, -230, 240, 240).Img("Btn_Round", {1, 1, 1, 0.3f});
+  N knob("Handle");
+  knob.At(0, 0, 100, 100).Img("Btn_Round", {1, 1, 1, 0.8f}, false);
+  stick.Kid(knob).Add("Joystick", {{"handle", "Handle"}, {"radius", 80}});
+  // On foot the melee hero uses the stick's place; the flying hero's fly area sits above it.
+  fly.j["position"] = {-230, -250, 0};
 
   // The melee hero: attack button and skills.
   N hulkFit("HulkFitBtn");
@@ -816,11 +846,11 @@ N HudPanel() {
     hulkSkills.Kid(SkillButton("HulkSkill" + std::to_string(i), hulk[i], -60.0f + 110 * (i % 2), 60.0f - 110 * (i / 2), true));
 
   N gifts("GiftGroup");
-  gifts.At(-560, 120, 110, 330);
+  gifts.At(-560, 60, 110, 330);
   gifts.Kid(SkillButton("GiftEnergy", "Skill_EnergyBall", 0, 110, false, false))
       .Kid(SkillButton("GiftPower", "Skill_PowerUp", 0, 0, false, false))
       .Kid(SkillButton("Heal", "Icon_Heal", 0, -110, true, false));
-  N healVideo = Button("HealVideo", "看视频回血", -420, 130, 200, 56, "Btn_Green", 22);
+  N healVideo = Button("HealVideo", "看视频回血", -400, 60, 200, 56, "Btn_Green", 22);
 
   // The mech: boarding, leaving and its controls.
   N board = Button("UpISBtn", "驾驶机甲", 200, -300, 200, 64, "Btn_Yellow", 24);
@@ -838,7 +868,7 @@ N HudPanel() {
   messionBord.At(0, 200, 700, 150).Img("Panel_Bg").Add("CanvasGroup", {{"alpha", 0}}).Off();
   messionBord.Kid(Label("Info", "", 0, 20, 640, 80, 30)).Kid(Button("OkBtn", "好的", 0, -45, 160, 52, "Btn_Yellow", 24));
 
-  p.Kid(fit).Kid(fly).Kid(hulkFit).Kid(hulkSkills).Kid(gifts).Kid(healVideo).Kid(board).Kid(leave).Kid(mech)
+  p.Kid(stick).Kid(fit).Kid(fly).Kid(hulkFit).Kid(hulkSkills).Kid(gifts).Kid(healVideo).Kid(board).Kid(leave).Kid(mech)
       .Kid(messionBord);
 
   J e = J::array();
@@ -848,7 +878,7 @@ N HudPanel() {
   e.push_back(Entry("SettingBtn", "OnSettingBtnDown"));                      // 3
   for (int i = 0; i < 5; ++i) e.push_back(Entry("FitBord/IronSkill" + std::to_string(i), "OnSkillBtnDown", i + 1));  // 4-8
   e.push_back(Entry("HealVideo", "OnSkillBtnDown", 9));                      // 9
-  e.push_back(Entry("FlyBord/FlyBtn"));                                       // 10: the flight control's own
+  e.push_back(Entry("FlyBord/GlidingBtn"));                                   // 10: the flight control's glide toggle
   e.push_back(Entry("IsFit/IsRocketBtn", "OnRocketIsBtnDown"));               // 11
   e.push_back(Entry("IsFit/IsFireBtn"));                                      // 12: press and release
   e.push_back(Entry("GiftGroup/GiftPower", "OnSkillBtnDown", 2));             // 13
@@ -988,11 +1018,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no content folder under %s\n", root.string().c_str());
     return 1;
   }
-  SpriteWriter sprites(content / "ui" / "sprites");
+  // The pictures go where the client looks for textures (content/textures/<name>.png).
+  fs::remove_all(content / "textures" / "ui");
+  SpriteWriter sprites(content / "textures" / "ui");
   DrawSprites(sprites);
   J list = J::object();
   for (const SpriteOut& s : sprites.out)
-    list[s.name] = {{"size", {s.w, s.h}}, {"texture", "ui/sprites/" + s.name + ".png"}};
+    list[s.name] = {{"size", {s.w, s.h}}, {"texture", "ui/" + s.name}};
   WriteJson(content / "ui" / "sprites.json", {{"sprites", list}});
   WriteJson(content / "scenes" / "LodingScene.json", LodingScene());
   WriteJson(content / "scenes" / "ManueScene.json", ManueScene());

@@ -2,8 +2,9 @@
 // The world: every scene object, stepped by the caller one frame at a time.
 //
 // Tick(dt) runs, in order: input (systems' BeginFrame), pending Starts, fixed steps (FixedUpdate, then the
-// physics systems) from an accumulator, Update, sequences and scheduled calls, systems' AfterUpdate (tweens,
-// animation, agents), LateUpdate, systems' AfterLateUpdate, end-of-frame sequences, then destruction.
+// systems' fixed steps: navigation agents, physics) from an accumulator, Update, sequences and scheduled
+// calls, systems' AfterUpdate (tweens, animation), LateUpdate, systems' AfterLateUpdate, end-of-frame
+// sequences, then destruction.
 #include <functional>
 #include <memory>
 #include <string>

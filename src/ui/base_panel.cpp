@@ -92,10 +92,8 @@ void BasePanel::InitBtnInfo() {
 }
 
 SceneObject* BasePanel::GetPanel(PanelType kind, bool gameFalse) {
-  ScenceType scene = panelInfo.scenceType;
   object().SetActive(gameFalse);
   SceneObject* target = GetPanel(kind);
-  (void)scene;
   if (target) target->SetActive(true);
   return target;
 }

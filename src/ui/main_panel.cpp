@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/ads_manager.h"
+#include "city/artical_tag.h"
 #include "core/audio_manager.h"
 #include "core/event_center.h"
 #include "core/game_manager.h"
@@ -45,6 +46,12 @@ void SetActiveChild(Button* b, std::string_view child, bool on) {
 void MainPanel::InitPanelType() {
   BasePanel::InitPanelType();
   Show();
+  // Only this build's hero kind has controls on screen.
+  const bool hulk = GM().Vars().gameDefcultConfig.isHulk;
+  SetGroup("HulkFitBtn", hulk);
+  SetGroup("HulkSkillBtnGroup", hulk);
+  SetGroup("FitBord", !hulk);
+  SetGroup("FlyBord", !hulk);
   InintJiNenngBtn();
   if (SceneObject* board = Node("MessionBord")) messionBord = board->handle();
   EventCenter::AddListener(EventCentType::MESSION_UI, CallBack<std::string>(this, &MainPanel::MessionUIShow));
@@ -224,13 +231,9 @@ void MainPanel::OnClearCirmleBtnDown() {
   using ToolTypes::EnemyType;
   const EnemyType order[] = {EnemyType::装甲车, EnemyType::普通敌人, EnemyType::武装直升机, EnemyType::坦克};
   std::vector<std::vector<ObjectRef>> lists(std::size(order));
-  for (Behaviour* tag : world().FindObjectsOfType<Behaviour>()) {
-    if (std::string_view(tag->TypeName()) != "ArticalTag") continue;
-    const Json fields = tag->WriteFields();
+  for (ArticalTag* tag : world().FindObjectsOfType<ArticalTag>())
     for (size_t k = 0; k < std::size(order); ++k)
-      for (const auto& [name, value] : fields.items())
-        if (value.is_string() && value.get<std::string>() == NameOf(order[k])) lists[k].push_back(tag->object().handle());
-  }
+      if (tag->enemyType == order[k]) lists[k].push_back(tag->object().handle());
   for (const auto& list : lists)
     for (const ObjectRef& o : list)
       if (SceneObject* target = o.get()) world().SendMessage(*target, "BeAttack", 1000);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +61,25 @@ bool Near(std::array<int, 3> c, std::array<int, 3> want, int tolerance) {
   for (int i = 0; i < 3; ++i)
     if (std::abs(c[i] - want[i]) > tolerance) return false;
   return true;
+}
+
+// The share of a rectangle's pixels that differ from its most common colour: a text's ink over its
+// background.
+double InkShare(const Picture& pic, const hc::Json& r) {
+  std::map<int, int> counts;
+  std::vector<std::array<int, 3>> px;
+  for (int y = std::max(0, int(r[1])); y < std::min(pic.h, int(r[3])); ++y)
+    for (int x = std::max(0, int(r[0])); x < std::min(pic.w, int(r[2])); ++x) {
+      auto c = pic.At(x, y);
+      px.push_back(c);
+      ++counts[(c[0] >> 4) << 8 | (c[1] >> 4) << 4 | c[2] >> 4];
+    }
+  if (px.empty()) return 0;
+  int key = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  std::array<int, 3> bg{((key >> 8) & 15) * 16 + 8, ((key >> 4) & 15) * 16 + 8, (key & 15) * 16 + 8};
+  int ink = 0;
+  for (auto& c : px) ink += Near(c, bg, 48) ? 0 : 1;
+  return double(ink) / px.size();
 }
 
 const hc::Json* Element(const hc::Json& drawn, const std::string& pathEnd) {
@@ -170,13 +191,28 @@ TEST(ClientUnderXvfb, DrawsTheGameSceneAndTheScreens) {
   auto top = pic.At(640, 715);
   EXPECT_GT(top[2], top[0]);
 
-  // The menu scene draws too (its panels arrive with the menu itself).
-  const std::string menu = dir + "/menu.png";
-  fs::remove(menu);
-  Outcome m = Shell(UnderXvfb(Game("--content " + content + " --data-dir " + dir + "/data --scene ManueScene "
-                               "--screenshot " + menu + " --at 0.1")));
-  EXPECT_EQ(m.code, 0) << m.output;
-  EXPECT_EQ(Picture::Load(menu).w, 1280);
+  // The game's own menu and game scene: drawn, and the Chinese text on top has ink in its rectangle.
+  for (const char* scene : {"ManueScene", "GameScene"}) {
+    const std::string file = dir + "/" + scene + ".png";
+    fs::remove(file);
+    Outcome m = Shell(UnderXvfb(Game("--content " + content + " --data-dir " + dir + "/data --scene " + scene +
+                                     " --screenshot " + file + " --at 0.2")));
+    ASSERT_EQ(m.code, 0) << m.output;
+    Picture shot = Picture::Load(file);
+    ASSERT_EQ(shot.w, 1280) << scene;
+    hc::Json list = hc::Json::parse(std::ifstream(file + ".json"));
+    // The last text drawn with Chinese characters lies over whatever was drawn before it. Chinese
+    // characters start with a lead byte of 0xE3 or more in UTF-8; signs such as the close button's
+    // multiplication sign do not count.
+    const hc::Json* top = nullptr;
+    for (const auto& e : list["elements"]) {
+      std::string t = e["text"];
+      auto chinese = [](char c) { return static_cast<unsigned char>(c) >= 0xE3; };
+      if (e["kind"] == "Text" && std::any_of(t.begin(), t.end(), chinese)) top = &e;
+    }
+    ASSERT_NE(top, nullptr) << scene;
+    EXPECT_GT(InkShare(shot, (*top)["rect"]), 0.04) << scene << ": " << (*top)["text"];
+  }
 
   // A display whose GL is older than 3.3: said plainly, and the game goes on headless.
   Outcome old = Shell(UnderXvfb("env MESA_GL_VERSION_OVERRIDE=3.0 " +

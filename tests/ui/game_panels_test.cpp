@@ -1,3 +1,5 @@
+#include "city/artical_tag.h"
+#include "platform/behaviour_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "ui/main_panel.h"
@@ -7,6 +9,16 @@
 
 namespace hc::test {
 namespace {
+
+// Counts the damage an object is sent.
+class DamageProbe : public Behaviour {
+ public:
+  HC_FIELDS(DamageProbe)
+  HC_OPERATIONS(BeAttack)
+  void BeAttack(int d) { damage += d; }
+  int damage = 0;
+};
+HC_REGISTER_BEHAVIOUR(DamageProbe);
 
 const char* kHud = "GameUI/Canvas/MainPanel/";
 
@@ -128,8 +140,19 @@ TEST_F(GamePanelsTest, TheHudShowsTheHeroAndSellsTheClearingOfCrime) {
   ASSERT_TRUE(Shown(H("ClearCrimeGroup")));
   Tap(H("ClearCrimeGroup/ClearCrimeBtn"));
   EXPECT_EQ(p.PlayerCrimeLv, 1);  // too few coins: nothing happens
+  using ToolTypes::EnemyType;
+  const std::pair<EnemyType, int> kinds[] = {{EnemyType::装甲车, 1000}, {EnemyType::普通敌人, 1000},
+                                             {EnemyType::武装直升机, 1000}, {EnemyType::坦克, 1000},
+                                             {EnemyType::NPC, 0}, {EnemyType::RPG敌人, 0}};
+  std::vector<DamageProbe*> probes;
+  for (auto [kind, expected] : kinds) {
+    SceneObject* o = world.CreateObject("Tagged");
+    o->AddBehaviour<ArticalTag>()->enemyType = kind;
+    probes.push_back(o->AddBehaviour<DamageProbe>());
+  }
   p.coin = 1000;
   Tap(H("ClearCrimeGroup/ClearCrimeBtn"));
+  for (size_t i = 0; i < probes.size(); ++i) EXPECT_EQ(probes[i]->damage, kinds[i].second) << i;
   EXPECT_EQ(p.coin, 0);
   EXPECT_EQ(p.PlayerCrimeLv, 0);
   EXPECT_FALSE(Shown(H("ClearCrimeGroup")));

@@ -4,6 +4,8 @@
 // middle of a control.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ads/ads_manager.h"
@@ -28,10 +30,40 @@ namespace hc::test {
 
 inline constexpr float kFrame = 1.0f / 60;
 
+// The shipped content, except that the game scene is only what the game scenes include for their screens
+// (the HUD, the end panels and the loader), so these tests do not build the whole city each time.
+inline const std::string& ScreensContentRoot() {
+  namespace fs = std::filesystem;
+  struct Folder {
+    fs::path dir;
+    Folder() {
+      const fs::path shipped = HEROCITY_CONTENT_DIR;
+      // One folder per test process: the suite's tests run side by side.
+      dir = fs::path(HEROCITY_TEST_BIN_DIR) / ("screens_content_" + std::to_string(::getpid()));
+      fs::remove_all(dir);
+      fs::create_directories(dir / "scenes");
+      for (const auto& e : fs::directory_iterator(shipped))
+        if (e.path().filename() != "scenes") fs::create_symlink(e.path(), dir / e.path().filename());
+      for (const auto& e : fs::directory_iterator(shipped / "scenes"))
+        if (e.path().filename() != "GameScene.json") fs::create_symlink(e.path(), dir / "scenes" / e.path().filename());
+      std::ofstream(dir / "scenes" / "GameScene.json")
+          << R"({"objects": [{"name": "GameSceneRoot"}, {"name": "GameUI", "template": "GameUI"},
+                             {"name": "OrvelLoadScene", "template": "OrvelLoadScene"}]})";
+    }
+    ~Folder() {
+      std::error_code ec;
+      fs::remove_all(dir, ec);
+    }
+  };
+  static const Folder folder;
+  static const std::string root = folder.dir.string();
+  return root;
+}
+
 class UiSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetContentRoot(HEROCITY_CONTENT_DIR);
+    SetContentRoot(ScreensContentRoot());
     EventCenter::Clear();
     RunLevel() = 0;
     Templates::Shared().Clear();

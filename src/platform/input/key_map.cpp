@@ -13,8 +13,10 @@ KeyMap::KeyMap() : bindings_(Defaults()) {}
 
 std::map<std::string, std::string> KeyMap::Defaults() {
   // The HUD's own button names: flight, the melee attack, and the skill row on the number keys.
-  return {{"space", "FlyBtn"}, {"j", "HulkFitBtn"}, {"escape", "SettingBtn"}, {"1", "SkillBtn1"},
-          {"2", "SkillBtn2"},  {"3", "SkillBtn3"},  {"4", "SkillBtn4"},       {"5", "SkillBtn5"}};
+  return {{"space", "FlyBtn"},         {"j", "HulkFitBtn"},         {"escape", "SettingBtn"},
+          {"1", "SkillBtn1"},           {"2", "SkillBtn2"},          {"3", "SkillBtn3"},
+          {"4", "SkillBtn4"},           {"5", "SkillBtn5"},          {"gamepad a", "FlyBtn"},
+          {"gamepad x", "HulkFitBtn"},  {"gamepad start", "SettingBtn"}};
 }
 
 std::string KeyMap::Target(const std::string& key) const {

@@ -44,7 +44,11 @@ GLuint TextureCache::Find(const std::string& name) {
   if (name.empty()) return White();
   auto it = textures_.find(name);
   if (it != textures_.end()) return it->second;
-  const std::string path = ContentRoot() + "/textures/" + name + ".png";
+  // A name with an extension is a file under the content folder ("ui/sprites/Btn_Blue.png"); any other
+  // name, with or without folders ("ui/Btn_Blue", "Asphalt"), is a picture of content/textures.
+  const size_t slash = name.rfind('/');
+  const bool isFile = name.find('.', slash == std::string::npos ? 0 : slash) != std::string::npos;
+  const std::string path = ContentRoot() + "/" + (isFile ? name : "textures/" + name + ".png");
   int w = 0, h = 0, n = 0;
   stbi_set_flip_vertically_on_load(1);
   unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);

@@ -257,6 +257,7 @@ void UIRenderer::DrawText(const SceneObject& o, const Text& t) {
   UILayout lay = ComputeLayout(o);
   const Color tint = t.tint();
   const float alpha = CanvasGroup::AlphaAt(o);
+  if (t.EffectiveColor().a <= 0.001f && t.VertexColor(1).a * tint.a * alpha <= 0.001f) return;
   auto colorAt = [&](float h) {
     Color vc = t.VertexColor(h);
     return Vec4{vc.r * tint.r, vc.g * tint.g, vc.b * tint.b, vc.a * tint.a * alpha};
