@@ -44,10 +44,10 @@ GLuint TextureCache::Find(const std::string& name) {
   if (name.empty()) return White();
   auto it = textures_.find(name);
   if (it != textures_.end()) return it->second;
-  // A name with a folder or an extension is a file under the content folder ("ui/sprites/Btn_Blue.png");
-  // a bare name is a picture of content/textures.
-  const bool isPath = name.find('/') != std::string::npos || name.find('.') != std::string::npos;
-  const std::string path = ContentRoot() + "/" + (isPath ? name : "textures/" + name + ".png");
+  // A name is a picture of content/textures, folders allowed ("ui/Btn_Blue"); a name with its extension is
+  // a file anywhere under the content folder.
+  const bool isFile = std::string_view(name).ends_with(".png");
+  const std::string path = ContentRoot() + "/" + (isFile ? name : "textures/" + name + ".png");
   int w = 0, h = 0, n = 0;
   stbi_set_flip_vertically_on_load(1);
   unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
