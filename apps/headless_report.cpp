@@ -1,6 +1,7 @@
 #include "headless_report.h"
 
 #include "core/game_manager.h"
+#include "hero/hero_content_check.h"
 #include "hero/hero_kinds.h"
 #include "hero/player_ctrl.h"
 #include "platform/content.h"
@@ -16,10 +17,13 @@ void AddHeadlessOptions(CLI::App& app, HeadlessCli& cli) {
 
 namespace {
 
-// A scene that marks a spot for the hero but does not place one (a test arena) gets the configured hero there.
+// A scene that only marks the hero's spot (the arena's "HeroSpawn", or a stand-in tagged "Player") gets the
+// configured hero there, so the headless run has someone for the enemies to come for.
 void PlaceHero(hc::World& world) {
   if (world.FindObjectOfType<hc::PlayerCtrl>()) return;
   hc::SceneObject* spot = world.FindByName("HeroSpawn");
+  hc::SceneObject* standIn = spot ? nullptr : world.FindWithTag("Player");
+  if (!spot) spot = standIn;
   if (!spot) return;
   const bool isHulk = hc::GameManager::Instance()->Vars().gameDefcultConfig.isHulk;
   const char* name = hc::HeroTemplateFor(isHulk);
@@ -28,14 +32,18 @@ void PlaceHero(hc::World& world) {
     hc::log::Error("no hero template \"{}\" to place at HeroSpawn", name);
     return;
   }
-  world.Clone(*hero, spot->position(), spot->rotation());
-  hc::log::Info("the scene places no hero: \"{}\" stands at HeroSpawn", name);
+  world.Clone(*hero, spot->position() + hc::Vec3(0, 1.1f, 0), spot->rotation());
+  hc::log::Info("the scene places no hero: \"{}\" stands at \"{}\"", name, spot->name());
+  if (standIn) world.DestroyImmediate(standIn);
 }
 
 }  // namespace
 
 int RunHeadless(hc::World& world, float seconds, const HeadlessCli& cli) {
   constexpr float kFrame = 1.0f / 60;
+  // A hero or overlay missing a part it needs is refused before anything runs (throws ContentError).
+  hc::CheckHeroContent(hc::Templates::Shared().world().roots(), "content/templates");
+  hc::CheckHeroContent(world.roots(), world.activeSceneName());
   constexpr int kFramesPerLine = 60;
   PlaceHero(world);
   world.Tick(kFrame);  // the hero starts the game

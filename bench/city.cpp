@@ -6,6 +6,7 @@
 #include "city_generator.h"
 #include "core/game_manager.h"
 #include "core/manager_vars.h"
+#include "city/city_navigation.h"
 #include "city/npc_ctrl.h"
 #include "enemies/sliode_enemy_ctrl.h"
 #include "platform/content.h"
@@ -25,9 +26,13 @@ void BM_GenerateCity(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateCity)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-std::unique_ptr<World> LoadCity() {
+// With `cityResolution` the world's mesh settings are already the city's (as on every load of the scene
+// after the first); without, the engine's defaults (the first load: the mesh is made from the staged scene
+// before the scene's CityNavigation can set them).
+std::unique_ptr<World> LoadCity(bool cityResolution = true) {
   auto world = std::make_unique<World>(WorldOptions{7});
   Templates::Shared().EnsureLoaded();
+  if (cityResolution) NavMesh::Of(*world).settings().cellSize = CityNavigation{}.cellSize;
   world->Service<SceneManager>().LoadScene("GameScene");
   return world;
 }
@@ -36,8 +41,8 @@ void BM_LoadGameScene(benchmark::State& state) {
   Templates::Shared().EnsureLoaded();
   size_t objects = 0;
   for (auto _ : state) {
-    auto world = LoadCity();
-    world->Tick(1.0f / 60);  // the first frame: navigation mesh, starts
+    auto world = LoadCity(state.range(0) != 0);
+    world->Tick(1.0f / 60);  // the first frame: starts
     objects = world->objectCount();
     state.PauseTiming();
     world.reset();
@@ -45,13 +50,12 @@ void BM_LoadGameScene(benchmark::State& state) {
   }
   state.counters["objects"] = double(objects);
 }
-BENCHMARK(BM_LoadGameScene)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadGameScene)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CityNavMeshBuild(benchmark::State& state) {
   auto world = LoadCity();
   NavMesh& nav = NavMesh::Of(*world);
   for (auto _ : state) benchmark::DoNotOptimize(nav.Build());
-  state.counters["tiles"] = double(nav.tileCount());
   state.counters["polygons"] = double(nav.polygonCount());
 }
 BENCHMARK(BM_CityNavMeshBuild)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "core/manager_vars.h"
+#include "hero/hero_content_check.h"
 #include "hero/hero_kinds.h"
 #include "hero/hero_rig.h"
 #include "platform/content.h"
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
     for (const hc::HeroKind& kind : hc::kHeroKinds) {
       auto rigged = hc::HeroRig::RigModelFile(hc::HeroModelPath(kind), res, kind.isHulk);
       if (!rigged) return 1;
+      // What the game will load must hold together: the rig's result passes the hero content check.
+      hc::World staged(hc::WorldOptions{1, true});
+      hc::CheckHeroContent(hc::BuildObjects(*rigged, hc::HeroTemplatePath(kind), staged), hc::HeroTemplatePath(kind));
       const std::string out = hc::HeroTemplatePath(kind);
       std::ofstream(out) << rigged->dump(2) << "\n";
       std::cout << "rigged " << out << "\n";

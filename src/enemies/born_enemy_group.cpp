@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "city/car_ctrl.h"
 #include "core/game_manager.h"
 #include "enemies/ground_movement.h"
 #include "enemies/sliode_enemy_ctrl.h"
@@ -112,6 +113,9 @@ Sequence BornEnemyGroup::MissionWave() {
       log::Info("生成敌人");
       SceneObject* e = world().Clone(*tmpl, at->position(), Quat{1, 0, 0, 0});
       if (i == 0) Configure(e, true);
+      // Cars to destroy know their group.
+      if (i == 3)
+        if (auto* car = e->GetBehaviourInChildren<CarCtrl>(true)) car->bornEnemyGroup = object().handle();
       e->SetActive(true);
       if (SceneObject* npc = object().Find("Npc")) e->SetParent(npc);
       enemyList.push_back(e->handle());

@@ -36,7 +36,7 @@ void SoldierEnemyAnimCtrl::DesThis() { world().Destroy(&object()); }
 
 void SoldierEnemyAnimCtrl::OnDisable() {
   if (BornEnemyGroup* g = bornEnemyGroup.get()) g->Leave(object());
-  if (auto* roster = dynamic_cast<IEnemyRoster*>(bornEnemyGroupT.get())) roster->Leave(object());
+  if (TrafficSystem_NPC* footpath = bornEnemyGroupT.get()) LeaveList(footpath->enemyList, object());
   world().Destroy(&object());
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "enemies/base_animator_ctrl.h"
+#include "city/traffic_system_npc.h"
 #include "enemies/born_enemy_group.h"
 
 namespace hc {
@@ -12,7 +13,7 @@ namespace hc {
 class SoldierEnemyAnimCtrl : public BaseAnimatorCtrl {
  public:
   Handle<BornEnemyGroup> bornEnemyGroup;
-  Handle<Behaviour> bornEnemyGroupT;  // the pedestrian-style spawner whose list holds this soldier
+  Handle<TrafficSystem_NPC> bornEnemyGroupT;  // the footpath spawner whose list holds this soldier
   HC_FIELDS_BASE(SoldierEnemyAnimCtrl, BaseAnimatorCtrl, bornEnemyGroup, bornEnemyGroupT)
   HC_OPERATIONS(DesThis)
 
@@ -22,8 +23,7 @@ class SoldierEnemyAnimCtrl : public BaseAnimatorCtrl {
   void SetAnimtorParametar(std::string_view name, bool value);
   void SetAnimtorParametar(std::string_view name);
   void BornInit(BornEnemyGroup* group) { bornEnemyGroup = Handle<BornEnemyGroup>(group); }
-  // A spawner of the city's pedestrian kind (it implements IEnemyRoster).
-  void BornInit(Behaviour* trafficSystemNpc) { bornEnemyGroupT = Handle<Behaviour>(trafficSystemNpc); }
+  void BornInit(TrafficSystem_NPC* footpath) { bornEnemyGroupT = Handle<TrafficSystem_NPC>(footpath); }
   void DesThis();
 
   void OnDisable() override;

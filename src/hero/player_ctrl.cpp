@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "ads/ads_manager.h"
 #include "core/audio_manager.h"
 #include "core/game_manager.h"
 #include "core/pos_look_at.h"
 #include "platform/behaviour_registry.h"
-#include "platform/log.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/scene_object.h"
@@ -187,7 +187,7 @@ Sequence PlayerCtrl::LookAudio() {
       if (achievements.size() > 1) achievements[1].isFinish = true;
     }
     if (auto& request = InterstitialRequest()) request("无");
-    else log::Info("interstitial advert requested (\"无\"), no advert service yet");
+    else AdsManager::Instance()->ADSInterstitialShow("无");
   }
 }
 

@@ -49,8 +49,8 @@ class PlayerCtrl : public Behaviour {
   // The flight climb was tuned at this frame time; the climb rate stays what it was there at any frame rate.
   static constexpr float kClimbTuningFrame = 1.0f / 60;
 
-  // The seam through which the advert timer asks for an interstitial advert (placement label). The ads
-  // manager installs it when it starts; until then a request is only written to the log.
+  // Where the advert timer's interstitial requests go (placement label) instead of the ads manager, when
+  // set: tools and tests that must not reach the advert network.
   static std::function<void(std::string_view placement)>& InterstitialRequest();
 
   void Awake() override;

@@ -167,7 +167,9 @@ OperationTable MergeOperations(const OperationTable& base, std::initializer_list
     return table;                                                                                \
   }
 
-// The field list of a behaviour deriving directly from another behaviour class `Base`.
+// The field list of a behaviour deriving directly from another behaviour class `Base`. It declares public
+// members and leaves the class in a public section, whatever section it was written in: members after
+// it are public unless a `private:` or `protected:` follows. Write it at the top of the class's public part.
 #define HC_FIELDS_BASE(Type, Base, ...)                                                   \
  public:                                                                                  \
   using ThisType = Type;                                                                  \

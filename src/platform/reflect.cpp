@@ -15,6 +15,9 @@ std::string ReadContext::Where() const {
 
 void ReadContext::Fail(const std::string& what) const { throw ContentError(Where() + ": " + what); }
 
+std::string JsonText(const Json& j) { return j.dump(); }
+Json ParseJsonText(const std::string& text) { return Json::parse(text, nullptr, false); }
+
 void QueueRef(const Json& j, ReadContext& ctx, std::function<bool(SceneObject*)> assign) {
   if (j.is_null()) {
     assign(nullptr);
@@ -35,6 +38,12 @@ std::string DescribeObject(SceneObject* o) {
   if (&o->world() == &Templates::Shared().world() && !o->parent()) return "template:" + o->name();
   return "/" + o->path();
 }
+
+#define HC_PP_INSTANTIATE_FIELD_TYPE(T)                       \
+  template void ReadValue<T>(const Json&, T&, ReadContext&); \
+  template Json WriteValue<T>(const T&);
+HC_PP_COMMON_FIELD_TYPES(HC_PP_INSTANTIATE_FIELD_TYPE)
+#undef HC_PP_INSTANTIATE_FIELD_TYPE
 
 SceneObject* DescribeOwner(Behaviour* b) { return b ? &b->object() : nullptr; }
 

@@ -10,7 +10,6 @@
 #include <functional>
 #include <limits>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -18,12 +17,11 @@
 #include <vector>
 
 #include "platform/handle.h"
+#include "platform/json.h"
 #include "platform/macros.h"
 #include "platform/math.h"
 
 namespace hc {
-
-using Json = nlohmann::json;
 
 // A content file that cannot be used: carries one message naming the file, the object and the field.
 class ContentError : public std::runtime_error {
@@ -90,6 +88,10 @@ struct EnumName {
 };
 template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires(E e) { EnumNames(e); };
+
+// JSON to text and back, compiled once here rather than in every file with a field list.
+std::string JsonText(const Json& j);
+Json ParseJsonText(const std::string& text);  // a discarded value if it is not JSON
 
 // A resolver turning a reference path into a handle once the file is complete (see content loading).
 void QueueRef(const Json& j, ReadContext& ctx, std::function<bool(SceneObject*)> assign);
@@ -175,7 +177,7 @@ void ReadValue(const Json& j, T& out, ReadContext& ctx) {
                           (j.get<long long>() < 0 ||
                            static_cast<unsigned long long>(j.get<long long>()) <=
                                static_cast<unsigned long long>(std::numeric_limits<T>::max()));
-    if (!fits) ctx.Fail("the number " + j.dump() + " is out of range");
+    if (!fits) ctx.Fail("the number " + JsonText(j) + " is out of range");
     out = j.get<T>();
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!j.is_number()) ctx.Fail("expected a number");
@@ -184,7 +186,7 @@ void ReadValue(const Json& j, T& out, ReadContext& ctx) {
       double d = j.get<double>();
       if (!(d >= -static_cast<double>(std::numeric_limits<T>::max()) &&
             d <= static_cast<double>(std::numeric_limits<T>::max())))
-        ctx.Fail("the number " + j.dump() + " is out of range");
+        ctx.Fail("the number " + JsonText(j) + " is out of range");
     }
     out = j.get<T>();
   } else if constexpr (std::is_same_v<T, std::string>) {
@@ -197,7 +199,7 @@ void ReadValue(const Json& j, T& out, ReadContext& ctx) {
       if constexpr (NamedEnum<T>) {
         bool known = false;
         for (const auto& e : EnumNames(T{})) known = known || static_cast<std::underlying_type_t<T>>(e.value) == raw;
-        if (!known) ctx.Fail("no enumeration value is " + j.dump());
+        if (!known) ctx.Fail("no enumeration value is " + JsonText(j));
       }
       out = static_cast<T>(raw);
     } else if constexpr (NamedEnum<T>) {
@@ -261,7 +263,7 @@ void ReadValue(const Json& j, T& out, ReadContext& ctx) {
       if constexpr (std::is_same_v<typename T::key_type, std::string>) {
         key = it.key();
       } else {
-        ReadValue(Json::parse(it.key(), nullptr, false), key, ctx);
+        ReadValue(ParseJsonText(it.key()), key, ctx);
       }
       ReadValue(it.value(), out[key], ctx);
     }
@@ -303,7 +305,7 @@ Json WriteValue(const T& v) {
     Json o = Json::object();
     for (const auto& [k, e] : v) {
       if constexpr (std::is_same_v<typename T::key_type, std::string>) o[k] = WriteValue(e);
-      else o[WriteValue(k).dump()] = WriteValue(e);
+      else o[JsonText(WriteValue(k))] = WriteValue(e);
     }
     return o;
   } else if constexpr (requires { WriteContent(v); }) {
@@ -361,6 +363,18 @@ Json DescribeHandle(const Handle<T>& h) {
     return b.get() ? Json(DescribeObject(DescribeOwner(b.get()))) : Json(nullptr);
   }
 }
+// The field types nearly every behaviour uses are read and written by code compiled once, in reflect.cpp,
+// rather than in every file that holds a field list (most of a game file's compile time went there).
+#define HC_PP_COMMON_FIELD_TYPES(X)                                                                    \
+  X(bool) X(int) X(unsigned) X(long long) X(float) X(double) X(std::string) X(Vec2) X(Vec3) X(Vec4)   \
+  X(Quat) X(Color) X(ObjectRef) X(std::vector<int>) X(std::vector<float>) X(std::vector<std::string>) \
+  X(std::vector<Vec3>) X(std::vector<ObjectRef>)
+#define HC_PP_EXTERN_FIELD_TYPE(T)                                   \
+  extern template void ReadValue<T>(const Json&, T&, ReadContext&); \
+  extern template Json WriteValue<T>(const T&);
+HC_PP_COMMON_FIELD_TYPES(HC_PP_EXTERN_FIELD_TYPE)
+#undef HC_PP_EXTERN_FIELD_TYPE
+
 }  // namespace hc
 
 #define HC_PP_FIELD_VISIT(f) v(#f, f);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <set>
 
+#include "platform/behaviour_registry.h"
 #include "platform/guarded.h"
 #include "platform/log.h"
 
@@ -485,15 +487,40 @@ bool World::FirstReport(const char* kind, const char* what) {
   return true;
 }
 
+namespace {
+// Every operation name some registered kind lists, gathered once: a name outside it is most likely a typo.
+bool AnyKindListsOperation(std::string_view name) {
+  static const std::set<std::string, std::less<>> names = [] {
+    std::set<std::string, std::less<>> all;
+    for (const std::string& kind : BehaviourRegistry::Names())
+      if (std::unique_ptr<Behaviour> b = BehaviourRegistry::Create(kind))
+        for (const NamedOperation& op : b->Operations().ops) all.emplace(op.name);
+    return all;
+  }();
+  return names.count(name) != 0;
+}
+}  // namespace
+
+void World::ReportUnreceived(SceneObject& target, std::string_view name) {
+  log::Warning("SendMessage {} has no receiver on \"{}\"", name, target.name());
+  if (AnyKindListsOperation(name)) return;
+  // Once per name and world: the names are the senders' own literals or declared messages, so they stay.
+  std::string key(name);
+  for (const std::string& n : unknownMessages_)
+    if (n == key) return;
+  unknownMessages_.push_back(key);
+  log::Error("SendMessage {}: no behaviour kind has an operation of that name (misspelt?)", name);
+}
+
 bool World::SendMessage(SceneObject& target, std::string_view name) {
   bool got = Deliver(target, name, nullptr);
-  if (!got) log::Warning("SendMessage {} has no receiver on \"{}\"", name, target.name());
+  if (!got) ReportUnreceived(target, name);
   return got;
 }
 
 bool World::SendMessage(SceneObject& target, std::string_view name, int value) {
   bool got = Deliver(target, name, &value);
-  if (!got) log::Warning("SendMessage {} has no receiver on \"{}\"", name, target.name());
+  if (!got) ReportUnreceived(target, name);
   return got;
 }
 

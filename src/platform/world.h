@@ -2,8 +2,9 @@
 // The world: every scene object, stepped by the caller one frame at a time.
 //
 // Tick(dt) runs, in order: input (systems' BeginFrame), pending Starts, fixed steps (FixedUpdate, then the
-// physics systems) from an accumulator, Update, sequences and scheduled calls, systems' AfterUpdate (tweens,
-// animation, agents), LateUpdate, systems' AfterLateUpdate, end-of-frame sequences, then destruction.
+// systems' fixed steps: navigation agents, physics) from an accumulator, Update, sequences and scheduled
+// calls, systems' AfterUpdate (tweens, animation), LateUpdate, systems' AfterLateUpdate, end-of-frame
+// sequences, then destruction.
 #include <functional>
 #include <memory>
 #include <string>
@@ -96,7 +97,8 @@ class World {
 
   // Named messages to all behaviours of an object. With an amount: receivers taking an int get it and
   // receivers taking nothing are called too. Without: only receivers taking nothing. Returns whether
-  // anyone received it; a message nobody receives is logged and ignored.
+  // anyone received it; a message nobody receives is logged (a warning) and ignored, and a name that no
+  // registered kind lists at all is an error (once per name and world): it is most likely misspelt.
   // A receiver listed under the name that takes an int, sent no amount, is an error (once per kind).
   bool SendMessage(SceneObject& target, std::string_view name);
   bool SendMessage(SceneObject& target, std::string_view name, int value);
@@ -176,6 +178,7 @@ class World {
   void FreeTree(SceneObject* o);
   void RunDestructions();
   void SortSystems();
+  void ReportUnreceived(SceneObject& target, std::string_view name);
   template <class F>
   void ForEachUpdating(F&& f, bool startedOnly = true);
 
@@ -212,6 +215,7 @@ class World {
   std::vector<WorldSystem*> orderedSystems_;
   std::unordered_map<std::type_index, void*> services_;
   std::vector<std::pair<const char*, const char*>> reported_;
+  std::vector<std::string> unknownMessages_;
 };
 
 }  // namespace hc

@@ -10,7 +10,7 @@ class WorldSystem {
   virtual ~WorldSystem() = default;
   virtual void BeginFrame() {}                 // input is read here
   virtual void FixedStep(float dt) {}          // after the behaviours' fixed updates
-  virtual void AfterUpdate() {}                // after updates and sequences (tweens, animation, agents)
+  virtual void AfterUpdate() {}                // after updates and sequences (tweens, animation)
   virtual void AfterLateUpdate() {}            // camera rigs, visibility
   virtual void EndFrame() {}                   // after end-of-frame sequences, before destruction
   virtual void OnObjectDestroyed(SceneObject& o) {}

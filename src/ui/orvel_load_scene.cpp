@@ -54,7 +54,7 @@ Sequence OrvelLoadScene::LoadSequence(std::string name) {
     if (targetProgress_ == 100) break;
   }
   op->allowSceneActivation = true;
-  co_await Until([op] { return op->isDone || op->failed; });
+  while (!op->isDone && !op->failed) co_await NextFrame();
   SetOverlay(false);
   loading_ = false;
 }

@@ -24,10 +24,6 @@ namespace hc {
 
 HC_REGISTER_BEHAVIOUR(SecoundUi);
 
-void SecoundUi::Start() {
-  // The marker list is the group's own list of live enemies, read through the group (see _enemptyListC).
-}
-
 std::vector<ObjectRef>* SecoundUi::_enemptyListC() {
   BornEnemyGroup* group = bornEnemyGroup.get();
   return group ? &group->enemyList : nullptr;

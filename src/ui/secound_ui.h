@@ -33,7 +33,6 @@ class SecoundUi : public Behaviour {
   static constexpr int kIgnoredLayer = 10;
   static constexpr float kCrosshairMove = 0.2f;
 
-  void Start() override;
   void Update() override;
 
   void SetArea(Vec2 area);

@@ -40,7 +40,7 @@ class CommandLine : public ::testing::Test {
     fs::create_directories(dir / "data");
   }
   void TearDown() override { fs::remove_all(dir); }
-  std::string Data() const { return "--data-dir " + (dir / "data").string(); }
+  std::string Data() const { return "--headless --data-dir " + (dir / "data").string(); }
   fs::path dir;
 };
 
@@ -75,7 +75,7 @@ TEST_F(CommandLine, AGoodCommandLineRunsItsFrames) {
 
 TEST_F(CommandLine, AFolderThatRefusesFilesIsNamedAsTheFault) {
   // /proc refuses new files even to root, where a permission bit would not.
-  Outcome o = RunGame("--data-dir /proc --seconds 0");
+  Outcome o = RunGame("--headless --data-dir /proc --seconds 0");
   EXPECT_EQ(o.exitCode, 1) << o.output;
   EXPECT_NE(o.output.find("the data folder /proc cannot be written"), std::string::npos) << o.output;
 }

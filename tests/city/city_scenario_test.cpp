@@ -4,15 +4,18 @@
 
 #include "city/born_npc.h"
 #include "city/car_ctrl.h"
+#include "city/city_navigation.h"
 #include "city/npc_ctrl.h"
 #include "city/traffic_car.h"
 #include "city/traffic_system_car.h"
 #include "city/traffic_system_npc.h"
 #include "city_fixture.h"
 #include "core/dynamic_load_scene.h"
+#include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/pedestrian_crowd.h"
 #include "platform/render/renderer.h"
+#include "platform/scene_manager.h"
 
 namespace hc::test {
 namespace {
@@ -194,8 +197,10 @@ TEST(CityStreaming, AFarDistrictIsHiddenAndReturnsWhenTheHeroComes) {
 // The full city: the hero runs up a sidewalk with the camera behind. Every lane keeps to three cars,
 // every footpath and crowd to its number, and nothing drives or walks into being where the camera sees.
 TEST(GameScene, TheSpawnersKeepTheirLimitsAsTheHeroCrossesTheCityAndNothingSpawnsInView) {
-  Scenario s({.scene = "GameScene", .frameSeconds = 1.0f / 20});
-  ASSERT_TRUE(s.loaded()) << s.error();
+  Scenario s({.frameSeconds = 1.0f / 20});
+  // The mesh at the resolution the city asks for (as on any load after the first; see CityNavigation).
+  NavMesh::Of(s.world()).settings().cellSize = CityNavigation{}.cellSize;
+  ASSERT_TRUE(s.world().Service<SceneManager>().LoadScene("GameScene"));
   SceneObject* hero = StandInHero(s);
   SceneObject* cam = s.world().FindByName("Main Camera");
   ASSERT_TRUE(hero && cam);
@@ -242,8 +247,8 @@ TEST(GameScene, TheSpawnersKeepTheirLimitsAsTheHeroCrossesTheCityAndNothingSpawn
     for (BornNpc* crowd : crowds)
       ASSERT_LE(crowd->object().Find("NPCs")->childCount(), size_t(crowd->bornCount)) << crowd->object().name();
   };
-  for (int f = 0; f < 20 * 30; ++f) {
-    hero->SetPosition(hero->position() + Vec3(0, 0, 25.0f / 20));  // 25 m/s up the sidewalk at x = 7
+  for (int f = 0; f < 20 * 24; ++f) {
+    hero->SetPosition(hero->position() + Vec3(0, 0, 32.0f / 20));  // 32 m/s up the sidewalk at x = 7
     follow();
     s.Frame();
     check();

@@ -96,6 +96,7 @@ TEST_F(ArenaTest, ASquadWakesWhenTheHeroWalksUpAndClearsWhenItLeaves) {
   SceneObject* member = group->enemyList.front().get();
   ASSERT_NE(member, nullptr);
   EXPECT_EQ(member->parent(), group->object().Find("Npc"));
+  ObjectRef memberRef = member->handle();
 
   // Back along the street and down the one the camera now looks along (the stick steers relative to it).
   s->HoldStick({1, 0});
@@ -105,7 +106,7 @@ TEST_F(ArenaTest, ASquadWakesWhenTheHeroWalksUpAndClearsWhenItLeaves) {
   s->ReleaseStick();
   Run(10.5f);
   EXPECT_TRUE(group->enemyList.empty()) << "asleep again: its soldiers vanish";
-  EXPECT_FALSE(member && !member->pendingDestroy());
+  EXPECT_FALSE(memberRef) << "and are removed from the scene";
 }
 
 }  // namespace

@@ -93,6 +93,26 @@ TEST_F(GunTest, SwitchWrapsAndSalvoSlotsSpreadAlmostSymmetrically) {
   EXPECT_EQ(nine, (std::vector<int>{-2, -1, 0, 1, 2, 3, 4, 5, 6}));
 }
 
+TEST_F(GunTest, AMissileSalvoFliesAtItsTargetAndThenCallsBack) {
+  projectileActor* gun = MakeGun(true);
+  gun->bombList[0].bombTemplate = Templates::Shared().Find("EnemyMissile")->handle();
+  gun->bombList[0].rapidFire = false;
+  gun->FeiDanCount = 4;
+  SceneObject* target = Wall("Tank", Tags::Enemy, 30, true);
+  target->GetBehaviour<BoxCollider>()->size = {8, 8, 2};  // a vehicle's hull
+  auto* probe = target->AddBehaviour<DamageProbe>();
+  int calls = 0;
+  gun->FireFeiDanStart(target, [&] { ++calls; });
+  EXPECT_EQ(Bullets(), 4) << "the whole salvo leaves at once";
+  Run(0.25f, 0.02f);
+  EXPECT_EQ(calls, 0);
+  Run(0.1f, 0.02f);
+  EXPECT_EQ(calls, 1) << "the action follows 0.3 s after the salvo";
+  Run(1.5f, 0.02f);
+  EXPECT_FALSE(probe->hits.empty()) << "steered onto the target";
+  for (int v : probe->hits) EXPECT_EQ(v, 1);
+}
+
 struct SweepCase {
   const char* name;
   bool isPlayer;

@@ -1,6 +1,7 @@
 // Named messages: the three delivery rules, and a receiver skipped for its argument is never lost silently.
 #include <gtest/gtest.h>
 
+#include "platform/behaviour_registry.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
@@ -25,6 +26,8 @@ class TakesNothing : public Behaviour {
   void Hit() { ++calls; }
   int calls = 0;
 };
+
+HC_REGISTER_BEHAVIOUR(TakesAmount);
 
 TEST(MessagesTest, DeliveryRules) {
   struct Case {
@@ -72,6 +75,17 @@ TEST(MessagesTest, ASkippedKindIsReportedOncePerKind) {
   size_t errors = 0;
   for (const LogLine& l : log.lines()) errors += l.level == LogLevel::Error;
   EXPECT_EQ(errors, 1u);
+}
+
+TEST(MessagesTest, ANameNoKindListsIsAnErrorOnceAndAKnownOneOnlyWarns) {
+  LogCapture log;
+  World world;
+  SceneObject* wall = world.CreateObject("wall");  // nothing on it takes hits: a bullet hitting a wall
+  EXPECT_FALSE(world.SendMessage(*wall, "Hit", 3));
+  EXPECT_FALSE(log.Contains(LogLevel::Error, "SendMessage"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "SendMessage Hit has no receiver on \"wall\""));
+  for (int i = 0; i < 3; ++i) world.SendMessage(*wall, "Hti", 3);
+  EXPECT_EQ(log.Count("SendMessage Hti: no behaviour kind has an operation of that name (misspelt?)"), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <spdlog/fmt/fmt.h>
+
+#include "enemies/born_enemy_group.h"
 #include "enemies/i_be_damage.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "platform/render/camera.h"
 #include "support/scenario.h"
 #include "ui/secound_ui.h"
@@ -132,6 +137,61 @@ TEST_F(Overlay, TheAimPointIsTheSurfaceUnderTheCrosshairRaisedByOne) {
   // The camera looks down 30 degrees from 12 up: the middle of the view meets the street 24 ahead.
   Vec3 expected = Centre(24) + Vec3(0, 1, 0);
   EXPECT_NEAR(glm::distance(s.gm().outPoint, expected), 0, 0.05f);
+}
+
+}  // namespace
+}  // namespace hc::test
+
+namespace hc::test {
+namespace {
+
+class OverlayMarkers : public Overlay {
+ protected:
+  void SetUp() override {
+    Overlay::SetUp();
+    SceneObject* groupObject = s.world().CreateObject("MissionGroup");
+    group = groupObject->AddBehaviour<BornEnemyGroup>();
+    group->SetEnabled(false);  // only its list of live enemies is used here
+    overlay->bornEnemyGroup = Handle<BornEnemyGroup>(group);
+    markers = overlay->kuangTrans.get();
+    hero->SetPosition(Centre(10));
+  }
+  BornEnemyGroup* group = nullptr;
+  SceneObject* markers = nullptr;
+};
+
+TEST_F(OverlayMarkers, MarksEachEnemyOnScreenOrAtTheBottomEdgeWhenBehind) {
+  SceneObject* ahead = Target("Enemy", NearCentre(20));
+  SceneObject* behind = Target("Enemy", cam->object().position() - cam->object().forward() * 10.0f);
+  group->enemyList = {ahead->handle(), behind->handle()};
+  s.Frame();
+  SceneObject* onScreen = markers->GetChild(0);
+  SceneObject* edge = markers->GetChild(1);
+  EXPECT_TRUE(onScreen->activeSelf());
+  EXPECT_TRUE(edge->activeSelf());
+  EXPECT_EQ(onScreen->GetBehaviour<Image>()->sprite.name, "Sign_OnScreen");
+  EXPECT_EQ(edge->GetBehaviour<Image>()->sprite.name, "Sign_Edge");
+  EXPECT_NEAR(edge->position().y, 0.1f * 1080, 0.5f) << "a target behind the camera is shown at the bottom";
+  Vec3 projected = cam->WorldToScreenPoint(ahead->position() + overlay->posOF);
+  EXPECT_NEAR(glm::distance(Vec2(onScreen->position()), Vec2(projected)), 0, 0.5f);
+  EXPECT_EQ(onScreen->GetBehaviourInChildren<Text>(true)->text,
+            fmt::format("{:.1f}m", glm::distance(hero->position(), ahead->position())));
+  for (size_t k = 2; k < markers->childCount(); ++k) EXPECT_FALSE(markers->GetChild(k)->activeSelf());
+}
+
+TEST_F(OverlayMarkers, AnEnemyThatIsGoneLeavesTheListAndThatFramePublishesNothing) {
+  SceneObject* ahead = Target("Enemy", NearCentre(20));
+  SceneObject* gone = Target("Enemy", NearCentre(30));
+  group->enemyList = {gone->handle(), ahead->handle()};
+  s.Frame();
+  ASSERT_EQ(s.CrosshairTarget(), ahead);
+  s.world().DestroyImmediate(gone);
+  s.gm().outPos = ObjectRef();
+  s.Frame();
+  EXPECT_EQ(group->enemyList.size(), 1u);
+  EXPECT_EQ(s.CrosshairTarget(), nullptr) << "not published in the frame that dropped the entry";
+  s.Frame();
+  EXPECT_EQ(s.CrosshairTarget(), ahead);
 }
 
 }  // namespace
