@@ -58,7 +58,7 @@ SceneObject* TrafficSystem_NPC::SpawnOnce() {
   }
   walker->SetActive(true);
   walker->SetParent(parent);
-  if (auto* anim = walker->GetBehaviour<SoldierEnemyAnimCtrl>()) anim->BornInit(static_cast<Behaviour*>(this));
+  if (auto* anim = walker->GetBehaviour<SoldierEnemyAnimCtrl>()) anim->BornInit(this);
   enemyList.push_back(walker->handle());
   return walker;
 }

@@ -115,7 +115,7 @@ Sequence BornEnemyGroup::MissionWave() {
       if (i == 0) Configure(e, true);
       // Cars to destroy know their group.
       if (i == 3)
-        if (auto* car = e->GetBehaviourInChildren<CarCtrl>(true)) car->bornEnemyGroup = object().handle();
+        if (auto* car = e->GetBehaviourInChildren<CarCtrl>(true)) car->bornEnemyGroup = Handle<BornEnemyGroup>(this);
       e->SetActive(true);
       if (SceneObject* npc = object().Find("Npc")) e->SetParent(npc);
       enemyList.push_back(e->handle());

@@ -24,6 +24,8 @@ class SoldierEnemyAnimCtrl : public BaseAnimatorCtrl {
   void SetAnimtorParametar(std::string_view name);
   void BornInit(BornEnemyGroup* group) { bornEnemyGroup = Handle<BornEnemyGroup>(group); }
   void BornInit(TrafficSystem_NPC* footpath) { bornEnemyGroupT = Handle<TrafficSystem_NPC>(footpath); }
+  // The same for a spawner handed in as a behaviour (anything but a footpath spawner is ignored).
+  void BornInit(Behaviour* spawner) { BornInit(dynamic_cast<TrafficSystem_NPC*>(spawner)); }
   void DesThis();
 
   void OnDisable() override;

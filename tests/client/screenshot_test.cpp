@@ -201,11 +201,14 @@ TEST(ClientUnderXvfb, DrawsTheGameSceneAndTheScreens) {
     Picture shot = Picture::Load(file);
     ASSERT_EQ(shot.w, 1280) << scene;
     hc::Json list = hc::Json::parse(std::ifstream(file + ".json"));
-    // The last text drawn with Chinese characters lies over whatever was drawn before it.
+    // The last text drawn with Chinese characters lies over whatever was drawn before it. Chinese
+    // characters start with a lead byte of 0xE3 or more in UTF-8; signs such as the close button's
+    // multiplication sign do not count.
     const hc::Json* top = nullptr;
     for (const auto& e : list["elements"]) {
       std::string t = e["text"];
-      if (e["kind"] == "Text" && std::any_of(t.begin(), t.end(), [](char c) { return c & 0x80; })) top = &e;
+      auto chinese = [](char c) { return static_cast<unsigned char>(c) >= 0xE3; };
+      if (e["kind"] == "Text" && std::any_of(t.begin(), t.end(), chinese)) top = &e;
     }
     ASSERT_NE(top, nullptr) << scene;
     EXPECT_GT(InkShare(shot, (*top)["rect"]), 0.04) << scene << ": " << (*top)["text"];

@@ -44,9 +44,10 @@ GLuint TextureCache::Find(const std::string& name) {
   if (name.empty()) return White();
   auto it = textures_.find(name);
   if (it != textures_.end()) return it->second;
-  // A name is a picture of content/textures, folders allowed ("ui/Btn_Blue"); a name with its extension is
-  // a file anywhere under the content folder.
-  const bool isFile = std::string_view(name).ends_with(".png");
+  // A name with an extension is a file under the content folder ("ui/sprites/Btn_Blue.png"); any other
+  // name, with or without folders ("ui/Btn_Blue", "Asphalt"), is a picture of content/textures.
+  const size_t slash = name.rfind('/');
+  const bool isFile = name.find('.', slash == std::string::npos ? 0 : slash) != std::string::npos;
   const std::string path = ContentRoot() + "/" + (isFile ? name : "textures/" + name + ".png");
   int w = 0, h = 0, n = 0;
   stbi_set_flip_vertically_on_load(1);
