@@ -196,7 +196,7 @@ TEST(ClientUnderXvfb, DrawsTheGameSceneAndTheScreens) {
     const std::string file = dir + "/" + scene + ".png";
     fs::remove(file);
     Outcome m = Shell(UnderXvfb(Game("--content " + content + " --data-dir " + dir + "/data --scene " + scene +
-                                     " --screenshot " + file + " --at 0.2")));
+                                     " --screenshot " + file + " --at 0.1")));
     ASSERT_EQ(m.code, 0) << m.output;
     Picture shot = Picture::Load(file);
     ASSERT_EQ(shot.w, 1280) << scene;

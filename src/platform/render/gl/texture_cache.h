@@ -1,6 +1,6 @@
 #pragma once
-// Textures by name: content/textures/<name>.png, or a file under the content folder when the name has a
-// folder or an extension ("ui/sprites/Btn_Blue.png"), loaded on first use. A name with no file draws white
+// Textures by name: content/textures/<name>.png (folders allowed: "ui/Btn_Blue"), or a file under the
+// content folder when the name has an extension, loaded on first use. A name with no file draws white
 // (and is reported once), so a missing picture never stops the game.
 #include <map>
 #include <string>
