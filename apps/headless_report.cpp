@@ -1,6 +1,7 @@
 #include "headless_report.h"
 
 #include "core/game_manager.h"
+#include "hero/hero_born.h"
 #include "hero/hero_content_check.h"
 #include "hero/hero_kinds.h"
 #include "hero/player_ctrl.h"
@@ -17,24 +18,18 @@ void AddHeadlessOptions(CLI::App& app, HeadlessCli& cli) {
 
 namespace {
 
-// A scene that only marks the hero's spot (the arena's "HeroSpawn", or a stand-in tagged "Player") gets the
-// configured hero there, so the headless run has someone for the enemies to come for.
+// A scene that only marks the hero's spot without bringing the hero in (the arena's "HeroSpawn", or a
+// stand-in tagged "Player") gets the configured hero there, so the headless run has someone for the enemies
+// to come for.
 void PlaceHero(hc::World& world) {
-  if (world.FindObjectOfType<hc::PlayerCtrl>()) return;
   hc::SceneObject* spot = world.FindByName("HeroSpawn");
   hc::SceneObject* standIn = spot ? nullptr : world.FindWithTag("Player");
   if (!spot) spot = standIn;
   if (!spot) return;
-  const bool isHulk = hc::GameManager::Instance()->Vars().gameDefcultConfig.isHulk;
-  const char* name = hc::HeroTemplateFor(isHulk);
-  hc::SceneObject* hero = hc::Templates::Shared().Find(name);
-  if (!hero) {
-    hc::log::Error("no hero template \"{}\" to place at HeroSpawn", name);
-    return;
+  if (hc::SceneObject* hero = hc::PlaceConfiguredHero(world, *spot, 1.1f)) {
+    hc::log::Info("the scene places no hero: \"{}\" stands at \"{}\"", hero->name(), spot->name());
+    if (standIn) world.DestroyImmediate(standIn);
   }
-  world.Clone(*hero, spot->position() + hc::Vec3(0, 1.1f, 0), spot->rotation());
-  hc::log::Info("the scene places no hero: \"{}\" stands at \"{}\"", name, spot->name());
-  if (standIn) world.DestroyImmediate(standIn);
 }
 
 }  // namespace

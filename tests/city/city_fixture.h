@@ -22,6 +22,7 @@ inline citygen::CitySettings SmallCity() {
   s.laneGroupDistance = 1000;
   s.crowdGroupDistance = 1000;
   s.districtHideDistance = 1000;
+  s.heroBorn = false;  // the scenarios move a bare stand-in wherever they need the hero
   return s;
 }
 
@@ -37,6 +38,7 @@ inline std::string CityFile(const citygen::CitySettings& s, const std::string& n
 // The scene's hero stand-in, registered as the hero, with a body that cars see and touch.
 inline SceneObject* StandInHero(Scenario& s) {
   SceneObject* hero = s.world().FindByName("Player");
+  if (!hero) hero = s.world().FindWithTag("Player");  // the shipped city brings in the real hero
   if (!hero) return nullptr;
   s.gm().Player(hero);
   if (!hero->GetBehaviour<BoxCollider>()) {

@@ -94,6 +94,7 @@ class City {
     // The screens are authored apart from the city and joined here: the HUD, the end panels and the loader.
     objects.push_back(Json{{"name", "GameUI"}, {"template", "GameUI"}});
     objects.push_back(Json{{"name", "OrvelLoadScene"}, {"template", "OrvelLoadScene"}});
+    objects.push_back(Json{{"name", "Canvas_Secound"}, {"template", "Canvas_Secound"}});
     return Json{{"objects", std::move(objects)}};
   }
 
@@ -139,10 +140,11 @@ class City {
     return o;
   }
   Obj Hero() {
-    // Stand-in for the hero: the hero controller and its model attach here. Everything that follows
-    // the hero (streaming, the population switches) refers to this object.
+    // The hero's spot: HeroBorn brings in the build the configuration selects when the scene wakes, and
+    // everything authored against this object (streaming, the population switches) then follows the hero.
     Obj o("Player");
     o.Tag("Player").At(0, 0, 0);
+    if (s_.heroBorn) o.Add("HeroBorn");
     return o;
   }
 

@@ -22,6 +22,7 @@ struct CitySettings {
   float laneGroupDistance = 260;   // lanes and footpaths run while the hero is this near their centre
   float crowdGroupDistance = 180;  // crowd areas likewise
   float districtHideDistance = 600;
+  bool heroBorn = true;  // the hero's spot brings in the configured hero (tests may drive a bare stand-in)
 };
 
 // The scene file's content ({"objects": [...]}).
