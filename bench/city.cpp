@@ -26,13 +26,11 @@ void BM_GenerateCity(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateCity)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// With `cityResolution` the world's mesh settings are already the city's (as on every load of the scene
-// after the first); without, the engine's defaults (the first load: the mesh is made from the staged scene
-// before the scene's CityNavigation can set them).
-std::unique_ptr<World> LoadCity(bool cityResolution = true) {
+// The scene asks for its own mesh resolution (CityNavigation), which the loader reads before it builds the
+// mesh, so the first load and every later one cost the same.
+std::unique_ptr<World> LoadCity() {
   auto world = std::make_unique<World>(WorldOptions{7});
   Templates::Shared().EnsureLoaded();
-  if (cityResolution) NavMesh::Of(*world).settings().cellSize = CityNavigation{}.cellSize;
   world->Service<SceneManager>().LoadScene("GameScene");
   return world;
 }
@@ -41,7 +39,7 @@ void BM_LoadGameScene(benchmark::State& state) {
   Templates::Shared().EnsureLoaded();
   size_t objects = 0;
   for (auto _ : state) {
-    auto world = LoadCity(state.range(0) != 0);
+    auto world = LoadCity();
     world->Tick(1.0f / 60);  // the first frame: starts
     objects = world->objectCount();
     state.PauseTiming();
@@ -50,7 +48,7 @@ void BM_LoadGameScene(benchmark::State& state) {
   }
   state.counters["objects"] = double(objects);
 }
-BENCHMARK(BM_LoadGameScene)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadGameScene)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CityNavMeshBuild(benchmark::State& state) {
   auto world = LoadCity();
@@ -69,8 +67,8 @@ size_t Alive(World& w) {
 
 void BM_CityFrame(benchmark::State& state) {
   auto world = LoadCity();
-  // The hero stand-in of the scene, as the hero controller registers itself.
-  GameManager::Instance()->Player(world->FindByName("Player"));
+  // The hero the scene's spot brought in.
+  GameManager::Instance()->Player(world->FindWithTag("Player"));
   for (int i = 0; i < 60; ++i) world->Tick(1.0f / 60);  // the crime-level spawner starts from level 0
   ManagerVars::GetManagerVars().playerConfig.PlayerCrimeLv = int(state.range(0));
   for (int i = 0; i < 60 * 30; ++i) world->Tick(1.0f / 60);  // 30 s: spawners through their first rounds

@@ -9,16 +9,18 @@ namespace hc {
 
 HC_REGISTER_BEHAVIOUR(CityNavigation);
 
-void CityNavigation::Awake() {
+void CityNavigation::Awake() { ApplyTo(NavMesh::Of(world()).settings()); }
+
+bool CityNavigation::ApplyTo(NavMeshSettings& s) const {
   if (cellSize <= 0 || tileSize < 8) {
-    log::Error("{}: \"{}\": CityNavigation needs cellSize > 0 and tileSize >= 8 (has {} and {}); the mesh keeps "
-               "its defaults",
-               world().activeSceneName(), object().path(), cellSize, tileSize);
-    return;
+    log::Error("\"{}\": CityNavigation needs cellSize > 0 and tileSize >= 8 (has {} and {}); the mesh keeps its "
+               "settings",
+               object().path(), cellSize, tileSize);
+    return false;
   }
-  NavMeshSettings& s = NavMesh::Of(world()).settings();
   s.cellSize = cellSize;
   s.tileSize = tileSize;
+  return true;
 }
 
 }  // namespace hc

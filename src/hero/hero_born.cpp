@@ -49,6 +49,8 @@ SceneObject* PlaceConfiguredHero(World& world, const SceneObject& spot, float he
 
 void HeroBorn::Awake() {
   PlaceConfiguredHero(world(), object(), height);
+  // Out of every search at once (it shares the hero's tag), and gone at the end of the frame.
+  object().SetActive(false);
   world().Destroy(&object());
 }
 

@@ -198,8 +198,6 @@ TEST(CityStreaming, AFarDistrictIsHiddenAndReturnsWhenTheHeroComes) {
 // every footpath and crowd to its number, and nothing drives or walks into being where the camera sees.
 TEST(GameScene, TheSpawnersKeepTheirLimitsAsTheHeroCrossesTheCityAndNothingSpawnsInView) {
   Scenario s({.frameSeconds = 1.0f / 20});
-  // The mesh at the resolution the city asks for (as on any load after the first; see CityNavigation).
-  NavMesh::Of(s.world()).settings().cellSize = CityNavigation{}.cellSize;
   ASSERT_TRUE(s.world().Service<SceneManager>().LoadScene("GameScene"));
   SceneObject* hero = StandInHero(s);
   SceneObject* cam = s.world().FindByName("Main Camera");

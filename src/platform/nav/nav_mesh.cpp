@@ -250,6 +250,9 @@ bool NavMesh::Build() { return impl_->Build(); }
 
 void NavMesh::Prepare(World& staged, const std::string& scene) {
   impl_->DropPrepared();
+  for (SceneObject* root : staged.roots())
+    for (Behaviour* b : root->GetBehavioursInChildren<Behaviour>(true))
+      if (const auto* source = dynamic_cast<const NavMeshSettingsSource*>(b)) source->ApplyTo(impl_->settings);
   impl_->prepared = BuildNavMeshFromWorld(staged, impl_->settings, impl_->preparedTiles, true);
   if (impl_->prepared) impl_->preparedScene = scene;
 }

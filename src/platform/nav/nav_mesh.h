@@ -43,6 +43,16 @@ struct NavMeshSettings {
   float maxAgentRadius = 3;  // the largest agent (a tank) the crowd must handle
 };
 
+// A scene's own mesh resolution: a behaviour of the scene that implements this is read from the staged
+// objects before the scene's mesh is built under the loading bar, so a large scene can ask for a coarser
+// grid than the default. The settings it gives stay until another scene changes them.
+class NavMeshSettingsSource {
+ public:
+  virtual ~NavMeshSettingsSource() = default;
+  // Writes its values into `s`; false (and a log line naming the object) when they cannot be used.
+  virtual bool ApplyTo(NavMeshSettings& s) const = 0;
+};
+
 class NavMesh : public WorldSystem {
  public:
   explicit NavMesh(World& world);
