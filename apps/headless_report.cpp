@@ -57,7 +57,11 @@ int RunHeadless(hc::World& world, float seconds, const HeadlessCli& cli) {
       crimeApplied = true;
     }
     tally.Observe(world);
-    if (ran % kFramesPerLine == 0)
+    if (ran % kFramesPerLine != 0) continue;
+    // Scenes without a hero (the splash, the menu) say where the player is instead of a hero's figures.
+    if (!world.FindObjectOfType<hc::PlayerCtrl>())
+      hc::log::Info("{:>4.0f} s  in \"{}\"", world.time().time, world.activeSceneName());
+    else
       hc::log::Info("{:>4.0f} s  hero HP {}/{}  enemies alive {}  kills {}  crime level {}", world.time().time,
                     player.HP, player.defcultHP, tally.alive(), tally.kills(), player.PlayerCrimeLv);
   }
