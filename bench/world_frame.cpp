@@ -10,20 +10,8 @@
 
 #include "platform/world.h"
 
-namespace {
-std::atomic<long long> gAllocations{0};
-}
+#include "allocation_counter.h"
 
-// Counting allocations: this program's operator new takes from malloc, so its delete hands back to free
-// (the compiler cannot see that pairing and warns).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

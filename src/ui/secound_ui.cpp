@@ -180,7 +180,7 @@ void SecoundUi::SetArea(Vec2 area) {
   }
 }
 
-void SecoundUi::ShowUIOutLine() {
+void SecoundUi::FadeUIOutLine(float to) {
   SceneObject* markers = kuangTrans.get();
   CanvasGroup* group = markers ? markers->GetBehaviour<CanvasGroup>() : nullptr;
   if (!group) return;
@@ -190,22 +190,16 @@ void SecoundUi::ShowUIOutLine() {
       [h = Handle<CanvasGroup>(group)](const float& a) {
         if (CanvasGroup* g = h.get()) g->alpha = a;
       },
-      1, 0.2f);
+      to, 0.2f);
+}
+
+void SecoundUi::ShowUIOutLine() {
+  if (!kuangTrans.get() || !kuangTrans.get()->GetBehaviour<CanvasGroup>()) return;
+  FadeUIOutLine(1);
   CancelInvoke(hideOutline_);
   hideOutline_ = Invoke([this] { HiedUIOutLine(); }, 5);
 }
 
-void SecoundUi::HiedUIOutLine() {
-  SceneObject* markers = kuangTrans.get();
-  CanvasGroup* group = markers ? markers->GetBehaviour<CanvasGroup>() : nullptr;
-  if (!group) return;
-  outlineTween_.Kill();
-  outlineTween_ = world().Service<Tweens>().Fade(
-      markers->handle(), [h = Handle<CanvasGroup>(group)] { return h.get() ? h.get()->alpha : 0.0f; },
-      [h = Handle<CanvasGroup>(group)](const float& a) {
-        if (CanvasGroup* g = h.get()) g->alpha = a;
-      },
-      0, 0.2f);
-}
+void SecoundUi::HiedUIOutLine() { FadeUIOutLine(0); }
 
 }  // namespace hc

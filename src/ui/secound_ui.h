@@ -55,6 +55,7 @@ class SecoundUi : public Behaviour {
   ObjectRef oldDis;
   Tween crosshairTween_;
   Vec3 crosshairGoal_{0, 0, 0};
+  void FadeUIOutLine(float to);  // the target markers' outline towards `to` opacity
   Tween outlineTween_;
   ScheduledCallId hideOutline_;
 };
