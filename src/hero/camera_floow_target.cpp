@@ -4,6 +4,7 @@
 #include "core/pos_look_at.h"
 #include "hero/camera_turn.h"
 #include "hero/player_ctrl.h"
+#include "platform/anim/camera_rig_binding.h"
 #include "platform/behaviour_registry.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
@@ -18,9 +19,19 @@ void CameraFloowTarget::Start() {
   LateUpdate();
 }
 
+void CameraFloowTarget::BindRigs(SceneObject& hero) {
+  const PlayerCtrl* ctrl = hero.GetBehaviour<PlayerCtrl>();
+  Animator* anim = ctrl ? ctrl->playerAnim.get() : nullptr;
+  if (!anim) anim = hero.GetBehaviourInChildren<Animator>();
+  if (!anim) return;
+  for (CameraRig* rig : world().FindObjectsOfType<CameraRig>())
+    if (rig->target.get() == &object()) BindCameraRigToAnimator(*rig, *anim);
+}
+
 void CameraFloowTarget::CheckHero(SceneObject& hero) {
   if (checkedHero_.get() == &hero) return;
   checkedHero_ = hero.handle();
+  BindRigs(hero);
   if (!hero.Find(kCameraRole))
     log::Error("{}: the hero \"{}\" has no camera-role node \"{}\"; the view follows the hero itself and does not "
                "rise for the mech",
@@ -43,7 +54,11 @@ void CameraFloowTarget::LateUpdate() {
   if (!hero) return;
   CheckHero(*hero);
   object().SetPosition(hero->position() + disPlayer);
-  if (gm->Isdrive()) {
+  // The mech's states frame the view while the hero drives; afterwards the hero's own states do again.
+  const bool driving = gm->Isdrive();
+  if (wasDriving_ && !driving) BindRigs(*hero);
+  wasDriving_ = driving;
+  if (driving) {
     Vec3 angles = hero->eulerAngles();
     angles.y = object().eulerAngles().y;
     hero->SetEulerAngles(angles);

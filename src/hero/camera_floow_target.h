@@ -2,7 +2,8 @@
 // The object the scene camera follows and looks along: it keeps a fixed offset from the hero and carries the
 // view's yaw and pitch, which drags on the screen turn (CameraRotate). While the hero drives the mech the hero
 // (and the mech it carries) turns with the view; while the super laser fires the hero faces where the view
-// looks. The camera itself is moved by the platform's CameraRig aimed at this object.
+// looks. The camera itself is moved by the platform's CameraRig aimed at this object; the hero's animation
+// states pick the rig's per-state settings (a flying hero is framed from farther back).
 #include "platform/behaviour.h"
 #include "platform/handle.h"
 #include "platform/math.h"
@@ -32,7 +33,10 @@ class CameraFloowTarget : public Behaviour {
 
  private:
   void CheckHero(SceneObject& hero);
+  // Lets the hero's animation states pick the settings of the rigs that follow this object.
+  void BindRigs(SceneObject& hero);
   ObjectRef checkedHero_;
+  bool wasDriving_ = false;
 };
 
 }  // namespace hc

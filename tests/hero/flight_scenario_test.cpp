@@ -10,6 +10,7 @@
 #include "platform/anim/animator.h"
 #include "platform/physics/character_controller.h"
 #include "platform/render/camera.h"
+#include "platform/render/camera_rig.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_input.h"
 #include "support/scenario.h"
@@ -86,6 +87,9 @@ TEST(Flight, TakesOffClimbsSinksHoversAndLandsOnTheStreet) {
   const float high = f.hero->position().y;
   EXPECT_GT(high, street + 10) << "climbing";
   EXPECT_TRUE(f.InView()) << "the camera follows the climb";
+  CameraRig* rig = f.s.world().FindObjectOfType<CameraRig>();
+  ASSERT_TRUE(rig);
+  EXPECT_EQ(rig->activeSettings().state, "Fly") << "the flying hero is framed from farther back";
 
   f.Hold(-120);  // pushed to the bottom: sinking, jets off, the down picture shown
   f.s.Step(0.2f);

@@ -209,6 +209,27 @@ TEST(HulkMove, AComboAgainstACarThrowsIt) {
   EXPECT_EQ(h.s.gm().GetCar(), nullptr) << "a wreck is no target";
 }
 
+// A body whose animation controller lacks the attack states and layer: the engine's fixed lines say what is
+// missing, the combo still counts and resets, and the game goes on.
+TEST(HulkMove, AMissingAttackStateIsReportedAndTheGameGoesOn) {
+  Scenario s({.scene = kStreet});
+  SceneObject* body = s.world().CreateObject("Brawler");
+  body->AddBehaviour<Animator>([](Animator& a) {
+    ReadContext ctx;
+    ReadContent(Json("Civilian"), a.controller, ctx);
+  });
+  auto* combo = body->AddBehaviour<HulkMove>();
+  s.Frame();
+  combo->OnHulkFitBtnDown();
+  EXPECT_EQ(combo->fitStage, 1);
+  EXPECT_TRUE(s.logs().Contains("\"Atk_1\"")) << "the missing state is named";
+  combo->OnHulkAnimCallBack(0);
+  combo->OnHulkAnimEnd(1);
+  EXPECT_EQ(combo->fitStage, 0);
+  EXPECT_TRUE(s.logs().ContainsLine("重置攻击"));
+  s.Step(0.5f);
+}
+
 TEST(HulkMove, TheStickDecidesWhetherTheLegsPunchToo) {
   MeleeHero h;
   AvatarMask* mask = h.combo->avatarMask.get();

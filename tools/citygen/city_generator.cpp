@@ -143,7 +143,10 @@ class City {
     // short damping keeps up with the climbing hero.
     Obj rig("CameraRig");
     rig.At(0, 12, -30).Add("CameraRig", {{"target", "/CameraTarget"}, {"offset", V(0, 0.5f, -12)},
-                                         {"positionDamping", 0.05}, {"rotationDamping", 0.05}});
+                                         {"positionDamping", 0.05}, {"rotationDamping", 0.05},
+                                         {"states", Json::array({{{"state", "Fly"}, {"offset", V(0, 1.5f, -16)},
+                                                                  {"positionDamping", 0.08},
+                                                                  {"rotationDamping", 0.05}}})}});
     Obj cam("Main Camera");
     cam.Tag("MainCamera")
         .Add("Camera", {{"farClipPlane", 900}, {"fieldOfView", 30}})
