@@ -125,6 +125,36 @@ TEST(HulkMove, ThreeStageComboHitsTheNearestBodyOnItsEventFrames) {
   EXPECT_EQ(near->hits, 3) << "no press, no further attack";
 }
 
+// Real soldiers in the arena (50 hit points each): the first two punches kill the nearest one, and the
+// third finds the soldier behind the corpse instead of the corpse.
+TEST(HulkMove, TheComboKillsTheNearestSoldierAndTheLastPunchFindsTheNext) {
+  Scenario s({.scene = "ArenaScene", .isHulk = true});
+  ASSERT_TRUE(s.loaded()) << s.error();
+  SceneObject* hero = s.SpawnHero(s.world().FindByName("HeroSpawn")->position() + Vec3(0, 1.1f, 0));
+  ASSERT_TRUE(hero);
+  if (auto* skills = hero->GetBehaviourInChildren<PlayerSkillCtrlBase>(); !skills->Operations().Has("OnAnimCallBack"))
+    skills->object().AddBehaviour<ComboRelay>();
+  s.Step(0.3f);
+  const Vec3 at = hero->position() - Vec3(0, 1.1f, 0);
+  SceneObject* first = s.Spawn("Soldier", at + Vec3(0, 0, 1.8f), {0, 180, 0});
+  SceneObject* second = s.Spawn("Soldier", at + Vec3(0, 0, 2.7f), {0, 180, 0});
+  ASSERT_TRUE(first && second);
+  for (SceneObject* o : {first, second}) o->SetActive(true);  // as their spawner wakes them
+  auto hp = [](SceneObject* o) { return o->GetBehaviour<BaseEnemy>()->HP; };
+  s.Step(0.6f);  // they report for duty once settled
+  ASSERT_EQ(s.gm().GetEnemy(), first);
+  auto* combo = hero->GetBehaviour<HulkMove>();
+  combo->OnHulkFitBtnDown();
+  ASSERT_TRUE(s.StepUntil([&] { return hp(first) == 20; }, 0.5f)) << hp(first);
+  combo->OnHulkFitBtnDown();
+  ASSERT_TRUE(s.StepUntil([&] { return hp(first) <= 0; }, 1.0f)) << hp(first);
+  EXPECT_EQ(hp(second), 50);
+  combo->OnHulkFitBtnDown();
+  ASSERT_TRUE(s.StepUntil([&] { return hp(second) < 50; }, 1.0f)) << "the third punch lands on the living soldier";
+  EXPECT_EQ(hp(second), 10);
+  EXPECT_LE(hp(first), 0);
+}
+
 TEST(HulkMove, APressNotRepeatedEndsTheComboAfterOneAttack) {
   MeleeHero h;
   Dummy* near = h.Place("Near", h.hero->position() + Vec3(0, 0, 2));
