@@ -1,5 +1,6 @@
 // The melee hero's punches on a street: the fight button starts and extends the combo, the attack clips'
-// events land each hit on the nearest car or enemy in reach, and the combo ends back at idle.
+// events (handed on by the skill controller) land each hit on the nearest car or enemy in reach, and the
+// combo ends back at idle.
 #include <gtest/gtest.h>
 
 #include "core/game_manager.h"
@@ -9,7 +10,6 @@
 #include "hero/player_ctrl.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/rigidbody.h"
-#include "skills/player_skill_ctrl_base.h"
 #include "support/scenario.h"
 #include "ui/named_call.h"
 
@@ -17,20 +17,6 @@ namespace hc::test {
 namespace {
 
 const std::string kStreet = std::string(HEROCITY_TEST_SOURCE_DIR) + "/support/scenes/HeroStreet.json";
-
-// Until the skill controller hands its animation events on, this does it the same way: start events of
-// index 0, every hit and every end go to the combo controller.
-class ComboRelay : public Behaviour {
- public:
-  HC_FIELDS(ComboRelay)
-  HC_OPERATIONS(OnAnimStart, OnAnimCallBack, OnAnimEnd)
-  void OnAnimStart(int i) {
-    if (i == 0) Combo()->OnHulkAnimStart(i);
-  }
-  void OnAnimCallBack(int i) { Combo()->OnHulkAnimCallBack(i); }
-  void OnAnimEnd(int i) { Combo()->OnHulkAnimEnd(i); }
-  HulkMove* Combo() const { return object().GetBehaviourInParent<HulkMove>(); }
-};
 
 // Something hurtable that counts what reaches it, standing where a test puts it.
 class Dummy : public Behaviour, public IBeDamage {
@@ -64,8 +50,6 @@ struct MeleeHero {
     s.Step(0.3f);
     combo = hero->GetBehaviour<HulkMove>();
     anim = hero->GetBehaviour<PlayerCtrl>()->playerAnim.get();
-    auto* skills = hero->GetBehaviourInChildren<PlayerSkillCtrlBase>();
-    if (skills && !skills->Operations().Has("OnAnimCallBack")) skills->object().AddBehaviour<ComboRelay>();
   }
   template <class Body = Dummy>
   Body* Place(const char* name, Vec3 at) {
@@ -91,6 +75,23 @@ TEST(HulkMove, TheFightButtonIsANamedOperationOfTheMeleeHero) {
   EXPECT_EQ(h.combo->fitStage, 1);
   EXPECT_FLOAT_EQ(h.anim->GetLayerWeight(HulkMove::kAttackLayer), 1);
   EXPECT_TRUE(h.anim->GetCurrentAnimatorStateInfo(HulkMove::kAttackLayer).IsName("Atk_1"));
+}
+
+// In the city, the HUD's fight button reaches the hero's combo by name and the punch lands.
+TEST(HulkMove, TheHudsFightButtonThrowsAPunchInTheCity) {
+  Scenario s({.scene = "GameScene", .isHulk = true, .frameSeconds = 1.0f / 30});
+  ASSERT_TRUE(s.loaded()) << s.error();
+  SceneObject* hero = s.SpawnHero({0, 1.1f, 0});
+  ASSERT_TRUE(hero);
+  s.Step(0.5f);
+  SceneObject* target = s.world().CreateObject("Target");
+  target->SetPosition(hero->position() + Vec3(0, 0, 2));
+  Dummy* body = target->AddBehaviour<Dummy>();
+  s.gm().AddEnemy(target);
+  ASSERT_TRUE(s.Tap("FitBtn"));
+  ASSERT_TRUE(s.StepUntil([&] { return body->hits == 1; }, 1)) << "the punch landed";
+  EXPECT_TRUE(s.logs().ContainsLine("DDD"));
+  EXPECT_EQ(body->HP, 970);
 }
 
 // Three presses, each during the attack before: three hits on their clips' hit frames (30, 30, 40), then
@@ -132,8 +133,6 @@ TEST(HulkMove, TheComboKillsTheNearestSoldierAndTheLastPunchFindsTheNext) {
   ASSERT_TRUE(s.loaded()) << s.error();
   SceneObject* hero = s.SpawnHero(s.world().FindByName("HeroSpawn")->position() + Vec3(0, 1.1f, 0));
   ASSERT_TRUE(hero);
-  if (auto* skills = hero->GetBehaviourInChildren<PlayerSkillCtrlBase>(); !skills->Operations().Has("OnAnimCallBack"))
-    skills->object().AddBehaviour<ComboRelay>();
   s.Step(0.3f);
   const Vec3 at = hero->position() - Vec3(0, 1.1f, 0);
   SceneObject* first = s.Spawn("Soldier", at + Vec3(0, 0, 1.8f), {0, 180, 0});
