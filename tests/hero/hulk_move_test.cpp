@@ -154,6 +154,21 @@ TEST(HulkMove, TheComboKillsTheNearestSoldierAndTheLastPunchFindsTheNext) {
   EXPECT_LE(hp(first), 0);
 }
 
+// Holding something, the same presses run the held-object family: its clips pass indices 3 to 5.
+TEST(HulkMove, HoldingSomethingTheComboIsTheHeldObjectFamily) {
+  MeleeHero h;
+  Dummy* near = h.Place("Near", h.hero->position() + Vec3(0, 0, 2));
+  h.anim->SetBool("IsHold", true);
+  for (int stage = 0; stage < 3; ++stage) {
+    h.Press();
+    ASSERT_TRUE(h.s.StepUntil([&] { return near->hits == stage + 1; }, 1.2f)) << "stage " << stage + 1;
+  }
+  EXPECT_EQ(near->HP, 1000 - 30 - 30 - 40);
+  for (const char* text : {"持物攻击1段", "持物攻击2段", "持物攻击3段"}) EXPECT_TRUE(h.s.logs().ContainsLine(text)) << text;
+  EXPECT_FALSE(h.s.logs().ContainsLine("普通攻击1段"));
+  ASSERT_TRUE(h.s.StepUntil([&] { return h.combo->fitStage == 0; }, 1.5f));
+}
+
 TEST(HulkMove, APressNotRepeatedEndsTheComboAfterOneAttack) {
   MeleeHero h;
   Dummy* near = h.Place("Near", h.hero->position() + Vec3(0, 0, 2));
