@@ -1014,6 +1014,36 @@ void WriteJson(const fs::path& p, const J& j) {
   std::ofstream(p) << j.dump(1) << "\n";
 }
 
+// --- the game camera ----------------------------------------------------------------------------------------
+
+// The view of the game scenes, a template of its own: the camera target keeps beside the hero and carries the
+// view's turn (drags on the HUD's "CameraRotate"), the rig follows it and picks its settings by the hero's
+// animation state, and the camera under the rig shakes about its rest place.
+J GameCamera() {
+  auto v = [](double x, double y, double z) { return J::array({x, y, z}); };
+  J target = {{"name", "CameraTarget"},
+              {"position", v(0, 1.2, 0)},
+              {"behaviours", J::array({{{"type", "CameraFloowTarget"},
+                                        {"fields", {{"disPlayer", v(0, 1.2, 0)}, {"disIS", v(0, 4.5f, 0)},
+                                                    {"slerpRotate", v(10, 0, 0)}, {"isReverse", -1}}}}})}};
+  J camera = {{"name", "Main Camera"},
+              {"tag", "MainCamera"},
+              {"behaviours", J::array({{{"type", "Camera"}, {"fields", {{"farClipPlane", 900}, {"fieldOfView", 30}}}},
+                                       {{"type", "Animator"}, {"fields", {{"controller", "MainCamera"}}}},
+                                       {{"type", "CameraShake"}}})}};
+  // Close behind and a little above the target: the hero sits in the lower third of the narrow view, and a
+  // short damping keeps up with the climbing hero; flying, the view backs off.
+  J fly = {{"state", "Fly"}, {"offset", v(0, 1.5, -16)}, {"positionDamping", 0.08}, {"rotationDamping", 0.05}};
+  J rig = {{"name", "CameraRig"},
+           {"position", v(0, 12, -30)},
+           {"behaviours", J::array({{{"type", "CameraRig"},
+                                     {"fields", {{"target", "/GameCamera/CameraTarget"}, {"offset", v(0, 0.5, -12)},
+                                                 {"positionDamping", 0.05}, {"rotationDamping", 0.05},
+                                                 {"states", J::array({fly})}}}}})},
+           {"children", J::array({camera})}};
+  return {{"name", "GameCamera"}, {"children", J::array({target, rig})}};
+}
+
 // --- hero skins -------------------------------------------------------------------------------------------
 
 // The suits the hero can wear: one texture per skin of the configuration ("Textures/<name>"), a base colour
@@ -1074,6 +1104,7 @@ int main(int argc, char** argv) {
   J ui = GameUI();
   J tpl = {{"name", "GameUI"}, {"children", ui["objects"]}};
   WriteJson(content / "templates" / "GameUI.json", {{"objects", J::array({tpl})}});
+  WriteJson(content / "templates" / "GameCamera.json", {{"objects", J::array({GameCamera()})}});
   // The loader is a root of its own: a manager kept across loads keeps its whole root.
   WriteJson(content / "templates" / "OrvelLoadScene.json", {{"objects", J::array({Loader().j})}});
   std::printf("wrote %zu sprites and the scenes' UI under %s\n", sprites.out.size(), content.string().c_str());
