@@ -5,6 +5,8 @@
 #include "enemies/born_enemy_group.h"
 #include "enemies/born_enemy_system.h"
 #include "enemies/ground_movement.h"
+#include "platform/nav/nav_mesh.h"
+#include "platform/nav/nav_mesh_agent.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
 
@@ -25,6 +27,14 @@ void ArmoredVehicleEnemy::OnEnable() {
   }
   movement_ = Handle<GroundMovement>(object().GetBehaviour<GroundMovement>());
   if (GroundMovement* move = movement_.get()) RegisterWith(*move);
+}
+
+void ArmoredVehicleEnemy::Start() {
+  // Spawners drop vehicles in from above the road point; they land on the road below.
+  auto* agent = object().GetBehaviour<NavMeshAgent>();
+  NavMesh* mesh = world().FindService<NavMesh>();
+  if (!agent || agent->isOnNavMesh() || !mesh) return;
+  if (auto road = mesh->SamplePosition(object().position(), kLandingReach)) agent->Warp(*road);
 }
 
 void ArmoredVehicleEnemy::OnDisable() {

@@ -31,11 +31,14 @@ class ArmoredVehicleEnemy : public BloodBarEnemy, public IGroundAttacker {
   HC_OPERATIONS(BeAttack, BloodShow, Die, EffectBroken)
 
   static constexpr float kRemoveAfterDeath = 0.2f;
+  // How far below its spawn point a vehicle looks for the road it lands on.
+  static constexpr float kLandingReach = 10;
   static constexpr const char* kExpore = "Expore";
   enum ExporeChild { kSmoke = 0, kFire = 1, kExplosion = 2 };
 
   ArmoredVehicleEnemy();
   void OnEnable() override;
+  void Start() override;
   void OnDisable() override;
 
   void SetInfo(BornEnemySystem* system);

@@ -50,6 +50,7 @@ class VehicleTest : public EnemyTest {
 TEST_F(VehicleTest, AnArmouredCarFiresOnlyBetweenThreeAndFiveAway) {
   player().defcultHP = player().HP = 100000;
   ArmoredCarEnemyCtrl* car = Spawn<ArmoredCarEnemyCtrl>("ArmoredCar", {0, 0, 0});
+  car->fitArea = {3, 5};  // the kind's own range (the template reaches farther)
   Run(0.1f);
   ASSERT_TRUE(car->fitCtrl) << "the gun is found among the children";
   // Out of range on both sides: the gun stays off and nothing is dealt (the hero never moves, so the
