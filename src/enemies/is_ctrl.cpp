@@ -17,6 +17,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
+#include "platform/render/camera_rig.h"
 #include "platform/ui/button.h"
 #include "platform/world.h"
 #include "ui/main_panel.h"
@@ -156,6 +157,22 @@ void IsCtrl::Update() {
     }
   }
   UpdateEnemyList();
+  if (const bool d = driven(); d != wasDriven_) {
+    wasDriven_ = d;
+    FrameDriver(d);
+  }
+}
+
+void IsCtrl::FrameDriver(bool driving) {
+  CameraRig* rig = world().FindObjectOfType<CameraRig>();
+  if (!rig) return;
+  if (driving) {
+    if (!riderView_) riderView_ = rig->offset;
+    rig->offset = kDriverView;
+  } else if (riderView_) {
+    rig->offset = *riderView_;
+    riderView_.reset();
+  }
 }
 
 // --- boarding --------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "enemies/sliode_enemy_ctrl.h"
 #include "platform/anim/animator.h"
 #include "platform/content.h"
+#include "platform/render/camera_rig.h"
 #include "support/scenario.h"
 
 namespace hc::test {
@@ -91,6 +92,23 @@ TEST_F(DrivenMech, TheHeroBoardsWalksItCrushesASoldierAndLeaves) {
   s.Step(0.3f);
   s.ReleaseStick();
   EXPECT_EQ(mech->object().GetBehaviour<Animator>()->GetInteger("Speed"), 0);
+}
+
+TEST_F(DrivenMech, TheCameraBacksOffToFrameTheMechWhileTheHeroDrives) {
+  auto* rig = s.world().FindByName("Main Camera")->AddBehaviour<CameraRig>([&](CameraRig& r) {
+    r.target = hero->handle();
+    r.offset = {0, 2, -5};
+    r.positionDamping = 0;
+  });
+  s.Step(0.1f);
+  const float onFoot = Distance(rig->object().position(), hero->position());
+  Board();
+  s.Step(0.2f);
+  EXPECT_EQ(rig->offset, IsCtrl::kDriverView);
+  EXPECT_GT(Distance(rig->object().position(), hero->position()), onFoot + 5) << "the whole machine in view";
+  s.Tap(kHud + "DownISBtn");
+  s.Step(0.2f);
+  EXPECT_EQ(rig->offset, Vec3(0, 2, -5)) << "the rig's own view again on foot";
 }
 
 TEST_F(DrivenMech, TheHudsFireAndMissileButtonsReachTheMech) {
