@@ -160,6 +160,8 @@ void IsCtrl::Update() {
   if (const bool d = driven(); d != wasDriven_) {
     wasDriven_ = d;
     FrameDriver(d);
+    // Set down beside the hero, who still stands in its volume: it can be boarded again at once.
+    if (!d && gm->IS.get() == &object() && alive()) ShowBoardButton(true);
   }
 }
 

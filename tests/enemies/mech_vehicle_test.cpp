@@ -86,7 +86,8 @@ TEST_F(DrivenMech, TheHeroBoardsWalksItCrushesASoldierAndLeaves) {
   EXPECT_EQ(mech->object().parent(), nullptr) << "left where it stood";
   EXPECT_FALSE(mech->driven());
   EXPECT_FALSE(Listed());
-  EXPECT_TRUE(Hud("UpISBtn")->activeInHierarchy() || !Hud("DownISBtn")->activeInHierarchy());
+  EXPECT_FALSE(Hud("DownISBtn")->activeInHierarchy());
+  EXPECT_TRUE(Hud("UpISBtn")->activeInHierarchy()) << "the hero stands by it: it can be boarded again";
   // A parked mech stands still: its walk stops with the driver gone.
   s.HoldStick({0, 0.3f});
   s.Step(0.3f);
