@@ -143,6 +143,27 @@ TEST_F(DrivenMech, TheHudsFireAndMissileButtonsReachTheMech) {
   EXPECT_EQ(Missiles().size(), 4u) << "the next press after the launch fires again";
 }
 
+// A footprint crushes only in the first 0.05 s after the step, and is gone 2 s after that.
+TEST_F(DrivenMech, AFootprintCrushesOnlyAsItLands) {
+  SceneObject* print = mech->leftFootFx.get();
+  ASSERT_TRUE(print);
+  auto* under = s.Spawn("Soldier", {20, 0, 0})->GetBehaviour<SliodeEnemyCtrl>();
+  auto* later = s.Spawn("Soldier", {30, 0, 0})->GetBehaviour<SliodeEnemyCtrl>();
+  const int full = later->HP;
+  SceneObject* stamped = s.world().Clone(*print, Vec3{20, 0.05f, 0}, Quat{1, 0, 0, 0});
+  stamped->SetActive(true);
+  ObjectRef ref = stamped->handle();
+  s.Step(0.1f);
+  EXPECT_LE(under->HP, 0) << "crushed by the landing foot";
+  stamped->SetPosition({30, 0.05f, 0});
+  s.Step(0.2f);
+  EXPECT_EQ(later->HP, full) << "the footprint no longer crushes";
+  s.Step(1.6f);
+  EXPECT_TRUE(ref) << "the print stays on the ground a while";
+  s.Step(0.3f);
+  EXPECT_FALSE(ref) << "and is removed 2 s after it stopped crushing";
+}
+
 TEST(MechWithoutSeat, SaysSoOnceAndCannotBeBoarded) {
   const std::string file = kScenes + "MechWithoutSeat.json";
   Scenario s({.scene = file, .isHulk = false});
