@@ -25,6 +25,14 @@ constexpr float kStraightPush = 500;
 constexpr float kForceGrowth = 2;     // per second of homing
 constexpr float kEndFxSeconds = 2;
 
+constexpr const char* kBeBullectAttack = "BeBullectAttack";
+
+bool Lists(const SceneObject& o, std::string_view operation) {
+  for (const auto& b : o.behaviours())
+    if (b->Operations().Has(operation)) return true;
+  return false;
+}
+
 bool IsHeroSide(const SceneObject& o) {
   for (const SceneObject* p = &o; p; p = p->parent())
     if (p->CompareTag(Tags::Player)) return true;
@@ -91,8 +99,13 @@ void ISBullect::Strike(SceneObject& other, bool trigger) {
     End();
   }
   if (other.CompareTag(Tags::Enemy) || other.CompareTag(Tags::NPC) || other.CompareTag(Tags::Car)) {
-    if (trigger && other.CompareTag(Tags::NPC)) other.SendMessage("BeBullectAttack", dimage);
-    else other.SendMessage(kBeAttack, dimage);
+    if (trigger && other.CompareTag(Tags::NPC)) {
+      // Nothing in the game takes this message yet; sent only where something lists it, so a pedestrian
+      // grazed by a missile does not report a misspelt message.
+      if (Lists(other, kBeBullectAttack)) other.SendMessage(kBeBullectAttack, dimage);
+    } else {
+      other.SendMessage(kBeAttack, dimage);
+    }
     if (other.CompareTag(Tags::Enemy)) log::Info("Enempty");
     End();
   } else if (!trigger && other.CompareTag(Tags::BuildingCanDestory)) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "enemies/enemy_content_check.h"
+#include "enemies/ground_movement.h"
 #include "enemies/is_bullect.h"
 #include "enemies/is_ctrl.h"
 #include "enemies/is_foot_fit.h"
@@ -141,6 +142,23 @@ TEST_F(DrivenMech, TheHudsFireAndMissileButtonsReachTheMech) {
   s.Tap(kHud + "IsFit/IsRocketBtn");
   s.Step(0.05f);
   EXPECT_EQ(Missiles().size(), 4u) << "the next press after the launch fires again";
+}
+
+TEST_F(DrivenMech, TheDriversMissilesHomeOnTheCrosshairsTargetAndHurtIt) {
+  Board();
+  auto* soldier = s.Spawn("Soldier", hero->position() + Vec3(0, -1.1f, 14))->GetBehaviour<SliodeEnemyCtrl>();
+  soldier->object().GetBehaviour<GroundMovement>()->isMovePlayer = false;  // it stands where it is seen
+  s.world().FindByName("Main Camera")->LookAt(soldier->object().position());
+  ASSERT_TRUE(s.StepUntil([&] { return s.gm().outPos.get() == &soldier->object(); }, 1))
+      << "the crosshair locks the soldier in view";
+  s.Tap(kHud + "IsFit/IsRocketBtn");
+  s.Step(0.05f);
+  ASSERT_TRUE(mech->isShooting);
+  ASSERT_TRUE(s.StepUntil([&] { return !mech->isShooting; }, 1));
+  EXPECT_TRUE(s.logs().ContainsLine("侦测到目标:"));
+  ASSERT_EQ(Missiles().size(), 2u);
+  for (ISBullect* b : Missiles()) EXPECT_EQ(b->flloow.get(), &soldier->object());
+  EXPECT_TRUE(s.StepUntil([&] { return soldier->HP <= 0; }, 5)) << "the missiles never reached the soldier";
 }
 
 // A footprint crushes only in the first 0.05 s after the step, and is gone 2 s after that.
