@@ -17,7 +17,6 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
-#include "platform/render/camera_rig.h"
 #include "platform/ui/button.h"
 #include "platform/world.h"
 #include "ui/main_panel.h"
@@ -157,23 +156,12 @@ void IsCtrl::Update() {
     }
   }
   UpdateEnemyList();
+  // The view while driving is the camera target's (it rises for the mech) and the mech's animation
+  // states pick the rig's settings (the HUD binds them when the hero boards).
   if (const bool d = driven(); d != wasDriven_) {
     wasDriven_ = d;
-    FrameDriver(d);
     // Set down beside the hero, who still stands in its volume: it can be boarded again at once.
     if (!d && gm->IS.get() == &object() && alive()) ShowBoardButton(true);
-  }
-}
-
-void IsCtrl::FrameDriver(bool driving) {
-  CameraRig* rig = world().FindObjectOfType<CameraRig>();
-  if (!rig) return;
-  if (driving) {
-    if (!riderView_) riderView_ = rig->offset;
-    rig->offset = kDriverView;
-  } else if (riderView_) {
-    rig->offset = *riderView_;
-    riderView_.reset();
   }
 }
 

@@ -13,7 +13,6 @@
 //
 // The game manager's enemy list holds the mech only while it is an enemy worth attacking: an enemy-role
 // mech that is alive. A dead mech and the player's own vehicle are never targets of the hero's side.
-#include <optional>
 #include <vector>
 
 #include "enemies/i_be_damage.h"
@@ -53,8 +52,6 @@ class IsCtrl : public Behaviour, public IBeDamage {
   static constexpr int kBurstDamage = 5;       // per burst that reaches the hero
   static constexpr float kDriverBurst = 0.15f; // the driver's gun: on and off for this long
   static constexpr const char* kSeat = "Seat";
-  // The camera rig's offset from the hero while the hero drives: far enough back to frame the machine.
-  static constexpr Vec3 kDriverView{0, 8, -13};
 
   // Damage: ignored at 0 HP; the fill and the damage effects follow; 0 HP sets "Die" and stops the attack.
   void BeAttack(int damage) override;
@@ -100,8 +97,6 @@ class IsCtrl : public Behaviour, public IBeDamage {
   // Whether a burst aimed from the gun reaches the hero (nothing solid in between).
   bool ReachesHero(const SceneObject& hero) const;
   void UpdateEnemyList();
-  // Backs the camera rig off while the hero drives and gives it back its own offset afterwards.
-  void FrameDriver(bool driving);
   void SetDie();
   Animator* Anim() const;
   static bool IsHero(const SceneObject& o);
@@ -114,7 +109,6 @@ class IsCtrl : public Behaviour, public IBeDamage {
   bool hasSeat_ = false;
   bool listed_ = false;
   bool wasDriven_ = false;
-  std::optional<Vec3> riderView_;  // the rig's offset before the hero boarded
 };
 
 }  // namespace hc

@@ -96,21 +96,23 @@ TEST_F(DrivenMech, TheHeroBoardsWalksItCrushesASoldierAndLeaves) {
   EXPECT_EQ(mech->object().GetBehaviour<Animator>()->GetInteger("Speed"), 0);
 }
 
-TEST_F(DrivenMech, TheCameraBacksOffToFrameTheMechWhileTheHeroDrives) {
+// Aboard, the mech's walk picks the camera rig's settings; on foot the rig's own come back.
+TEST_F(DrivenMech, TheMechsWalkPicksTheCameraRigsSettingsWhileTheHeroDrives) {
   auto* rig = s.world().FindByName("Main Camera")->AddBehaviour<CameraRig>([&](CameraRig& r) {
     r.target = hero->handle();
     r.offset = {0, 2, -5};
-    r.positionDamping = 0;
+    r.states = {CameraRigState{.state = "Walk", .offset = {0, 6, -16}}};
   });
-  s.Step(0.1f);
-  const float onFoot = Distance(rig->object().position(), hero->position());
   Board();
-  s.Step(0.2f);
-  EXPECT_EQ(rig->offset, IsCtrl::kDriverView);
-  EXPECT_GT(Distance(rig->object().position(), hero->position()), onFoot + 5) << "the whole machine in view";
+  s.HoldStick({0, 0.2f});
+  s.Step(0.5f);
+  EXPECT_EQ(rig->activeSettings().state, "Walk") << "the walking mech frames the view";
+  EXPECT_EQ(rig->activeSettings().offset, Vec3(0, 6, -16));
+  s.ReleaseStick();
+  s.Step(0.3f);
   s.Tap(kHud + "DownISBtn");
   s.Step(0.2f);
-  EXPECT_EQ(rig->offset, Vec3(0, 2, -5)) << "the rig's own view again on foot";
+  EXPECT_EQ(rig->activeSettings().offset, Vec3(0, 2, -5)) << "the rig's own view again on foot";
 }
 
 TEST_F(DrivenMech, TheHudsFireAndMissileButtonsReachTheMech) {
