@@ -320,8 +320,9 @@ Sequence IsCtrl::EnemyAttack() {
       gun->fitPower = kGunPower;
       gun->FireStart();
     }
-    // A burst stopped by a wall does not hurt the hero behind it.
-    if (hero && ReachesHero(*hero)) gm->HPChange(kBurstDamage);
+    // A burst stopped by a wall does not hurt the hero behind it, nor does one while the game is paused
+    // (a cut-in), when the gun holds its fire too.
+    if (hero && !gm->GamePause() && ReachesHero(*hero)) gm->HPChange(kBurstDamage);
     co_await WaitSeconds(kBurstGap);
   }
   co_await WaitSeconds(1);

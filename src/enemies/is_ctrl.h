@@ -2,8 +2,9 @@
 // The mech: a large walking machine placed in the scene, in one of two roles chosen per instance.
 //
 // As an enemy (`isEnemy`) it turns toward the hero and, while the hero is within `kFitRange`, fires a
-// series of 30 gun bursts and then two homing missiles, over and over. A dead mech, or one whose hero has
-// walked off, stops at once: no burst, no missile and no damage comes from it afterwards.
+// series of 30 gun bursts and then two homing missiles, over and over. A burst hurts the hero only if
+// nothing solid stands between them and the game is not paused. A dead mech, or one whose hero has walked
+// off, stops at once: no burst, no missile and no damage comes from it afterwards.
 //
 // As a vehicle (tag "IS") the hero boards it: standing in its trigger shows the HUD's board button and
 // makes it the game manager's `IS`; the HUD then carries it on the hero, and the HUD's fire and missile

@@ -108,7 +108,7 @@ TEST_F(EnemyMech, AKilledMechStopsItsBurstsAndMissilesAndLeavesTheTargets) {
   EXPECT_FALSE(mech->object().pendingDestroy()) << "the wreck stays where it fell";
 }
 
-TEST_F(EnemyMech, AHeroOutOfRangeOrBehindAWallIsNotShot) {
+TEST_F(EnemyMech, AHeroOutOfRangeBehindAWallOrInAPauseIsNotShot) {
   IsCtrl* mech = SpawnMech({-10, 0, 0});
   ASSERT_TRUE(mech);
   s.Step(0.5f);
@@ -131,6 +131,15 @@ TEST_F(EnemyMech, AHeroOutOfRangeOrBehindAWallIsNotShot) {
   s.Step(5);
   EXPECT_TRUE(mech->isShootTrue) << "it still fires at the hero in range";
   EXPECT_EQ(s.HeroHP(), hp) << "the wall takes the bursts";
+
+  // In the open again while the game is paused for a cut-in: the gun holds its fire.
+  s.world().Destroy(wall);
+  s.gm().GamePause(true);
+  s.Step(2);
+  EXPECT_EQ(s.HeroHP(), hp) << "no burst lands while the game is paused";
+  s.gm().GamePause(false);
+  s.Step(1);
+  EXPECT_LT(s.HeroHP(), hp) << "the bursts land again";
 }
 
 // An enemy missile hurts the hero by striking it, never by bursting on something else.
