@@ -3,6 +3,8 @@
 #include "enemies/air_move.h"
 #include "enemies/born_enemy_group.h"
 #include "enemies/born_enemy_system.h"
+#include "enemies/is_ctrl.h"
+#include "enemies/projectile_actor.h"
 #include "enemies/sliode_enemy_ctrl.h"
 #include "platform/reflect.h"
 #include "platform/scene_object.h"
@@ -23,6 +25,17 @@ void CheckSoldier(const SliodeEnemyCtrl& s, const std::string& file) {
 void CheckHelicopter(const AirMove& h, const std::string& file) {
   if (!h.fitCtrl && !h.object().GetBehaviourInChildren<projectileActor>(true))
     Refuse(file, h.object(), "AirMove has no gun: no projectileActor among its children");
+}
+
+void CheckMech(const IsCtrl& m, const std::string& file) {
+  if (!m.object().Find(IsCtrl::kSeat))
+    Refuse(file, m.object(), std::string("IsCtrl has no \"") + IsCtrl::kSeat + "\" child: the driver has nowhere to sit");
+  SceneObject* at = m.leftShootTrans.get();
+  SceneObject* gun = at ? at->GetChild(0) : nullptr;
+  if (!gun || !gun->GetBehaviour<projectileActor>())
+    Refuse(file, m.object(), "IsCtrl.leftShootTrans has no gun: its first child carries no projectileActor");
+  if (m.BullectData.size() < 2 || !m.BullectData[1])
+    Refuse(file, m.object(), "IsCtrl.BullectData[1] names no missile template");
 }
 
 void CheckSystem(const BornEnemySystem& s, const std::string& file) {
@@ -73,6 +86,7 @@ void CheckEnemyContent(const std::vector<SceneObject*>& roots, const std::string
   Each<SliodeEnemyCtrl>(roots, [&](const SliodeEnemyCtrl& s) { CheckSoldier(s, fileName); });
   Each<AirMove>(roots, [&](const AirMove& h) { CheckHelicopter(h, fileName); });
   Each<BornEnemySystem>(roots, [&](const BornEnemySystem& s) { CheckSystem(s, fileName); });
+  Each<IsCtrl>(roots, [&](const IsCtrl& m) { CheckMech(m, fileName); });
   Each<BornEnemyGroup>(roots, [&](const BornEnemyGroup& g) { CheckGroup(g, fileName); });
 }
 

@@ -9,6 +9,8 @@
 #include "platform/log.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/material.h"
+#include "platform/render/renderer.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
 #include "skills/player_skill_ctrl_base.h"
@@ -47,6 +49,20 @@ std::vector<ObjectRef> ChildrenOf(const SceneObject& o) {
   std::vector<ObjectRef> out;
   for (SceneObject* c : o.children()) out.push_back(c->handle());
   return out;
+}
+
+// The flying hero's two jets, under its feet; the flight control shows them while the hero climbs.
+void AddFlightJets(SceneObject& hero) {
+  for (const auto& [name, x] : {std::pair{"FlyFX_L", -0.18f}, std::pair{"FlyFX_R", 0.18f}}) {
+    if (hero.Find(name)) continue;
+    SceneObject* jet = hero.world().CreateObject(name, &hero);
+    jet->SetLocalPosition({x, -0.55f, -0.1f});
+    jet->SetLocalScale({0.16f, 0.3f, 0.16f});
+    auto* flame = jet->AddBehaviour<MeshRenderer>();
+    flame->primitive = PrimitiveKind::Cylinder;
+    if (MaterialPtr fire = MaterialLibrary::Shared().Find("Fire")) flame->materials = {MaterialRef(fire)};
+    jet->SetActive(false);
+  }
 }
 
 }  // namespace
@@ -89,6 +105,8 @@ bool HeroRig::Apply(SceneObject& hero, const Res& res, bool isHulk) {
   if (isHulk && !hero.AddBehaviourOfType("HulkMove"))
     log::Warning("hero rig of \"{}\": this build has no HulkMove yet; the melee hero is rigged without combos",
                  hero.name());
+
+  if (!isHulk) AddFlightJets(hero);
 
   World& world = hero.world();
   for (const Placement& p : kPlacements) {

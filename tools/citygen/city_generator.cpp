@@ -1,6 +1,7 @@
 #include "city_generator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -82,7 +83,7 @@ class City {
 
   Json Build() {
     Json objects = Json::array();
-    objects.push_back(Camera().j);
+    for (Obj& o : Camera()) objects.push_back(std::move(o.j));
     objects.push_back(Hero().j);
     objects.push_back(Streets().j);
     objects.push_back(Districts().j);
@@ -133,12 +134,27 @@ class City {
   bool HasCarPark() const { return Mid() - 6 >= 0 && Mid() + 4 < s_.blocks; }
 
   // --- the view and the hero ---
-  Obj Camera() {
-    // The follow rig of the hero takes this camera over; until then it looks at the plaza.
-    Obj o("Main Camera");
-    o.Tag("MainCamera").At(0, 12, -30).Add("Camera", {{"farClipPlane", 900}});
-    o.j["rotation"] = V(15, 0, 0);
-    return o;
+  std::array<Obj, 2> Camera() {
+    // The view: the rig follows the camera target, which keeps beside the hero and carries the view's
+    // turn; the camera under the rig shakes about its rest place.
+    Obj target("CameraTarget");
+    target.At(0, 1.2f, 0).Add("CameraFloowTarget", {{"disPlayer", V(0, 1.2f, 0)}, {"disIS", V(0, 4.5f, 0)},
+                                                    {"slerpRotate", V(10, 0, 0)}, {"isReverse", -1}});
+    // Close behind and a little above the target: the hero sits in the lower third of the narrow view, and a
+    // short damping keeps up with the climbing hero.
+    Obj rig("CameraRig");
+    rig.At(0, 12, -30).Add("CameraRig", {{"target", "/CameraTarget"}, {"offset", V(0, 0.5f, -12)},
+                                         {"positionDamping", 0.05}, {"rotationDamping", 0.05},
+                                         {"states", Json::array({{{"state", "Fly"}, {"offset", V(0, 1.5f, -16)},
+                                                                  {"positionDamping", 0.08},
+                                                                  {"rotationDamping", 0.05}}})}});
+    Obj cam("Main Camera");
+    cam.Tag("MainCamera")
+        .Add("Camera", {{"farClipPlane", 900}, {"fieldOfView", 30}})
+        .Add("Animator", {{"controller", "MainCamera"}})
+        .Add("CameraShake");
+    rig.Child(cam);
+    return {target, rig};
   }
   Obj Hero() {
     // The hero's spot: HeroBorn brings in the build the configuration selects when the scene wakes, and
@@ -652,12 +668,12 @@ class City {
     return root;
   }
 
-  // The mech stands on the park's lawn, tagged for boarding, with its damage effects' slot.
+  // The mech stands parked on the park's lawn for the hero to board (the template carries its tag, seat,
+  // guns, feet and damage effects).
   Obj Mech() {
     Rect k = ParkRect();
     Obj o("Mech");
-    o.Tag("IS").At(k.cx(), 0, k.cz());
-    o.Child(Obj("Expore"));
+    o.Template("Mech").At(k.cx(), 0, k.cz());
     return o;
   }
 
