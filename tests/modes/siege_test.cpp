@@ -1,0 +1,64 @@
+// The siege arena ("SurvivalScene3", the menu's new game) in SIEGE_GAME: the crime level is at its top
+// from the first frame, the largest force is kept alive however many fall, and the play ends only when
+// the hero does; in the other modes the siege controller changes nothing.
+#include <gtest/gtest.h>
+
+#include "enemies/born_enemy_system.h"
+#include "modes/for_ever_ctrl.h"
+#include "modes_fixture.h"
+
+namespace hc::test {
+namespace {
+
+TEST(Siege, TheLargestForceIsKeptAliveUntilTheHeroFalls) {
+  ModeGame g(GameType::SIEGE_GAME, 0, 0, "SurvivalScene3");
+  ASSERT_TRUE(g.loaded);
+  auto* spawner = g.On<BornEnemySystem>("BornEnemySystem", "");
+  ASSERT_TRUE(spawner && g.On<ForEverCtrl>("BornEnemySystem", ""));
+  g.s.Frame();
+  PlayerConfig& p = g.s.vars().playerConfig;
+  EXPECT_EQ(p.PlayerCrimeLv, 5) << "at the top from the first frame";
+  EXPECT_EQ(spawner->enemysInfo.bornEnemyInfo[4].bornE[BornEnemySystem::kSoldier].enemyTypeIndex, 7);
+  EXPECT_EQ(spawner->enemysInfo.bornEnemyInfo[4].bornE[BornEnemySystem::kArmoredCar].enemyTypeIndex, 3);
+  const int points = p.PlayerCrimeValue;
+  g.s.Step(1);
+  EXPECT_GT(p.PlayerCrimeValue, points) << "crime points pile up every frame";
+
+  ASSERT_TRUE(g.s.StepUntil([&] { return g.s.EnemiesAlive() >= 7; }, 20)) << "alive: " << g.s.EnemiesAlive();
+  // However many fall, the force comes back to its size.
+  for (int wave = 0; wave < 2; ++wave) {
+    int killed = 0;
+    for (SceneObject* e : g.s.world().FindAllWithTag("Enemy"))
+      if (killed < 4 && e->activeInHierarchy() && g.s.world().SendMessage(*e, kBeAttack, 100000)) ++killed;
+    EXPECT_EQ(killed, 4);
+    g.s.Step(1);
+    EXPECT_LT(g.s.EnemiesAlive(), 7);
+    ASSERT_TRUE(g.s.StepUntil([&] { return g.s.EnemiesAlive() >= 7; }, 20)) << "wave " << wave;
+    EXPECT_EQ(p.PlayerCrimeLv, 5);
+  }
+  // The play ends in game over, nothing else.
+  SceneObject* over = g.Node("GameUI", "Canvas/GameOverPanel");
+  ASSERT_NE(over, nullptr);
+  EXPECT_FALSE(over->activeInHierarchy());
+  EXPECT_FALSE(g.MissionPanelUp());
+  g.s.gm().HPChange(100000);
+  g.s.Step(0.5f);
+  EXPECT_TRUE(over->activeInHierarchy());
+  EXPECT_FALSE(g.MissionPanelUp());
+}
+
+TEST(Siege, InTheOtherModesTheSiegeControllerChangesNothing) {
+  for (GameType mode : {GameType::GTA_GAME, GameType::MISSION_GAME}) {
+    ModeGame g(mode, 0, 0, "SurvivalScene3");
+    ASSERT_TRUE(g.loaded);
+    auto* spawner = g.On<BornEnemySystem>("BornEnemySystem", "");
+    const int authored = spawner->enemysInfo.bornEnemyInfo[4].bornE[BornEnemySystem::kSoldier].enemyTypeIndex;
+    g.s.Step(1);
+    EXPECT_EQ(g.s.vars().playerConfig.PlayerCrimeLv, 0) << NameOf(mode);
+    EXPECT_EQ(g.s.vars().playerConfig.PlayerCrimeValue, 0) << NameOf(mode);
+    EXPECT_EQ(spawner->enemysInfo.bornEnemyInfo[4].bornE[BornEnemySystem::kSoldier].enemyTypeIndex, authored);
+  }
+}
+
+}  // namespace
+}  // namespace hc::test
