@@ -139,6 +139,11 @@ def spawner():
     }
 
 
+def parked_mech():
+    # A mech parked on the south-east crossing, where no squad walks, for the hero to board.
+    return {"name": "Mech", "template": "Mech", "position": [PITCH, 0, -PITCH], "rotation": [0, 0, 0]}
+
+
 def joystick():
     return {"name": "MoveJoystick", "position": [250, 250, 0], "behaviours": [
         {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [300, 300]}},
@@ -158,6 +163,7 @@ def scene():
         squad("EnemyGroup_NE", PITCH, PITCH, [1, 2, 2, 3, 3, 4]),
         squad("EnemyGroup_SW", -PITCH, -PITCH, [1, 2, 2, 3, 3, 4]),
         spawner(),
+        parked_mech(),
         # Enemy hit volumes (layer 9) are not tested against each other.
         {"name": "PhysicsRules", "behaviours": [{"type": "IgnoreLayerCollisions", "fields": {"pairs": [{"a": 9, "b": 9}]}}]},
         # The game camera behind the central crossing, until the camera rig follows the hero.

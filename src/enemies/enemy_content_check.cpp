@@ -2,6 +2,8 @@
 
 #include "enemies/born_enemy_group.h"
 #include "enemies/born_enemy_system.h"
+#include "enemies/is_ctrl.h"
+#include "enemies/projectile_actor.h"
 #include "enemies/sliode_enemy_ctrl.h"
 #include "platform/reflect.h"
 #include "platform/scene_object.h"
@@ -17,6 +19,17 @@ namespace {
 void CheckSoldier(const SliodeEnemyCtrl& s, const std::string& file) {
   if (!s.fitCtrl && !s.object().GetBehaviourInChildren<projectileActor>(true))
     Refuse(file, s.object(), "SliodeEnemyCtrl has no gun: no projectileActor among its children");
+}
+
+void CheckMech(const IsCtrl& m, const std::string& file) {
+  if (!m.object().Find(IsCtrl::kSeat))
+    Refuse(file, m.object(), std::string("IsCtrl has no \"") + IsCtrl::kSeat + "\" child: the driver has nowhere to sit");
+  SceneObject* at = m.leftShootTrans.get();
+  SceneObject* gun = at ? at->GetChild(0) : nullptr;
+  if (!gun || !gun->GetBehaviour<projectileActor>())
+    Refuse(file, m.object(), "IsCtrl.leftShootTrans has no gun: its first child carries no projectileActor");
+  if (m.BullectData.size() < 2 || !m.BullectData[1])
+    Refuse(file, m.object(), "IsCtrl.BullectData[1] names no missile template");
 }
 
 void CheckSystem(const BornEnemySystem& s, const std::string& file) {
@@ -56,6 +69,7 @@ void Each(const std::vector<SceneObject*>& roots, F&& check) {
 void CheckEnemyContent(const std::vector<SceneObject*>& roots, const std::string& fileName) {
   Each<SliodeEnemyCtrl>(roots, [&](const SliodeEnemyCtrl& s) { CheckSoldier(s, fileName); });
   Each<BornEnemySystem>(roots, [&](const BornEnemySystem& s) { CheckSystem(s, fileName); });
+  Each<IsCtrl>(roots, [&](const IsCtrl& m) { CheckMech(m, fileName); });
   Each<BornEnemyGroup>(roots, [&](const BornEnemyGroup& g) { CheckGroup(g, fileName); });
 }
 

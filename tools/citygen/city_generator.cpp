@@ -747,12 +747,12 @@ class City {
     return root;
   }
 
-  // The mech stands on the park's lawn, tagged for boarding, with its damage effects' slot.
+  // The mech stands parked on the park's lawn for the hero to board (the template carries its tag, seat,
+  // guns, feet and damage effects).
   Obj Mech() {
     Rect k = ParkRect();
     Obj o("Mech");
-    o.Tag("IS").At(k.cx(), 0, k.cz());
-    o.Child(Obj("Expore"));
+    o.Template("Mech").At(k.cx(), 0, k.cz());
     return o;
   }
 
