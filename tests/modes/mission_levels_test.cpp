@@ -2,6 +2,7 @@
 // one, the next level is unlocked in the save record, and only the chosen level's script plays.
 #include <gtest/gtest.h>
 
+#include "enemies/is_ctrl.h"
 #include "modes/free_mode_game_mession_01.h"
 #include "modes/free_mode_game_mession_02.h"
 #include "modes/free_mode_game_mession_03.h"
@@ -13,19 +14,6 @@
 
 namespace hc::test {
 namespace {
-
-// A mech as the level sees it: something with hit points under the damage contract.
-class StandInMech : public Behaviour, public IBeDamage {
- public:
-  int hp = 500;
-  HC_FIELDS(StandInMech, hp)
-  HC_OPERATIONS(BeAttack)
-  void BeAttack(int d) override { hp -= d; }
-  Sequence HideHP() override { co_return; }
-  void BloodShow() override {}
-  void Die() override {}
-  int GetHP() override { return hp > 0 ? hp : 0; }
-};
 
 std::vector<FreeModeGameMession*> Scripts(ModeGame& g) {
   return {g.On<FreeModeGameMession_01>("FreeModeConfig", "FreeModeGameMession_01"),
@@ -162,7 +150,8 @@ TEST(MissionLevels, LevelThreeIsDefeatingTheMechAndUnlocksLevelFour) {
   SceneObject* mech = g.Node("FreeModeConfig", "FreeModeGameMession_04/MissionMech");
   SceneObject* wreck = g.Node("FreeModeConfig", "FreeModeGameMession_04/MechWreck");
   ASSERT_TRUE(mech && wreck);
-  auto* hp = mech->AddBehaviour<StandInMech>();
+  auto* hp = mech->GetBehaviour<IsCtrl>();
+  ASSERT_NE(hp, nullptr);
   g.s.Step(0.1f);
   ExpectOnlyScriptRunning(g, 3);
   auto* level = g.On<FreeModeGameMession_04>("FreeModeConfig", "FreeModeGameMession_04");
@@ -172,7 +161,7 @@ TEST(MissionLevels, LevelThreeIsDefeatingTheMechAndUnlocksLevelFour) {
   EXPECT_EQ(g.s.world().FindObjectOfType<SecoundUi>(true)->tartgetPos.get(), mech);
   g.s.Step(6);
   EXPECT_FALSE(level->LevelDone()) << "the mech still fights";
-  g.s.world().SendMessage(*mech, kBeAttack, hp->hp);
+  g.s.world().SendMessage(*mech, kBeAttack, hp->HP);
   g.s.Step(4.5f);
   EXPECT_FALSE(level->LevelDone()) << "the level ends 5 s after the mech falls";
   ASSERT_TRUE(g.s.StepUntil([&] { return level->LevelDone(); }, 1));

@@ -725,13 +725,12 @@ class City {
     l2.Child(guards);
     root.Child(l2);
 
-    // Level 3: the mech stands on the plaza until it is beaten; its wreck takes its place.
+    // Level 3: the enemy mech comes on to the plaza and fights until it is beaten; its wreck takes its place.
     Obj l3("FreeModeGameMession_04");
     Json steps = Json::array({Step(""), Step(""), Step(""), Step(""), Step("击败机甲", "MissionMech", "MechWreck")});
     l3.Add("FreeModeGameMession_04", {{"messionFreeModeConfig", steps}});
     Obj mech("MissionMech");
-    mech.Inactive().Tag("IS").At(40, 0, -40);
-    mech.Child(Obj("Body").At(0, 3, 0).Scale(3, 6, 2).Draw("Cube", "Concrete"));
+    mech.Template("EnemyMech").Inactive().At(40, 0, -40);
     Obj wreck("MechWreck");
     wreck.Inactive().At(40, 0, -40);
     wreck.Child(Obj("Body").At(0, 0.8f, 0).Scale(3, 1.6f, 5).Draw("Cube", "Concrete"));
