@@ -62,10 +62,15 @@ struct ModeGame {
     SceneObject* o = Node(root, path);
     return o ? o->GetBehaviour<T>() : nullptr;
   }
-  // Kills every member of a group through the damage contract, as the hero's hits would.
+  // Kills every member of a group through the damage contract, as the hero's hits would: the hit reaches
+  // the part that takes it (a car's hull is a child of the car).
   void KillAll(BornEnemyGroup& group) {
     for (const ObjectRef& m : std::vector<ObjectRef>(group.enemyList))
-      if (SceneObject* o = m.get()) s.world().SendMessage(*o, kBeAttack, 100000);
+      if (SceneObject* o = m.get()) Hit(*o);
+  }
+  void Hit(SceneObject& o) {
+    if (s.world().SendMessage(o, kBeAttack, 100000)) return;
+    for (SceneObject* c : std::vector<SceneObject*>(o.children())) Hit(*c);
   }
   bool MissionPanelUp() {
     SceneObject* p = Node("GameUI", "Canvas/MessionPanel");

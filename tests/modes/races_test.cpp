@@ -82,5 +82,31 @@ TEST(Races, ARunGoesFromTheCutInThroughItsCheckpointsOneAtATimeAndCompletesOnce)
   EXPECT_EQ(g.board->Count("Mession Succeed"), 1) << "one completion per run";
 }
 
+// A run finished inside its own cut-in takes its clone with it; the cut-in still ends on time, so the game
+// is not left paused with the camera off.
+TEST(Races, ARunFinishedDuringItsCutInStillLiftsThePause) {
+  ModeGame g(GameType::GTA_GAME, 0);
+  ASSERT_TRUE(g.loaded);
+  const Vec3 startAt = g.Node("Races", "Race_1/MessionStart")->position();
+  g.s.Step(2.6f);
+  SceneObject* run = RunOf(g, startAt);
+  ASSERT_NE(run, nullptr);
+  SceneObject* hero = g.s.Hero();
+  hero->SetPosition(startAt + Vec3(0, 0.2f, 0));
+  ASSERT_TRUE(g.s.StepUntil([&] { return g.s.gm().GamePause(); }, 0.5f));
+  ObjectRef checkpoints = run->Find("MessionEndGroup")->handle();
+  const size_t count = checkpoints.get()->childCount();
+  for (size_t k = 0; k < count && checkpoints.get(); ++k) {
+    ObjectRef cp = checkpoints.get()->GetChild(k)->handle();
+    hero->SetPosition(cp.get()->position());
+    ASSERT_TRUE(g.s.StepUntil([&] { return !cp.get() || !cp.get()->activeSelf(); }, 0.3f)) << "checkpoint " << k;
+  }
+  EXPECT_EQ(g.board->Count("Mession Succeed"), 1);
+  EXPECT_EQ(RunOf(g, startAt), nullptr);
+  ASSERT_TRUE(g.s.StepUntil([&] { return !g.s.gm().GamePause(); }, 2.1f));
+  EXPECT_TRUE(g.Find("Main Camera")->GetBehaviour<Camera>()->enabled());
+  EXPECT_EQ(g.board->Count("Move to next taret pos"), 1);
+}
+
 }  // namespace
 }  // namespace hc::test

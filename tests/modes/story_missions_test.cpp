@@ -60,6 +60,23 @@ TEST(StoryMissions, TheTasksOfAStoryLevelCompleteInOrderAndTheLevelEndsOnce) {
   EXPECT_EQ(g.s.vars().storyGameLV, 1);
 }
 
+// Cars to destroy are done with once wrecked, whether or not their wrecks have left the scene yet.
+TEST(StoryMissions, WreckedCarsOfAKillTaskCountAsDestroyed) {
+  ModeGame g(GameType::GTA_GAME, 0);
+  ASSERT_TRUE(g.loaded);
+  g.s.vars().messionCode[1].code_Paramer = "0~0~0~2";
+  auto* group = g.On<BornEnemyGroup>("Missions", "Mession_02Enemy/Road");
+  g.s.Step(1);
+  g.s.Hero()->SetPosition(g.Node("Missions", "Mession_01MovePos")->position());
+  ASSERT_TRUE(g.s.StepUntil([&] { return g.s.gm().isStaratMession; }, 5));
+  ASSERT_EQ(group->enemyList.size(), 2u);
+  const MessionSysetm& level = g.s.vars().messionSysetm[0];
+  g.s.Step(1);
+  EXPECT_EQ(level.messionComplete, 1);
+  g.KillAll(*group);
+  ASSERT_TRUE(g.s.StepUntil([&] { return level.messionComplete == 2; }, 1));
+}
+
 // The hero falls before the level is done, then the player goes home: the story stays where it was, and so
 // does the unlocked level.
 TEST(StoryMissions, AFailedLevelLeavesTheProgressAsItWas) {
