@@ -54,13 +54,14 @@ def enemy_roads():
 
 def spawner():
     # Soldiers per crime level 1..5; the siege raises the top level to 7 soldiers and 3 armoured cars.
-    soldiers = [3, 4, 5, 6, 6]
-    kinds = ["普通敌人", "RPG敌人", "装甲车", "武装直升机", "坦克"]
+    kinds = [("普通敌人", "Soldier", [3, 4, 5, 6, 6]), ("RPG敌人", None, [0, 0, 0, 0, 0]),
+             ("装甲车", "ArmoredCar", [0, 1, 1, 2, 2]), ("武装直升机", "Helicopter", [0, 0, 1, 1, 1]),
+             ("坦克", "Tank", [0, 0, 0, 1, 1])]
     levels = []
     for lv in range(5):
         levels.append({"guiltyLv": lv + 1, "bornE": [
-            {"info": k, "enemyType": "template:Soldier" if k == "普通敌人" else None,
-             "enemyTypeIndex": soldiers[lv] if k == "普通敌人" else 0, "enemyTypeS": k} for k in kinds]})
+            {"info": k, "enemyType": f"template:{t}" if t else None, "enemyTypeIndex": n[lv], "enemyTypeS": k}
+            for k, t, n in kinds]})
     return {
         "name": "BornEnemySystem",
         "behaviours": [

@@ -5,6 +5,7 @@
 
 #include "enemies/born_enemy_system.h"
 #include "modes/for_ever_ctrl.h"
+#include "modes/mission_rules.h"
 #include "modes_fixture.h"
 
 namespace hc::test {
@@ -24,16 +25,28 @@ TEST(Siege, TheLargestForceIsKeptAliveUntilTheHeroFalls) {
   g.s.Step(1);
   EXPECT_GT(p.PlayerCrimeValue, points) << "crime points pile up every frame";
 
-  ASSERT_TRUE(g.s.StepUntil([&] { return g.s.EnemiesAlive() >= 7; }, 20)) << "alive: " << g.s.EnemiesAlive();
+  auto living = [&](const std::vector<ObjectRef>& list) {
+    int n = 0;
+    for (const ObjectRef& r : list)
+      if (SceneObject* o = r.get(); o && StillFights(*o)) ++n;
+    return n;
+  };
+  auto& force = spawner->enemysInfo;
+  auto full = [&] { return living(force.normalEnemyList) >= 7 && living(force.armoredCarList) >= 3; };
+  ASSERT_TRUE(g.s.StepUntil(full, 30)) << "soldiers " << living(force.normalEnemyList) << ", armoured cars "
+                                       << living(force.armoredCarList);
+  EXPECT_EQ(living(force.normalEnemyList), 7);
+  EXPECT_EQ(living(force.armoredCarList), 3);
   // However many fall, the force comes back to its size.
   for (int wave = 0; wave < 2; ++wave) {
-    int killed = 0;
-    for (SceneObject* e : g.s.world().FindAllWithTag("Enemy"))
-      if (killed < 4 && e->activeInHierarchy() && g.s.world().SendMessage(*e, kBeAttack, 100000)) ++killed;
-    EXPECT_EQ(killed, 4);
-    g.s.Step(1);
-    EXPECT_LT(g.s.EnemiesAlive(), 7);
-    ASSERT_TRUE(g.s.StepUntil([&] { return g.s.EnemiesAlive() >= 7; }, 20)) << "wave " << wave;
+    std::vector<ObjectRef> fallen(force.normalEnemyList.begin(), force.normalEnemyList.begin() + 4);
+    fallen.push_back(force.armoredCarList.front());
+    for (const ObjectRef& r : fallen)
+      if (SceneObject* o = r.get()) g.Hit(*o);
+    g.s.Frame();
+    EXPECT_LT(living(force.normalEnemyList), 7);
+    EXPECT_LT(living(force.armoredCarList), 3);
+    ASSERT_TRUE(g.s.StepUntil(full, 30)) << "wave " << wave;
     EXPECT_EQ(p.PlayerCrimeLv, 5);
   }
   // The play ends in game over, nothing else.

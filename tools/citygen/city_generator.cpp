@@ -590,10 +590,10 @@ class City {
   }
 
   // A mission's enemy group: switched off until a kill task sets its counts and switches it on. Entry 0
-  // is soldiers, entry 3 the cars to destroy.
+  // is soldiers, entry 1 armoured cars, entry 2 tanks, entry 3 the cars to destroy.
   static void MissionGroup(Obj& road) {
     Json config = Json::array();
-    const char* kinds[] = {"template:Soldier", "template:Soldier", "template:Soldier", "template:TrafficCar_Sedan_Red"};
+    const char* kinds[] = {"template:Soldier", "template:ArmoredCar", "template:Tank", "template:TrafficCar_Sedan_Red"};
     for (int e = 0; e < 4; ++e) config.push_back({{"lv", e}, {"enemy", Json::array({kinds[e]})}, {"enemyCount", 0}});
     road.Inactive();
     road.Add("BornEnemyGroup", {{"isMession", true}, {"bornEnemyConfig", config}, {"carBornTrans", "CarBornTrans"},
