@@ -10,6 +10,7 @@
 #include "modes/free_mode_game_mession_05.h"
 #include "modes/story_game_ctrl.h"
 #include "modes_fixture.h"
+#include "ui/mession_panel.h"
 #include "ui/secound_ui.h"
 
 namespace hc::test {
@@ -195,6 +196,43 @@ TEST(MissionLevels, TheEndlessLevelThinsOutOverTheRunAndEachClearUnlocksOneEntry
   EXPECT_EQ(g.s.vars().storyGameLV, 4) << "the next play is the endless level again";
   ExpectSavedMaxLevel(g, 5);
   ExpectPanelOnce(g);
+}
+
+// The hero falls with the group still standing: game over, and neither the chosen level nor the unlocked
+// one moves.
+TEST(MissionLevels, AFailedLevelUnlocksNothing) {
+  ModeGame g(GameType::MISSION_GAME, 1);
+  ASSERT_TRUE(g.loaded);
+  const int unlocked = g.s.vars().playerConfig.MessionMaxLevel;
+  g.s.Step(3);
+  g.s.gm().HPChange(100000);
+  g.s.Step(3);
+  EXPECT_TRUE(g.Node("GameUI", "Canvas/GameOverPanel")->activeInHierarchy());
+  EXPECT_FALSE(g.MissionPanelUp());
+  EXPECT_EQ(g.s.vars().storyGameLV, 1);
+  ExpectSavedMaxLevel(g, unlocked);
+}
+
+// The mission-complete panel's Next pays the reward and plays the next level: the game scene comes again
+// with the script of the level the finished one chose.
+TEST(MissionLevels, NextOnTheMissionPanelPlaysTheNextLevel) {
+  ModeGame g(GameType::MISSION_GAME, 1);
+  ASSERT_TRUE(g.loaded);
+  auto* group = g.On<BornEnemyGroup>("FreeModeConfig", "FreeModeGameMession_02/Squad/Mession_02Enemy/Road");
+  g.s.Step(2.1f);
+  ASSERT_TRUE(g.s.StepUntil([&] { return g.s.gm().isStaratMession; }, 3));
+  g.KillAll(*group);
+  ASSERT_TRUE(g.s.StepUntil([&] { return g.MissionPanelUp(); }, 5));
+  const int coins = g.s.vars().playerConfig.coin;
+  g.Node("GameUI", "Canvas/MessionPanel")->GetBehaviour<MessionPanel>()->OnNextBtnDown();
+  ASSERT_TRUE(g.s.StepUntil([&] {
+    auto* next = g.On<FreeModeGameMession_03>("FreeModeConfig", "FreeModeGameMession_03");
+    return next && next->Running();
+  }, 20)) << "the game scene again, playing level 2";
+  EXPECT_GT(g.s.vars().playerConfig.coin, coins);
+  EXPECT_EQ(g.s.gm().lv, 1);
+  ExpectOnlyScriptRunning(g, 2);
+  EXPECT_FALSE(g.MissionPanelUp());
 }
 
 // Outside the mission mode the levels' content is off and no level script plays, whatever level was chosen.
