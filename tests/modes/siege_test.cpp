@@ -60,6 +60,20 @@ TEST(Siege, TheLargestForceIsKeptAliveUntilTheHeroFalls) {
   EXPECT_FALSE(g.MissionPanelUp());
 }
 
+// The siege chosen from the menu's mode buttons plays in the city: the same controller beside its spawner.
+TEST(Siege, TheCityIsBesiegedFromTheFirstFrameToo) {
+  ModeGame g(GameType::SIEGE_GAME, 0);
+  ASSERT_TRUE(g.loaded);
+  auto* spawner = g.On<BornEnemySystem>("BornEnemySystem", "");
+  ASSERT_TRUE(spawner && g.On<ForEverCtrl>("BornEnemySystem", ""));
+  g.s.Frame();
+  EXPECT_EQ(g.s.vars().playerConfig.PlayerCrimeLv, 5);
+  EXPECT_EQ(spawner->enemysInfo.bornEnemyInfo[4].bornE[BornEnemySystem::kSoldier].enemyTypeIndex, 7);
+  EXPECT_EQ(spawner->enemysInfo.bornEnemyInfo[4].bornE[BornEnemySystem::kArmoredCar].enemyTypeIndex, 3);
+  g.s.Step(6);
+  EXPECT_EQ(g.s.vars().playerConfig.PlayerCrimeLv, 5) << "still at the top after its second hold";
+}
+
 TEST(Siege, InTheOtherModesTheSiegeControllerChangesNothing) {
   for (GameType mode : {GameType::GTA_GAME, GameType::MISSION_GAME}) {
     ModeGame g(mode, 0, 0, "SurvivalScene3");

@@ -480,12 +480,14 @@ class City {
   // car, helicopter and tank counts are raised once their templates exist.
   static Json EnemyLevels() {
     const char* kinds[] = {"普通敌人", "RPG敌人", "装甲车", "武装直升机", "坦克"};
+    // Every kind names its template, so a force raised while playing (the siege's armoured cars) can come.
+    const char* templates[] = {"Soldier", nullptr, "ArmoredCar", "Helicopter", "Tank"};
     const int soldiers[] = {3, 5, 7, 9, 12};
     Json levels = Json::array();
     for (int l = 0; l < 5; ++l) {
       Json born = Json::array();
       for (int k = 0; k < 5; ++k)
-        born.push_back({{"info", kinds[k]}, {"enemyType", k == 0 ? Json("template:Soldier") : Json()},
+        born.push_back({{"info", kinds[k]}, {"enemyType", templates[k] ? Json(std::string("template:") + templates[k]) : Json()},
                         {"enemyTypeIndex", k == 0 ? soldiers[l] : 0}, {"enemyTypeS", kinds[k]}});
       levels.push_back({{"guiltyLv", l + 1}, {"bornE", born}});
     }
