@@ -39,10 +39,9 @@ bool FreeModeGameMession::Begin(bool chosen) {
     SceneObject* canvas = world().FindByName("Canvas");
     SceneObject* panel = canvas ? canvas->Find("MessionPanel") : nullptr;
     if (!panel)
-      if (UIManager* ui = UIManager::Instance()) {
-        auto& panels = ui->panelDic[ScenceType::GAME_Scence];
-        if (auto it = panels.find(PanelType::MESSION_PANEL); it != panels.end()) panel = it->second.get();
-      }
+      if (UIManager* ui = UIManager::Instance())
+        if (auto scene = ui->panelDic.find(ScenceType::GAME_Scence); scene != ui->panelDic.end())
+          if (auto it = scene->second.find(PanelType::MESSION_PANEL); it != scene->second.end()) panel = it->second.get();
     if (panel) messionBord = panel->handle();
   }
   if (!secoundUi)
