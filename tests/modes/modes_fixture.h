@@ -40,7 +40,7 @@ class BoardWatch {
 
 struct ModeGame {
   explicit ModeGame(GameType mode, int level = 0, int runLevel = 0, const std::string& scene = "GameScene",
-                    float frameSeconds = 1.0f / 30)
+                    float frameSeconds = 1.0f / 20)
       : s({.frameSeconds = frameSeconds}) {
     s.vars().gameType = mode;
     s.vars().storyGameLV = level;
