@@ -94,6 +94,7 @@ int Run(int argc, char** argv) {
     auto& scenes = world.Service<hc::SceneManager>();
     const std::string first = startScene.empty() ? scenes.scenes().front() : startScene;
     hc::log::Info("herocity: content from {}, player data in {}, seed {}", content, data, seed);
+    ApplyPlayChoice(headless);
     hc::log::Info("loading scene \"{}\"", first);
     if (!scenes.LoadScene(first)) return 1;
     int exitCode = 0;
