@@ -293,3 +293,29 @@ INSTANTIATE_TEST_SUITE_P(EveryButton, MissingSkill, ::testing::Values(1, 2, 3, 4
 
 }  // namespace
 }  // namespace hc::test
+
+namespace hc::test {
+namespace {
+
+TEST(GiftSkills, AHeroSwitchedOffMidSkillComesBackClearAndFiring) {
+  SkillArena a(false);
+  ASSERT_TRUE(a.s.loaded()) << a.s.error();
+  a.Press(2);
+  a.Press(5);
+  a.s.Step(1);
+  a.hero->SetActive(false);
+  a.s.Step(0.2f);
+  GameManager& gm = a.s.gm();
+  EXPECT_FALSE(gm.wuDiTime);
+  EXPECT_FALSE(gm.IsLayzer());
+  EXPECT_FALSE(gm.lockSecoundUI);
+  EXPECT_EQ(a.Clones("SuperLaserLine"), 0);
+  a.hero->SetActive(true);
+  EXPECT_EQ(a.skills()->fitLV, 0);
+  EXPECT_FALSE(a.skills()->lockFit);
+  a.Soldier({0, 0, 10});
+  EXPECT_TRUE(a.s.StepUntil([&] { return a.gun()->firing; }, 3)) << "the normal attack came back with the hero";
+}
+
+}  // namespace
+}  // namespace hc::test
