@@ -96,6 +96,33 @@ class PlayerSkillCtrlBase : public Behaviour {
   void GetThingEnd() {}
   void ThrowThing() {}
   void ThrowThingEnd() {}
+
+  // Special skills: the gun hero's rocket salvos and robot wingmen, endless loops that read the selected
+  // special skill on every pass (special_skills.cpp).
+  SequenceHandle rocketCo;  // the rocket loop started by RocketStart
+  // Starts the rocket loop when the rocket is selected and the hero is not driving the mech (the start-up
+  // calls it for the gun hero, next to the normal attack).
+  void OnPutingFireOn();
+  void OnFeiDanSkill();
+  void RocketStart();
+  // One salvo per period while the aim target is a heavy vehicle.
+  Sequence RocketLoop();
+  // Makes wingmen while the robot is selected, dismisses them while the rocket is.
+  Sequence InitComPantRebort();
+  void ComPanionPlane() { InitPlane(0); }
+  void InitPlane(int transPI);
+  // One wingman in the first free slot, then holds initPlane for 1 s.
+  Sequence InnitPlane(int transPI);
+  void InitAllPlane();
+  // Until the controller's start-up starts them: the wingman loop and OnPutingFireOn's rocket loop.
+  void StartSpecialSkillLoopsForNow();
+
+ private:
+  // The first slot that is free and has a transform, or -1.
+  int FreeLiaoJiSlot();
+  // Clones wingman template `transPI` for slot `slot`; false (with an error naming the field) if it cannot.
+  bool MakeLiaoJi(size_t slot, int transPI);
+  void LaunchRocket(const SceneObject& launchPoint, ObjectRef target);
 };
 
 }  // namespace hc
