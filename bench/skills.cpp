@@ -14,6 +14,7 @@
 #include "core/manager_vars.h"
 #include "enemies/born_enemy_system.h"
 #include "enemies/exploding_projectile.h"
+#include "hero/player_ctrl.h"
 #include "platform/content.h"
 #include "platform/log.h"
 #include "platform/physics/collider.h"
@@ -41,7 +42,8 @@ struct Arena {
   PlayerSkillCtrlBase* skills = nullptr;
 };
 
-Arena MakeArena(SpecialSkillType special) {
+// `withSpecial` false: the arena and the hero without the special-skill loops (the baseline).
+Arena MakeArena(SpecialSkillType special, bool withSpecial) {
   log::SetConsole(false);
   Templates::Shared().EnsureLoaded();
   ManagerVars::ReplaceShared(
@@ -53,6 +55,9 @@ Arena MakeArena(SpecialSkillType special) {
   World& w = *a.world;
   std::string file = ContentRoot() + "/scenes/ArenaScene.json";
   BuildObjects(ReadJsonFile(file), file, w);
+  // The arena places the melee hero; the gun hero takes its spot.
+  for (PlayerCtrl* placed : w.FindObjectsOfType<PlayerCtrl>(true)) w.DestroyImmediate(&placed->object());
+  if (const SceneObject* iron = Templates::Shared().Find("HeroIron")) w.Clone(*iron, Vec3(0, 1.1f, 0), Quat{1, 0, 0, 0});
   GameManager* gm = GameManager::Instance();
   gm->Vars().playerConfig.defcultHP = 1 << 30;
   for (int i = 0; i < 30; ++i) w.Tick(kFrame);  // the spawner's start resets the crime level
@@ -61,8 +66,8 @@ Arena MakeArena(SpecialSkillType special) {
   a.skills = hero ? hero->GetBehaviourInChildren<PlayerSkillCtrlBase>() : nullptr;
   if (!a.skills) return a;
   a.skills->specialSkillType = special;
-  a.skills->StartSpecialSkillLoopsForNow();
-  if (special == SpecialSkillType::火箭弹) {
+  if (withSpecial) a.skills->StartSpecialSkillLoopsForNow();
+  if (withSpecial && special == SpecialSkillType::火箭弹) {
     SceneObject* tank = w.CreateObject("Tank");
     tank->SetTag("Enemy");
     tank->SetPosition(hero->position() + Vec3(0, -hero->position().y, 18));
@@ -75,28 +80,29 @@ Arena MakeArena(SpecialSkillType special) {
     gm->outPos = tank->handle();
   }
   for (int i = 0; i < 30 * 15; ++i) {
-    if (special == SpecialSkillType::火箭弹 && gm->outPos.get() == nullptr) break;
     w.Tick(kFrame);
   }
   return a;
 }
 
 void BM_WeaponsFrame(benchmark::State& state) {
-  const auto special = static_cast<SpecialSkillType>(state.range(0));
-  Arena a = MakeArena(special);
+  // 0: no special skill running, 1: rockets at a locked tank, 2: the wingman escort.
+  const int mode = static_cast<int>(state.range(0));
+  const auto special = mode == 2 ? SpecialSkillType::机器人 : SpecialSkillType::火箭弹;
+  Arena a = MakeArena(special, mode != 0);
   if (!a.skills) {
     state.SkipWithError("the arena has no gun hero");
     return;
   }
   World& w = *a.world;
   GameManager* gm = GameManager::Instance();
-  if (special == SpecialSkillType::火箭弹) {
+  if (mode == 1) {
     // The crosshair stays on the tank (there is no overlay in the arena to move it).
     SceneObject* tank = w.FindByName("Tank");
     if (tank) gm->outPos = tank->handle();
   }
   long long shots = 0, rockets = 0;
-  size_t objectsMade = 0;
+  size_t objectsMade = 0, wingmenSeen = 0;
   const long long allocationsBefore = gAllocations.load();
   const size_t objectsBefore = w.objectCount();
   double seconds = 0;
@@ -105,6 +111,7 @@ void BM_WeaponsFrame(benchmark::State& state) {
     w.Tick(kFrame);
     seconds += kFrame;
     if (w.objectCount() > before) objectsMade += w.objectCount() - before;
+    wingmenSeen += gm->liaoJiList.size();
   }
   const long long allocations = gAllocations.load() - allocationsBefore;
   for (ExplodingProjectile* p : w.FindObjectsOfType<ExplodingProjectile>()) shots += p->isPlayer ? 1 : 0;
@@ -114,15 +121,11 @@ void BM_WeaponsFrame(benchmark::State& state) {
   state.counters["objects_made_per_s"] = static_cast<double>(objectsMade) / seconds;
   state.counters["hero_shots_in_flight"] = static_cast<double>(shots);
   state.counters["rockets_alive"] = static_cast<double>(rockets);
-  state.counters["wingmen"] = static_cast<double>(gm->liaoJiList.size());
+  state.counters["wingmen_avg"] = static_cast<double>(wingmenSeen) / frames;
   state.counters["objects"] = static_cast<double>(w.objectCount());
   state.counters["object_delta"] = static_cast<double>(w.objectCount()) - static_cast<double>(objectsBefore);
 }
-BENCHMARK(BM_WeaponsFrame)
-    ->ArgName("robot")
-    ->Arg(static_cast<int>(SpecialSkillType::火箭弹))
-    ->Arg(static_cast<int>(SpecialSkillType::机器人))
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WeaponsFrame)->ArgName("special")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

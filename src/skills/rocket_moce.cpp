@@ -75,6 +75,8 @@ void RocketMoce::Explode() {
   }
   if (SceneObject* bodyChild = object().GetChild(0)) bodyChild->SetActive(false);
   if (Collider* c = object().GetBehaviour<Collider>()) c->SetEnabled(false);
+  // Nothing of it is left to see once the burst is on its own: the spent rocket goes soon after.
+  world().Destroy(&root, kSpentLife);
 }
 
 void RocketMoce::SpawnBlast() {

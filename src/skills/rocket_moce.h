@@ -3,7 +3,7 @@
 // rigid body once the launch tween is over); that child's own first child is the rocket's body and its
 // second the burst shown when it explodes. It chases `flloow` with a thrust that grows with time, flies
 // straight on once it is close or its target is gone, and explodes on the first enemy, car, ground or
-// building it enters. The whole rocket goes 10 s after it was made.
+// building it enters. The whole rocket goes 10 s after it was made, or half a second after it burst.
 #include "platform/behaviour.h"
 #include "platform/handle.h"
 
@@ -19,6 +19,7 @@ class RocketMoce : public Behaviour {
   HC_FIELDS(RocketMoce, flloow, isPlayer, expor, look, force)
 
   static constexpr float kLife = 10;
+  static constexpr float kSpentLife = 0.5f;  // an exploded rocket's remains
   static constexpr float kCloseEnough = 5;
   static constexpr float kTurnSeconds = 0.7f;
   static constexpr float kChaseThrust = 200;

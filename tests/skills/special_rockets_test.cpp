@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/physics/rigidbody.h"
 #include "skills/rocket_moce.h"
 #include "special_fixture.h"
@@ -28,13 +30,18 @@ TEST_F(RocketsTest, HeavyTargetsDrawOneRocketPerLaunchPointEverySecondAndTheRock
     SceneObject* target = Target(kind, Around(-1, -18));
     ASSERT_TRUE(s->StepUntil([&] { return !Rockets().empty(); }, 1.1f)) << "a salvo within one period";
     EXPECT_EQ(Rockets().size(), launchPoints) << "one rocket per launch point";
-    EXPECT_TRUE(s->StepUntil([&] { return Exploded() > 0; }, 6))
-        << "the rockets reach the target and burst on it";
+    std::vector<ObjectRef> first;
+    for (RocketMoce* r : Rockets()) first.push_back(r->object().handle());
+    s->Step(1);
+    size_t fresh = 0;
+    for (RocketMoce* r : Rockets())
+      fresh += std::find(first.begin(), first.end(), r->object().handle()) == first.end() ? 1 : 0;
+    EXPECT_EQ(fresh, launchPoints) << "and another salvo a second later";
+    EXPECT_TRUE(s->StepUntil([&] { return Exploded() > 0; }, 6)) << "the rockets reach the target and burst on it";
     int onTarget = 0;
     for (RocketMoce* r : Rockets())
       if (r->exploded() && Distance(r->object().position(), target->position()) < 4.0f) ++onTarget;
     EXPECT_GT(onTarget, 0) << "some burst on the target itself";
-    EXPECT_GE(Rockets().size(), 2 * launchPoints) << "and another salvo followed a second later";
 
     world().Destroy(target);
     s->Step(10.5f);
