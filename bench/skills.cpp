@@ -6,7 +6,9 @@
 
 #include "allocation_counter.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "city/artical_tag.h"
 #include "core/event_center.h"
@@ -22,6 +24,7 @@
 #include "skills/com_panion_plane_base_shotting.h"
 #include "skills/player_skill_ctrl_base.h"
 #include "skills/rocket_moce.h"
+#include "ui/secound_ui.h"
 
 namespace {
 
@@ -42,8 +45,11 @@ struct Arena {
   PlayerSkillCtrlBase* skills = nullptr;
 };
 
-// `withSpecial` false: the arena and the hero without the special-skill loops (the baseline).
-Arena MakeArena(SpecialSkillType special, bool withSpecial) {
+// The modes: the hero idle (nothing locked), its normal attack at a locked armoured target, the attack plus
+// rocket salvos at it (it carries a tank's marker), the attack plus the wingman escort.
+enum Mode { kIdle = 0, kNormalAttack = 1, kRockets = 2, kWingmen = 3 };
+
+Arena MakeArena(Mode mode) {
   log::SetConsole(false);
   Templates::Shared().EnsureLoaded();
   ManagerVars::ReplaceShared(
@@ -58,6 +64,8 @@ Arena MakeArena(SpecialSkillType special, bool withSpecial) {
   // The arena places the melee hero; the gun hero takes its spot.
   for (PlayerCtrl* placed : w.FindObjectsOfType<PlayerCtrl>(true)) w.DestroyImmediate(&placed->object());
   if (const SceneObject* iron = Templates::Shared().Find("HeroIron")) w.Clone(*iron, Vec3(0, 1.1f, 0), Quat{1, 0, 0, 0});
+  // The crosshair is held on the bench's own target.
+  for (SecoundUi* overlay : w.FindObjectsOfType<SecoundUi>()) overlay->SetEnabled(false);
   GameManager* gm = GameManager::Instance();
   gm->Vars().playerConfig.defcultHP = 1 << 30;
   for (int i = 0; i < 30; ++i) w.Tick(kFrame);  // the spawner's start resets the crime level
@@ -65,67 +73,73 @@ Arena MakeArena(SpecialSkillType special, bool withSpecial) {
   SceneObject* hero = gm->Player();
   a.skills = hero ? hero->GetBehaviourInChildren<PlayerSkillCtrlBase>() : nullptr;
   if (!a.skills) return a;
-  a.skills->specialSkillType = special;
-  if (withSpecial) a.skills->StartSpecialSkillLoopsForNow();
-  if (withSpecial && special == SpecialSkillType::火箭弹) {
-    SceneObject* tank = w.CreateObject("Tank");
-    tank->SetTag("Enemy");
-    tank->SetPosition(hero->position() + Vec3(0, -hero->position().y, 18));
-    tank->AddBehaviour<BoxCollider>([](BoxCollider& b) {
+  a.skills->specialSkillType = mode == kWingmen ? SpecialSkillType::机器人 : SpecialSkillType::火箭弹;
+  if (mode != kIdle) {
+    SceneObject* target = w.CreateObject("Target");
+    target->SetTag("Enemy");
+    target->SetPosition(Vec3(0, 0, 18));  // down the street ahead of the hero
+    target->AddBehaviour<BoxCollider>([](BoxCollider& b) {
       b.size = Vec3(3, 2, 4);
       b.center = Vec3(0, 1, 0);
     });
-    tank->AddBehaviour<ArticalTag>([](ArticalTag& t) { t.enemyType = ToolTypes::EnemyType::坦克; });
-    tank->AddBehaviour<Armour>();
-    gm->outPos = tank->handle();
+    target->AddBehaviour<ArticalTag>([&](ArticalTag& t) {
+      t.enemyType = mode == kRockets ? ToolTypes::EnemyType::坦克 : ToolTypes::EnemyType::普通敌人;
+      t.PosUIOff = Vec3(0, 1, 0);
+    });
+    target->AddBehaviour<Armour>();
   }
   for (int i = 0; i < 30 * 15; ++i) {
+    if (SceneObject* t = w.FindByName("Target")) gm->outPos = t->handle();
     w.Tick(kFrame);
   }
   return a;
 }
 
 void BM_WeaponsFrame(benchmark::State& state) {
-  // 0: no special skill running, 1: rockets at a locked tank, 2: the wingman escort.
-  const int mode = static_cast<int>(state.range(0));
-  const auto special = mode == 2 ? SpecialSkillType::机器人 : SpecialSkillType::火箭弹;
-  Arena a = MakeArena(special, mode != 0);
+  const auto mode = static_cast<Mode>(state.range(0));
+  Arena a = MakeArena(mode);
   if (!a.skills) {
     state.SkipWithError("the arena has no gun hero");
     return;
   }
   World& w = *a.world;
   GameManager* gm = GameManager::Instance();
-  if (mode == 1) {
-    // The crosshair stays on the tank (there is no overlay in the arena to move it).
-    SceneObject* tank = w.FindByName("Tank");
-    if (tank) gm->outPos = tank->handle();
-  }
-  long long shots = 0, rockets = 0;
+  // The crosshair stays on the target (the arena has no overlay to move it).
+  ObjectRef target = w.FindByName("Target") ? w.FindByName("Target")->handle() : ObjectRef();
+  std::vector<ObjectRef> seen;  // the hero's bullets counted so far
+  long long shots = 0, allocations = 0;
   size_t objectsMade = 0, wingmenSeen = 0;
-  const long long allocationsBefore = gAllocations.load();
-  const size_t objectsBefore = w.objectCount();
   double seconds = 0;
   for (auto _ : state) {
+    gm->outPos = target;
     const size_t before = w.objectCount();
+    const long long a0 = gAllocations.load();
     w.Tick(kFrame);
+    allocations += gAllocations.load() - a0;
     seconds += kFrame;
+    state.PauseTiming();
     if (w.objectCount() > before) objectsMade += w.objectCount() - before;
     wingmenSeen += gm->liaoJiList.size();
+    std::erase_if(seen, [](const ObjectRef& r) { return !r; });
+    for (ExplodingProjectile* p : w.FindObjectsOfType<ExplodingProjectile>()) {
+      if (!p->isPlayer || p->object().layer() == ComPanionPlaneBaseShotting::kShotLayer) continue;
+      ObjectRef r = p->object().handle();
+      if (std::find(seen.begin(), seen.end(), r) == seen.end()) {
+        seen.push_back(r);
+        ++shots;
+      }
+    }
+    state.ResumeTiming();
   }
-  const long long allocations = gAllocations.load() - allocationsBefore;
-  for (ExplodingProjectile* p : w.FindObjectsOfType<ExplodingProjectile>()) shots += p->isPlayer ? 1 : 0;
-  rockets = static_cast<long long>(w.FindObjectsOfType<RocketMoce>().size());
   const double frames = static_cast<double>(state.iterations());
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+  state.counters["hero_shots_per_s"] = static_cast<double>(shots) / seconds;
   state.counters["objects_made_per_s"] = static_cast<double>(objectsMade) / seconds;
-  state.counters["hero_shots_in_flight"] = static_cast<double>(shots);
-  state.counters["rockets_alive"] = static_cast<double>(rockets);
+  state.counters["rockets_alive"] = static_cast<double>(w.FindObjectsOfType<RocketMoce>().size());
   state.counters["wingmen_avg"] = static_cast<double>(wingmenSeen) / frames;
   state.counters["objects"] = static_cast<double>(w.objectCount());
-  state.counters["object_delta"] = static_cast<double>(w.objectCount()) - static_cast<double>(objectsBefore);
 }
-BENCHMARK(BM_WeaponsFrame)->ArgName("special")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WeaponsFrame)->ArgName("mode")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -35,19 +35,33 @@ constexpr float kLiaoJiScale = 0.3f;
 
 }  // namespace
 
+void PlayerSkillCtrlBase::StartSpecialSkills() {
+  specialWanted_ = true;
+  if (!wingmanLoop_) wingmanLoop_ = StartSequence(InitComPantRebort());
+  OnPutingFireOn();
+}
+
 void PlayerSkillCtrlBase::OnPutingFireOn() {
+  StartNormalAttack();
   GameManager* gm = GameManager::Instance();
-  if (specialSkillType == SpecialSkillType::火箭弹 && !(gm && gm->Isdrive())) StartSequence(RocketLoop());
+  if (specialSkillType == SpecialSkillType::火箭弹 && !(gm && gm->Isdrive())) {
+    rocketWanted_ = true;
+    if (!rocketLoop_) rocketLoop_ = StartSequence(RocketLoop());
+  }
+}
+
+void PlayerSkillCtrlBase::RestartSpecialSkills() {
+  if (!specialWanted_) return;
+  // The switch-off ended the loops in their waits, before they could clear what they had marked.
+  isRocket = false;
+  initPlane = false;
+  if (!wingmanLoop_) wingmanLoop_ = StartSequence(InitComPantRebort());
+  if (rocketWanted_ && !rocketLoop_) rocketLoop_ = StartSequence(RocketLoop());
 }
 
 void PlayerSkillCtrlBase::OnFeiDanSkill() { StartSequence(RocketLoop()); }
 
 void PlayerSkillCtrlBase::RocketStart() { rocketCo = StartSequence(RocketLoop()); }
-
-void PlayerSkillCtrlBase::StartSpecialSkillLoopsForNow() {
-  StartSequence(InitComPantRebort());
-  OnPutingFireOn();
-}
 
 Sequence PlayerSkillCtrlBase::RocketLoop() {
   for (;;) {

@@ -4,7 +4,9 @@
 // counts the damage it takes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "city/artical_tag.h"
 #include "enemies/born_enemy_system.h"
@@ -12,20 +14,24 @@
 #include "platform/physics/collider.h"
 #include "skills/player_skill_ctrl_base.h"
 #include "support/scenario.h"
+#include "ui/secound_ui.h"
 
 namespace hc::test {
 
-// Takes "BeAttack" and keeps the total.
+// Takes "BeAttack" and keeps every amount.
 class DamageTally : public Behaviour {
  public:
   int taken = 0;
   int hits = 0;
-  HC_FIELDS(DamageTally, taken, hits)
+  std::vector<int> amounts;
+  HC_FIELDS(DamageTally, taken, hits, amounts)
   HC_OPERATIONS(BeAttack)
   void BeAttack(int damage) {
     taken += damage;
     ++hits;
+    amounts.push_back(damage);
   }
+  int HitsOf(int amount) const { return static_cast<int>(std::count(amounts.begin(), amounts.end(), amount)); }
 };
 
 class SpecialSkillsTest : public ::testing::Test {
@@ -36,10 +42,11 @@ class SpecialSkillsTest : public ::testing::Test {
     s->Frame();
     hero = s->SpawnHero({0, 1.1f, 0});  // the arena's own hero is the melee one
     ASSERT_NE(hero, nullptr);
+    // The tests lock the crosshair themselves, on the targets they make.
+    for (SecoundUi* overlay : world().FindObjectsOfType<SecoundUi>()) overlay->SetEnabled(false);
     s->Frame();
     skills = hero->GetBehaviourInChildren<PlayerSkillCtrlBase>();
     ASSERT_NE(skills, nullptr);
-    skills->StartSpecialSkillLoopsForNow();
   }
 
   // A point on the ground beside the hero.

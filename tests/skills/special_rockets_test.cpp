@@ -42,6 +42,8 @@ TEST_F(RocketsTest, HeavyTargetsDrawOneRocketPerLaunchPointEverySecondAndTheRock
     for (RocketMoce* r : Rockets())
       if (r->exploded() && Distance(r->object().position(), target->position()) < 4.0f) ++onTarget;
     EXPECT_GT(onTarget, 0) << "some burst on the target itself";
+    EXPECT_TRUE(s->StepUntil([&] { return target->GetBehaviour<DamageTally>()->HitsOf(50) > 0; }, 1))
+        << "and their blast hurts it";
 
     world().Destroy(target);
     s->Step(10.5f);
@@ -99,8 +101,8 @@ TEST_F(RocketsTest, DrivingTheMechOrTheRobotSelectionStopsTheSalvos) {
 TEST_F(RocketsTest, ACarStruckByARocketTakesTenAndAGroundHitBurstsWithoutABlast) {
   SceneObject* car = Target(E::装甲车, Around(0, 12));
   car->SetTag("Car");
-  ASSERT_TRUE(s->StepUntil([&] { return car->GetBehaviour<DamageTally>()->hits > 0; }, 4));
-  EXPECT_EQ(car->GetBehaviour<DamageTally>()->taken % 10, 0) << "ten per rocket";
+  // The gun's bullets hit it too (11 each); a rocket gives 10.
+  EXPECT_TRUE(s->StepUntil([&] { return car->GetBehaviour<DamageTally>()->HitsOf(10) > 0; }, 4)) << "ten per rocket";
 
   // A rocket meeting the ground bursts there; its burst is detached and goes away by itself.
   world().Destroy(car);
