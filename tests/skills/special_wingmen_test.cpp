@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/content.h"
 #include "skills/com_panion_plane_base_shotting.h"
+#include "skills/com_panion_plane_shotting.h"
+#include "skills/companion_plane_ctrl.h"
 #include "skills/rocket_moce.h"
 #include "special_fixture.h"
 
@@ -160,6 +163,44 @@ TEST_F(WingmenTest, ASlotWithoutTransformIsPassedOverAndReportedOnce) {
   s->Step(3);
   EXPECT_EQ(liaoJi().size(), Slots() - 2);
   EXPECT_EQ(s->logs().CountContaining("rebortClass.rebort["), 1u);
+}
+
+}  // namespace
+}  // namespace hc::test
+
+namespace hc::test {
+namespace {
+
+// The stand-alone fleet nobody in the game starts: made from a script, its wingman joins the registry,
+// shields the hero like the escort's and frees the fleet's own slot when it dies.
+TEST_F(WingmenTest, TheStandAloneFleetMakesItsOwnWingmenIntoItsOwnSlots) {
+  // The hero's own escort stays out of it: the robot is selected (nothing is dismissed) but it has no template.
+  skills->rebortClass.rebort.clear();
+  Select(SpecialSkillType::机器人);
+  SceneObject* fleetObject = world().CreateObject("Fleet");
+  SceneObject* slot = world().CreateObject("FleetSlot", fleetObject);
+  slot->SetLocalPosition({2, 1, 0});
+  auto* fleet = fleetObject->AddBehaviour<CompanionPlaneCtrl>([&](CompanionPlaneCtrl& f) {
+    f.planeList = {Templates::Shared().Find("Wingman")->handle()};
+    f.fireList = skills->rebortClass.fireList;
+    f.liaoJiTrans.resize(1);
+    f.liaoJiTrans[0].liaoJiTran = slot->handle();
+  });
+  s->Frame();
+  fleet->InitPlane(0);
+  ASSERT_EQ(liaoJi().size(), 1u);
+  auto* w = liaoJi()[0]->GetBehaviour<ComPanionPlaneShotting>();
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(fleet->liaoJiTrans[0].isInit);
+  fleet->InitPlane(0);
+  EXPECT_EQ(liaoJi().size(), 1u) << "its only slot is taken";
+  s->Step(1);
+  EXPECT_LT(Distance(w->object().position(), slot->position()), 0.5f) << "it keeps to its slot";
+  gm().HPChange(5);
+  EXPECT_EQ(w->blood, 29);
+  w->BeAttack(29);
+  EXPECT_FALSE(fleet->liaoJiTrans[0].isInit) << "its death frees the fleet's slot";
+  EXPECT_TRUE(liaoJi().empty());
 }
 
 }  // namespace
