@@ -2,11 +2,13 @@
 // The headless run: plays the loaded scene at 60 frames a second of game time and prints a line per second
 // of what a player would see (hero hit points, enemies alive, kills, crime level).
 #include <CLI/CLI.hpp>
+#include <string>
 
 #include "platform/world.h"
 
 struct HeadlessCli {
   int crimeLevel = -1;  // start the game at this crime level (-1: as the game starts it)
+  std::string hero;     // "gun" or "melee": the hero build of this run (empty: the configuration's)
 };
 
 void AddHeadlessOptions(CLI::App& app, HeadlessCli& cli);

@@ -21,10 +21,17 @@ void PlayerSkillCtrlBase::OnFitGroundClick() {
   if (!anim) return;
   anim->Play("FitGround", kAttackLayer);
   anim->SetLayerWeight(kAttackLayer, 1);
+  // The pound moves the legs too.
+  if (HulkMove* hulk = hulkCtrl.get())
+    if (AvatarMask* mask = hulk->avatarMask.get()) {
+      mask->SetHumanoidBodyPartActive(AvatarMaskBodyPart::LeftLeg, true);
+      mask->SetHumanoidBodyPartActive(AvatarMaskBodyPart::RightLeg, true);
+    }
 }
 
 void PlayerSkillCtrlBase::OnFitGroundStart() {
   StartSequence(FitGroundImpact());
+  if (HulkMove* hulk = hulkCtrl.get()) hulk->freeMove = true;
   if (PlayerCtrl* ctrl = object().GetBehaviourInParent<PlayerCtrl>()) ctrl->lockMove = true;
 }
 
@@ -62,6 +69,7 @@ void PlayerSkillCtrlBase::OnFitGroundExcit() {
     anim->SetBool("IsFit", false);
     anim->SetInteger("FitIndex", 0);
   }
+  if (HulkMove* hulk = hulkCtrl.get()) hulk->freeMove = false;
   if (PlayerCtrl* ctrl = object().GetBehaviourInParent<PlayerCtrl>()) ctrl->lockMove = false;
 }
 

@@ -14,8 +14,12 @@ HC_REGISTER_BEHAVIOUR(PlayerSkillCtrlBase);
 
 void PlayerSkillCtrlBase::Start() {
   GameManager* gm = GameManager::Instance();
-  if (!gm || gm->Vars().gameDefcultConfig.isHulk) return;
-  // The melee hero attacks through its combos; only the gun hero runs the automatic attack.
+  if (!gm) return;
+  if (gm->Vars().gameDefcultConfig.isHulk) {
+    // The melee hero attacks through its combos; only the gun hero runs the automatic attack.
+    if (!hulkCtrl) hulkCtrl = Handle<HulkMove>(object().GetBehaviourInParent<HulkMove>());
+    return;
+  }
   if (hc::projectileActor* gun = projectileActor.get()) gun->fitPower = fitDefault;
   fitPowerTotal = 0;
   StartSpecialSkills();  // the wingman loop, then the normal attack and the rocket loop
@@ -113,6 +117,18 @@ void PlayerSkillCtrlBase::StopGun() {
 }
 
 void PlayerSkillCtrlBase::OnPutingFireOff() { StopGun(); }
+
+void PlayerSkillCtrlBase::OnAnimStart(int index) {
+  if (index == 0 && hulkCtrl) hulkCtrl->OnHulkAnimStart(0);
+}
+
+void PlayerSkillCtrlBase::OnAnimCallBack(int index) {
+  if (hulkCtrl) hulkCtrl->OnHulkAnimCallBack(index);
+}
+
+void PlayerSkillCtrlBase::OnAnimEnd(int index) {
+  if (hulkCtrl) hulkCtrl->OnHulkAnimEnd(index);
+}
 
 void PlayerSkillCtrlBase::MoveAudio() { AudioManager::Instance()->AudioPlayerEffect(SoundType::移动脚步, 3); }
 

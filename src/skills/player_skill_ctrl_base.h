@@ -10,6 +10,8 @@
 
 #include "core/skill_kinds.h"
 #include "enemies/projectile_actor.h"
+#include "hero/hulk_move.h"
+#include "hero/player_ctrl.h"
 #include "platform/anim/animator.h"
 #include "platform/behaviour.h"
 #include "platform/handle.h"
@@ -76,11 +78,12 @@ class PlayerSkillCtrlBase : public Behaviour {
   ObjectRef yuanQidan;
   Vec3 yuanQiDanPos{0, 0, 0};
   float layzerTime = 10;  // super-laser seconds left
+  Handle<HulkMove> hulkCtrl;  // the melee hero's combo controller
   HC_FIELDS(PlayerSkillCtrlBase, target, isFiring, projectileActor, normalSkillType, specialSkillType, isFit, lockFit,
             fitDefault, fitLV, fitPowerTotal, fitPower, rocletInfo, isRocket, rebortClass, posSetr, initPlane, waitTime,
             giftSkillInfo, onGiftSuperPower, onGiftSuperPowerWait, nengliangdanIIscale, nengliangdanIIscaleTime,
-            yuanQidan, yuanQiDanPos, layzerTime)
-  HC_OPERATIONS(MoveAudio, OnBigSkill, FireCallBack, GetThing, GetThingEnd, ThrowThing, ThrowThingEnd, OnPutingFireOff,
+            yuanQidan, yuanQiDanPos, layzerTime, hulkCtrl)
+  HC_OPERATIONS(OnAnimStart, OnAnimCallBack, OnAnimEnd, MoveAudio, OnBigSkill, FireCallBack, GetThing, GetThingEnd, ThrowThing, ThrowThingEnd, OnPutingFireOff,
                 OnGiftSuperPower, OnGiftAirburstBomb, InitSuperLayzerSkill, InitDarkHole, OnGiftRecower,
                 OnWuDiBtnClick, OnLayZerClick, OnFitGroundClick, GiftSuperPowerExcit, ThrowYuanQiDan,
                 OnFitGroundStart, OnFitGroundExcit, FallDown)
@@ -139,7 +142,11 @@ class PlayerSkillCtrlBase : public Behaviour {
   // `missing`, spread as evenly as whole points allow.
   static int HealStep(int missing, int step);
 
-  // Animation events of the hero model's clips.
+  // Animation events of the hero model's clips. The melee attack clips' events go on to the combo
+  // controller.
+  void OnAnimStart(int index);
+  void OnAnimCallBack(int index);
+  void OnAnimEnd(int index);
   void MoveAudio();
   void OnBigSkill();
   void FireCallBack() {}
