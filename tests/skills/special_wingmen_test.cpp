@@ -205,3 +205,34 @@ TEST_F(WingmenTest, TheStandAloneFleetMakesItsOwnWingmenIntoItsOwnSlots) {
 
 }  // namespace
 }  // namespace hc::test
+
+namespace hc::test {
+namespace {
+
+// The hero switched off in the middle of a making pass (its loops end in their waits) and on again: the
+// loops start over, and the pass that was cut short does not block the making for good.
+TEST_F(WingmenTest, TheLoopsComeBackWhenTheHeroIsSwitchedOnAgain) {
+  Select(SpecialSkillType::机器人);
+  ASSERT_TRUE(s->StepUntil([&] { return liaoJi().size() == Slots(); }, 1.1f));
+  s->Step(1.2f);
+  Wingman(0)->BeAttack(30);
+  ASSERT_TRUE(s->StepUntil([&] { return skills->initPlane; }, 1.1f)) << "a making pass holds the guard";
+  hero->SetActive(false);
+  s->Step(0.5f);
+  hero->SetActive(true);
+  EXPECT_TRUE(s->StepUntil([&] { return FreeSlots() == 0; }, 2.5f)) << "the making goes on";
+
+  Select(SpecialSkillType::火箭弹);
+  SceneObject* tank = Target(ToolTypes::EnemyType::坦克, Around(0, 20));
+  ASSERT_TRUE(s->StepUntil([&] { return !world().FindObjectsOfType<RocketMoce>().empty(); }, 1.1f));
+  hero->SetActive(false);
+  s->Step(1);
+  hero->SetActive(true);
+  s->Step(11);  // every rocket of before is gone
+  gm().outPos = tank->handle();
+  EXPECT_TRUE(s->StepUntil([&] { return !world().FindObjectsOfType<RocketMoce>().empty(); }, 1.1f))
+      << "and so do the salvos";
+}
+
+}  // namespace
+}  // namespace hc::test
