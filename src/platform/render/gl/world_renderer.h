@@ -73,7 +73,8 @@ class WorldRenderer {
   void DrawParticles(World& world, const Mat4& viewProj, const Vec3& camRight, const Vec3& camUp, DrawStats& stats);
   GpuMesh Upload(const MeshData& data);
 
-  Shader lit_, depth_, sky_, flat_;
+  Shader lit_[4];  // untextured / textured, without / with shadows
+  Shader depth_, sky_, flat_;
   std::vector<GpuMesh> meshes_;  // indexed by PrimitiveKind
   GLuint instanceVbo_ = 0;
   GLuint skyVao_ = 0;
@@ -81,12 +82,16 @@ class WorldRenderer {
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   static constexpr int kShadowSize = 1024;
   static constexpr float kShadowExtent = 45;       // half the side of the shadowed square, metres
+  // A shape lower than this (metres) and wider than that casts no shadow: it lies on the ground.
+  static constexpr float kSlabHeight = 0.75f, kSlabWidth = 8;
+  static constexpr float kMinPixels = 2;          // shapes smaller than this on screen are not drawn
   static constexpr float kRoundShapeDistance = 70;  // beyond it spheres, capsules and cylinders draw as boxes
   std::vector<Instance> casters_;
   std::vector<Batch> batches_;
   std::vector<float> ribbon_;  // x y z, r g b a, u v per vertex, triangles
   TextureCache textures_;
   Vec3 lightDir_;
+  Vec3 viewDir_{0, 0, 1};
   Color fogColor_;
   float fogStart_ = 60, fogEnd_ = 400;
   bool shadows_ = true;
