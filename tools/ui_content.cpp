@@ -728,9 +728,11 @@ J HeroStand() {
   J stand = {{"name", "CameraRoleTrans"}, {"position", {0, 0, 5}}, {"children", J::array()}};
   const std::vector<std::vector<float>> colours = {{0.85f, 0.2f, 0.15f, 1}, {0.25f, 0.2f, 0.45f, 1}, {0.95f, 0.8f, 0.2f, 1}};
   for (int i = 0; i < 3; ++i) {
+    // Each preview faces the camera that films the stand.
     J hero = {{"name", "Hero" + std::to_string(i)},
+              {"rotation", {0, 180, 0}},
               {"behaviours", J::array({{{"type", "MeshRenderer"},
-                                        {"fields", {{"primitive", "Capsule"},
+                                        {"fields", {{"primitive", "Mesh"}, {"mesh", "humanoid"},
                                                     {"materials", J::array({{{"shader", "Standard"},
                                                                              {"color", colours[static_cast<size_t>(i)]}}})}}}}})}};
     if (i != 0) hero["active"] = false;
@@ -739,12 +741,23 @@ J HeroStand() {
   return stand;
 }
 
+// The camera that films the stand for the menu's preview image ("PlayerShow_RawImg" shows its picture).
+J HeroPreviewCamera() {
+  return {{"name", "HeroPreviewCamera"},
+          {"position", {0, 1.0f, 1.2f}},
+          {"behaviours", J::array({{{"type", "Camera"},
+                                    {"fields", {{"fieldOfView", 40},
+                                                {"backgroundColor", {0.16f, 0.2f, 0.32f, 1}},
+                                                {"targetTexture", "ui/HeroPreview"},
+                                                {"targetSize", {560, 640}}}}}})}};
+}
+
 J ManueScene() {
   J canvas = UICanvas("Canvas");
   for (const N& p : {MenuPanel(), ChooseRolePanel(), ChooseLevelPanel(), SignPanel(), AchievementPanel(), GiftPanel(),
                      SettingPanel("MANUE_Scence")})
     canvas["children"].push_back(p.j);
-  return {{"objects", J::array({HeroStand(), canvas, Loader().j, AdsManagerObject()})}};
+  return {{"objects", J::array({HeroStand(), HeroPreviewCamera(), canvas, Loader().j, AdsManagerObject()})}};
 }
 
 // --- game scene UI ---------------------------------------------------------------------------------------

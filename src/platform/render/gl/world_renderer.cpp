@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/anim/animator.h"
+#include "platform/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
@@ -169,6 +170,7 @@ WorldRenderer::~WorldRenderer() {
   glDeleteBuffers(1, &ribbonVbo_);
   glDeleteFramebuffers(1, &shadowFbo_);
   glDeleteTextures(1, &shadowTex_);
+  for (auto& [name, t] : targets_) DeleteTarget(t);
 }
 
 WorldRenderer::GpuMesh WorldRenderer::Upload(const MeshData& data) {
@@ -527,6 +529,52 @@ void WorldRenderer::DrawRibbons(const Mat4& viewProj, DrawStats& stats) {
   glBindVertexArray(0);
 }
 
+bool WorldRenderer::BindTarget(const Camera& cam) {
+  const int w = std::clamp(cam.pixelWidth(), 1, kMaxTargetSize), h = std::clamp(cam.pixelHeight(), 1, kMaxTargetSize);
+  Target& t = targets_[cam.targetTexture];
+  if (t.fbo && (t.width != w || t.height != h)) {
+    DeleteTarget(t);
+    t = {};
+  }
+  if (!t.fbo) {
+    if (t.failed) return false;
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    t.width = w;
+    t.height = h;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      log::Error("camera \"{}\": its target texture \"{}\" ({}x{}) cannot be drawn into; the camera draws nothing",
+                 cam.object().path(), cam.targetTexture, w, h);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      DeleteTarget(t);
+      t = {};
+      t.failed = true;
+      return false;
+    }
+    textures_.SetDrawn(cam.targetTexture, t.color);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  return true;
+}
+
+void WorldRenderer::DeleteTarget(Target& t) {
+  glDeleteFramebuffers(1, &t.fbo);
+  glDeleteRenderbuffers(1, &t.depth);
+  glDeleteTextures(1, &t.color);
+}
+
 void WorldRenderer::Draw(World& world, int width, int height, DrawStats& stats) {
   std::vector<Camera*> cams = world.Service<RenderSystem>().ActiveCameras();
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
@@ -535,7 +583,18 @@ void WorldRenderer::Draw(World& world, int width, int height, DrawStats& stats) 
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDisable(GL_CULL_FACE);
   for (Camera* cam : cams) {
+    // A camera with a target draws into its own picture (cleared to its background), the rest onto the screen.
+    const bool toTexture = !cam->targetTexture.empty();
+    if (toTexture && !BindTarget(*cam)) continue;
+    const int w = toTexture ? targets_[cam->targetTexture].width : width;
+    const int h = toTexture ? targets_[cam->targetTexture].height : height;
     const Color bg = cam->backgroundColor;
+    if (toTexture) {
+      glViewport(0, 0, w, h);
+      glClearColor(bg.r, bg.g, bg.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    const GLuint framebuffer = toTexture ? targets_[cam->targetTexture].fbo : 0;
     fogColor_ = {std::min(1.0f, bg.r * 0.5f + 0.45f), std::min(1.0f, bg.g * 0.5f + 0.45f),
                  std::min(1.0f, bg.b * 0.5f + 0.42f), 1};
     fogEnd_ = std::min(cam->farClipPlane, 450.0f);
@@ -543,7 +602,7 @@ void WorldRenderer::Draw(World& world, int width, int height, DrawStats& stats) 
     const Vec3 eye = cam->object().position();
     viewDir_ = cam->object().forward();
     const Mat4 viewProj = cam->projectionMatrix() * cam->viewMatrix();
-    Collect(world, *cam, width, height, stats);
+    Collect(world, *cam, w, h, stats);
 
     // The shadow map covers the ground ahead of the camera, where the player is looking.
     Vec3 centre = eye + cam->object().forward() * 25.0f;
@@ -559,17 +618,22 @@ void WorldRenderer::Draw(World& world, int width, int height, DrawStats& stats) 
       glPolygonOffset(2.0f, 4.0f);
       DrawBatches(true, lightViewProj, eye, lightViewProj, stats);
       glDisable(GL_POLYGON_OFFSET_FILL);
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      glViewport(0, 0, width, height);
+      glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+      glViewport(0, 0, w, h);
     }
 
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     DrawBatches(false, viewProj, eye, lightViewProj, stats);
-    // The sky last, at the far plane, so only the pixels nothing covers are shaded for it.
-    DrawSky(viewProj, eye, bg);
+    // The sky last, at the far plane, so only the pixels nothing covers are shaded for it. A picture for
+    // the screens (a preview) keeps its plain background.
+    if (!toTexture) DrawSky(viewProj, eye, bg);
     DrawParticles(world, viewProj, cam->object().right(), cam->object().up(), stats);
+    if (toTexture) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, width, height);
+    }
   }
   glDisable(GL_DEPTH_TEST);
 }

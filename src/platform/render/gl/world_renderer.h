@@ -3,6 +3,7 @@
 // sees with its material, one directional light with a shadow map, distance fog, line renderers as
 // camera-facing ribbons and particle systems as camera-facing billboards. Renderers sharing a shape and a
 // material look are drawn in one instanced call.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,15 @@ class WorldRenderer {
   void DrawRibbons(const Mat4& viewProj, DrawStats& stats);
   void DrawParticles(World& world, const Mat4& viewProj, const Vec3& camRight, const Vec3& camUp, DrawStats& stats);
   GpuMesh Upload(const MeshData& data);
+  // A camera's target picture: made (or remade at a new size) on first use and bound; false when the
+  // driver cannot draw into it (said once).
+  struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    bool failed = false;
+  };
+  bool BindTarget(const Camera& cam);
+  void DeleteTarget(Target& t);
 
   Shader lit_[4];  // untextured / textured, without / with shadows
   Shader depth_, sky_, flat_;
@@ -90,6 +100,8 @@ class WorldRenderer {
   std::vector<Batch> batches_;
   std::vector<float> ribbon_;  // x y z, r g b a, u v per vertex, triangles
   TextureCache textures_;
+  std::map<std::string, Target> targets_;  // by texture name
+  static constexpr int kMaxTargetSize = 4096;
   Vec3 lightDir_;
   Vec3 viewDir_{0, 0, 1};
   Color fogColor_;
