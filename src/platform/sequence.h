@@ -19,6 +19,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "platform/handle.h"
@@ -114,7 +115,23 @@ WaitAwaiter EndOfFrame();
 // Resume after the next fixed step.
 WaitAwaiter NextFixedStep();
 // Resume in the first sequence pass where the condition holds (checked once per frame).
-WaitAwaiter Until(std::function<bool()> condition);
+WaitAwaiter UntilCondition(std::function<bool()> condition);
+// The same, refusing at compile time a temporary condition that owns something (a lambda capturing a
+// shared_ptr, a string, a container, or a std::function made on the spot). GCC 12 destroys such a
+// temporary twice when it is written inside the co_await expression (`co_await Until([p] {...})`), which
+// frees what it captured one time too many. Name the condition first and await that:
+//
+//   auto ready = [p] { return p->done; };
+//   co_await Until(ready);
+//
+// Conditions capturing only `this`, references, handles or numbers are trivially destroyed and are fine.
+template <class F>
+WaitAwaiter Until(F&& condition) {
+  static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                "Until: a temporary condition that owns resources is destroyed twice by GCC 12 inside co_await; "
+                "store it in a named variable and pass that");
+  return UntilCondition(std::function<bool()>(std::forward<F>(condition)));
+}
 
 // Identifies a running sequence so it can be stopped. Reads true while the sequence runs and false once it
 // has ended, been stopped or its world has gone.

@@ -24,7 +24,7 @@ WaitAwaiter WaitRealSeconds(float s) { return Make(WaitKind::RealSeconds, s); }
 WaitAwaiter NextFrame() { return Make(WaitKind::NextFrame); }
 WaitAwaiter EndOfFrame() { return Make(WaitKind::EndOfFrame); }
 WaitAwaiter NextFixedStep() { return Make(WaitKind::FixedStep); }
-WaitAwaiter Until(std::function<bool()> condition) {
+WaitAwaiter UntilCondition(std::function<bool()> condition) {
   WaitAwaiter a = Make(WaitKind::Until);
   a.state.predicate = std::move(condition);
   return a;

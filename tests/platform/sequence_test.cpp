@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/world.h"
 
 namespace hc {
@@ -94,6 +96,28 @@ TEST_F(SequenceTest, ConditionAndNestedSequence) {
   EXPECT_EQ(log, (std::vector<std::string>{"condition", "inner start"}));
   RunFor(0.2f);
   EXPECT_EQ(log, (std::vector<std::string>{"condition", "inner start", "inner end", "after inner"}));
+}
+
+// A condition that owns what it captures is released exactly once, whether the sequence resumes or its
+// object goes while it waits (the named form Until insists on for such conditions).
+TEST_F(SequenceTest, OwningConditionReleasesItsCaptureOnce) {
+  for (bool destroyWhileWaiting : {false, true}) {
+    World w;
+    Host* h = w.CreateObject("h")->AddBehaviour<Host>();
+    auto shared = std::make_shared<int>(0);
+    h->StartSequence([](std::shared_ptr<int> p) -> Sequence {
+      auto ready = [p] { return *p > 0; };
+      co_await Until(ready);
+      ++*p;
+    }(shared));
+    w.Tick(0.02f);
+    EXPECT_GT(shared.use_count(), 1);
+    if (destroyWhileWaiting) w.Destroy(&h->object()); else *shared = 1;
+    w.Tick(0.02f);
+    w.Tick(0.02f);
+    EXPECT_EQ(shared.use_count(), 1) << (destroyWhileWaiting ? "destroyed while waiting" : "resumed");
+    EXPECT_EQ(*shared, destroyWhileWaiting ? 0 : 2);
+  }
 }
 
 TEST_F(SequenceTest, DeactivationAndDestructionStopSequencesAndDisableDoesNot) {
