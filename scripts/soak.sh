@@ -5,12 +5,18 @@
 # CI. Ends non-zero on a sanitizer report or when memory or the counts keep growing.
 #
 # The sanitised build lives in build-asan/ (as .ci/run makes it); HEROCITY_JOBS caps its compile jobs.
+# HEROCITY_SOAK_PLAIN=1 runs the ordinary build/ instead, for a quick look at the trend without sanitizers.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-3600}
 seed=${2:-5}
-dir=${HEROCITY_ASAN_DIR:-$root/build-asan}
-"$root/scripts/build.sh" "$dir" -DHEROCITY_SANITIZE=ON -DHEROCITY_BENCH=OFF -DHEROCITY_TESTS=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+if [ -n "${HEROCITY_SOAK_PLAIN:-}" ]; then
+  dir=$root/build
+  "$root/scripts/build.sh" "$dir" >/dev/null
+else
+  dir=${HEROCITY_ASAN_DIR:-$root/build-asan}
+  "$root/scripts/build.sh" "$dir" -DHEROCITY_SANITIZE=ON -DHEROCITY_BENCH=OFF -DHEROCITY_TESTS=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+fi
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1

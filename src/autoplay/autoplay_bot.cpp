@@ -211,28 +211,34 @@ void AutoplayBot::Menu(ScreenView& view) {
 void AutoplayBot::Game(ScreenView& view) {
   if (view.Shown(kGameOver)) {
     ReleaseStick();
-    // One revival a game for a video, then home.
+    if (overSince_ < 0) overSince_ = frame_;
+    // One revival a game for a video, then home; home too when no video comes within a few seconds.
     if (!revivedThisGame_ && TapIfPressable(view, kGameOver + "/RevivalBtn")) {
       revivedThisGame_ = true;
       ++revives_;
       return;
     }
-    if (revivedThisGame_) TapIfPressable(view, kGameOver + "/HomeBtn");
+    if (revivedThisGame_ || frame_ - overSince_ > FramesOf(5)) TapIfPressable(view, kGameOver + "/HomeBtn");
     return;
   }
+  overSince_ = -1;
   if (view.Shown(kMissionDone)) {
     ReleaseStick();
+    // The next level when there is one, else home.
     if (TapIfPressable(view, kMissionDone + "/NextBtn")) revivedThisGame_ = false;
+    else if (!view.Shown(kMissionDone + "/NextBtn")) TapIfPressable(view, kMissionDone + "/HomeBtn");
     return;
   }
   if (view.Shown(kRankUp)) {
     ReleaseStick();
-    // Take the rewards in turn, plainly: coins, a normal-attack upgrade, a special-skill upgrade.
-    static const char* kChoices[] = {"/GetCoin/PlainBtn", "/GetFitLevelUp/PlainBtn", "/GetSkillLevelUp/PlainBtn"};
-    for (int k = 0; k < 3; ++k) {
-      const int c = (rankUpChoice_ + k) % 3;
+    // Take the rewards in turn, plainly where the panel allows (coins, a normal-attack upgrade, a
+    // special-skill upgrade), else through a video (a new skill is only offered that way).
+    static const char* kChoices[] = {"/GetCoin/PlainBtn", "/GetFitLevelUp/PlainBtn", "/GetSkillLevelUp/PlainBtn",
+                                     "/GetNewSkill/VideoBtn", "/GetCoin/VideoBtn"};
+    for (int k = 0; k < 5; ++k) {
+      const int c = k < 3 ? (rankUpChoice_ + k) % 3 : k;
       if (TapIfPressable(view, kRankUp + kChoices[c])) {
-        rankUpChoice_ = c + 1;
+        if (k < 3) rankUpChoice_ = c + 1;
         return;
       }
     }

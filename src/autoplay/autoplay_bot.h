@@ -64,6 +64,7 @@ class AutoplayBot {
   bool levelPicked_ = false;
   bool signedIn_ = false;
   int rankUpChoice_ = 0;
+  int64_t overSince_ = -1;  // the frame the game-over panel came up
   int attackCursor_ = 0;
   int revives_ = 0;
   Vec3 wanderGoal_{0, 0, 0};
