@@ -69,6 +69,7 @@ struct Obj {
 };
 
 constexpr int kGroundLayer = 7;  // surfaces the hero flies over and the navigation mesh walks on
+constexpr int kBuildingLayer = 11;  // what the helicopters' rays see as buildings, to climb over and circle above
 
 struct Rect {
   float x0, z0, x1, z1;
@@ -312,7 +313,7 @@ class City {
       const char* material = h > 45 ? "Glass" : dice_.Chance(0.5) ? "Concrete" : "Plaster";
       // Nothing walkable lies under a building, so the mesh keeps out of it without cutting it out.
       Obj bld("Building");
-      bld.Tag(tag).At(lot.cx() - b.cx(), h / 2, lot.cz() - b.cz()).Scale(w, h, dpt);
+      bld.Tag(tag).Layer(kBuildingLayer).At(lot.cx() - b.cx(), h / 2, lot.cz() - b.cz()).Scale(w, h, dpt);
       bld.Solid("Ignore").Draw("Cube", material);
       block.Child(bld);
     }
@@ -496,13 +497,16 @@ class City {
   // car, helicopter and tank counts are raised once their templates exist.
   static Json EnemyLevels() {
     const char* kinds[] = {"普通敌人", "RPG敌人", "装甲车", "武装直升机", "坦克"};
-    const int soldiers[] = {3, 5, 7, 9, 12};
+    // Kept alive per crime level 1..5, by kind: soldiers, rocket soldiers (never spawned), armoured cars,
+    // helicopters, tanks.
+    const char* templates[] = {"template:Soldier", nullptr, "template:ArmoredCar", "template:Helicopter", "template:Tank"};
+    const int counts[5][5] = {{3, 0, 0, 0, 0}, {5, 0, 1, 0, 0}, {7, 0, 1, 1, 0}, {9, 0, 2, 1, 1}, {12, 0, 2, 2, 1}};
     Json levels = Json::array();
     for (int l = 0; l < 5; ++l) {
       Json born = Json::array();
       for (int k = 0; k < 5; ++k)
-        born.push_back({{"info", kinds[k]}, {"enemyType", k == 0 ? Json("template:Soldier") : Json()},
-                        {"enemyTypeIndex", k == 0 ? soldiers[l] : 0}, {"enemyTypeS", kinds[k]}});
+        born.push_back({{"info", kinds[k]}, {"enemyType", templates[k] ? Json(templates[k]) : Json()},
+                        {"enemyTypeIndex", counts[l][k]}, {"enemyTypeS", kinds[k]}});
       levels.push_back({{"guiltyLv", l + 1}, {"bornE", born}});
     }
     return {{"bornEnemyInfo", levels}, {"timeJudgeEnemtCount", 5}};
