@@ -186,6 +186,8 @@ def scene():
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 12, -14], "rotation": [30, 0, 0],
          "behaviours": [{"type": "Camera", "fields": {"fieldOfView": 60}}]},
         {"name": "Canvas", "behaviours": [{"type": "Canvas"}], "children": [joystick()]},
+        # The targeting overlay locks the nearest target, at which the gun hero fires.
+        {"name": "Canvas_Secound", "template": "Canvas_Secound"},
         # The hero of the configured build stands at the central crossing, steered by the joystick.
         {"name": "HeroSpawn", "position": [0, 0, 0]},
         {"name": "Hero", "template": "HeroHulk", "position": [0, 1.1, 0],

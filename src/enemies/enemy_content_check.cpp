@@ -22,6 +22,11 @@ void CheckSoldier(const SliodeEnemyCtrl& s, const std::string& file) {
     Refuse(file, s.object(), "SliodeEnemyCtrl has no gun: no projectileActor among its children");
 }
 
+void CheckHelicopter(const AirMove& h, const std::string& file) {
+  if (!h.fitCtrl && !h.object().GetBehaviourInChildren<projectileActor>(true))
+    Refuse(file, h.object(), "AirMove has no gun: no projectileActor among its children");
+}
+
 void CheckMech(const IsCtrl& m, const std::string& file) {
   if (!m.object().Find(IsCtrl::kSeat))
     Refuse(file, m.object(), std::string("IsCtrl has no \"") + IsCtrl::kSeat + "\" child: the driver has nowhere to sit");
@@ -31,11 +36,6 @@ void CheckMech(const IsCtrl& m, const std::string& file) {
     Refuse(file, m.object(), "IsCtrl.leftShootTrans has no gun: its first child carries no projectileActor");
   if (m.BullectData.size() < 2 || !m.BullectData[1])
     Refuse(file, m.object(), "IsCtrl.BullectData[1] names no missile template");
-}
-
-void CheckHelicopter(const AirMove& h, const std::string& file) {
-  if (!h.fitCtrl && !h.object().GetBehaviourInChildren<projectileActor>(true))
-    Refuse(file, h.object(), "AirMove has no gun: no projectileActor among its children");
 }
 
 void CheckSystem(const BornEnemySystem& s, const std::string& file) {

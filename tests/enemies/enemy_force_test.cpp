@@ -5,6 +5,8 @@
 
 #include "arena_fixture.h"
 #include "enemies/air_move.h"
+#include "enemies/armored_car_enemy_ctrl.h"
+#include "enemies/tank_enemy_ctrl.h"
 #include "enemies/i_be_damage.h"
 
 namespace hc::test {
@@ -90,6 +92,27 @@ TEST_F(EnemyForceTest, KilledVehiclesAreReplacedOneByOne) {
   for (const ObjectRef& e : List(BornEnemySystem::kTank))
     EXPECT_TRUE(std::find(killed.begin(), killed.end(), e) == killed.end()) << "a fresh tank, not the wreck";
   ExpectAround(5);
+}
+
+TEST_F(EnemyForceTest, AnArmouredCarAndATankDriveUpTheStreetAndOpenFire) {
+  // Crime level 0: nobody else is sent, so what the hero loses is theirs.
+  SceneObject* car = s->Spawn("ArmoredCar", {0, 0, 45});
+  SceneObject* tank = s->Spawn("Tank", {45, 0, 0});
+  ASSERT_TRUE(car && tank);
+  ObjectRef carRef = car->handle(), tankRef = tank->handle();
+  float carReach = car->GetBehaviour<ArmoredCarEnemyCtrl>()->fitArea.y;
+  float tankReach = tank->GetBehaviour<TankEnemyCtrl>()->fitArea.y;
+  int hp = player().HP;
+  bool inRange = s->StepUntil(
+      [&] {
+        return Distance(carRef->position(), hero->position()) <= carReach &&
+               Distance(tankRef->position(), hero->position()) <= tankReach;
+      },
+      20);
+  EXPECT_TRUE(inRange) << "car " << Distance(carRef->position(), hero->position()) << ", tank "
+                       << Distance(tankRef->position(), hero->position());
+  Run(6);
+  EXPECT_GE(hp - player().HP, 5 + TankEnemyCtrl::kShellDamage) << "a burst and a shell at least";
 }
 
 TEST_F(EnemyForceTest, AHelicopterHuntingAMovingHeroNeverEntersABuildingAndHoldsItsBand) {

@@ -263,3 +263,26 @@ TEST(CameraRig, AHeroWithoutItsCameraRoleNodeIsFollowedWithOneError) {
 
 }  // namespace
 }  // namespace hc::test
+
+namespace hc::test {
+namespace {
+
+// The hero the scene brings in at its spot is steered by the HUD's movement stick.
+TEST(CityHero, TheHudsStickSteersTheHeroTheSceneBringsIn) {
+  Scenario s({.scene = "GameScene", .isHulk = true, .frameSeconds = 1.0f / 30});
+  ASSERT_TRUE(s.loaded()) << s.error();
+  s.Step(0.5f);
+  SceneObject* hero = s.Hero();
+  ASSERT_TRUE(hero);
+  auto* ctrl = hero->GetBehaviour<PlayerCtrl>();
+  ASSERT_TRUE(ctrl->joystick);
+  EXPECT_EQ(ctrl->joystick->object().name(), PlayerCtrl::kMoveStick);
+  const Vec3 start = hero->position();
+  s.HoldStick({0, 1});
+  s.Step(1);
+  s.ReleaseStick();
+  EXPECT_GT(Distance(hero->position(), start), 5);
+}
+
+}  // namespace
+}  // namespace hc::test

@@ -1,5 +1,6 @@
 // The melee hero's punches on a street: the fight button starts and extends the combo, the attack clips'
-// events land each hit on the nearest car or enemy in reach, and the combo ends back at idle.
+// events (handed on by the skill controller) land each hit on the nearest car or enemy in reach, and the
+// combo ends back at idle.
 #include <gtest/gtest.h>
 
 #include "core/game_manager.h"
@@ -9,7 +10,6 @@
 #include "hero/player_ctrl.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/rigidbody.h"
-#include "skills/player_skill_ctrl_base.h"
 #include "support/scenario.h"
 #include "ui/named_call.h"
 
@@ -17,20 +17,6 @@ namespace hc::test {
 namespace {
 
 const std::string kStreet = std::string(HEROCITY_TEST_SOURCE_DIR) + "/support/scenes/HeroStreet.json";
-
-// Until the skill controller hands its animation events on, this does it the same way: start events of
-// index 0, every hit and every end go to the combo controller.
-class ComboRelay : public Behaviour {
- public:
-  HC_FIELDS(ComboRelay)
-  HC_OPERATIONS(OnAnimStart, OnAnimCallBack, OnAnimEnd)
-  void OnAnimStart(int i) {
-    if (i == 0) Combo()->OnHulkAnimStart(i);
-  }
-  void OnAnimCallBack(int i) { Combo()->OnHulkAnimCallBack(i); }
-  void OnAnimEnd(int i) { Combo()->OnHulkAnimEnd(i); }
-  HulkMove* Combo() const { return object().GetBehaviourInParent<HulkMove>(); }
-};
 
 // Something hurtable that counts what reaches it, standing where a test puts it.
 class Dummy : public Behaviour, public IBeDamage {
@@ -64,8 +50,6 @@ struct MeleeHero {
     s.Step(0.3f);
     combo = hero->GetBehaviour<HulkMove>();
     anim = hero->GetBehaviour<PlayerCtrl>()->playerAnim.get();
-    auto* skills = hero->GetBehaviourInChildren<PlayerSkillCtrlBase>();
-    if (skills && !skills->Operations().Has("OnAnimCallBack")) skills->object().AddBehaviour<ComboRelay>();
   }
   template <class Body = Dummy>
   Body* Place(const char* name, Vec3 at) {
@@ -91,6 +75,23 @@ TEST(HulkMove, TheFightButtonIsANamedOperationOfTheMeleeHero) {
   EXPECT_EQ(h.combo->fitStage, 1);
   EXPECT_FLOAT_EQ(h.anim->GetLayerWeight(HulkMove::kAttackLayer), 1);
   EXPECT_TRUE(h.anim->GetCurrentAnimatorStateInfo(HulkMove::kAttackLayer).IsName("Atk_1"));
+}
+
+// In the city, the HUD's fight button reaches the hero's combo by name and the punch lands.
+TEST(HulkMove, TheHudsFightButtonThrowsAPunchInTheCity) {
+  Scenario s({.scene = "GameScene", .isHulk = true, .frameSeconds = 1.0f / 30});
+  ASSERT_TRUE(s.loaded()) << s.error();
+  SceneObject* hero = s.SpawnHero({0, 1.1f, 0});
+  ASSERT_TRUE(hero);
+  s.Step(0.5f);
+  SceneObject* target = s.world().CreateObject("Target");
+  target->SetPosition(hero->position() + Vec3(0, 0, 2));
+  Dummy* body = target->AddBehaviour<Dummy>();
+  s.gm().AddEnemy(target);
+  ASSERT_TRUE(s.Tap("FitBtn"));
+  ASSERT_TRUE(s.StepUntil([&] { return body->hits == 1; }, 1)) << "the punch landed";
+  EXPECT_TRUE(s.logs().ContainsLine("DDD"));
+  EXPECT_EQ(body->HP, 970);
 }
 
 // Three presses, each during the attack before: three hits on their clips' hit frames (30, 30, 40), then
@@ -123,6 +124,49 @@ TEST(HulkMove, ThreeStageComboHitsTheNearestBodyOnItsEventFrames) {
   EXPECT_EQ(far->hits, 0) << "only the nearest enemy takes the punch";
   h.s.Step(1);
   EXPECT_EQ(near->hits, 3) << "no press, no further attack";
+}
+
+// Real soldiers in the arena (50 hit points each): the first two punches kill the nearest one, and the
+// third finds the soldier behind the corpse instead of the corpse.
+TEST(HulkMove, TheComboKillsTheNearestSoldierAndTheLastPunchFindsTheNext) {
+  Scenario s({.scene = "ArenaScene", .isHulk = true});
+  ASSERT_TRUE(s.loaded()) << s.error();
+  SceneObject* hero = s.SpawnHero(s.world().FindByName("HeroSpawn")->position() + Vec3(0, 1.1f, 0));
+  ASSERT_TRUE(hero);
+  s.Step(0.3f);
+  const Vec3 at = hero->position() - Vec3(0, 1.1f, 0);
+  SceneObject* first = s.Spawn("Soldier", at + Vec3(0, 0, 1.8f), {0, 180, 0});
+  SceneObject* second = s.Spawn("Soldier", at + Vec3(0, 0, 2.7f), {0, 180, 0});
+  ASSERT_TRUE(first && second);
+  for (SceneObject* o : {first, second}) o->SetActive(true);  // as their spawner wakes them
+  auto hp = [](SceneObject* o) { return o->GetBehaviour<BaseEnemy>()->HP; };
+  s.Step(0.6f);  // they report for duty once settled
+  ASSERT_EQ(s.gm().GetEnemy(), first);
+  auto* combo = hero->GetBehaviour<HulkMove>();
+  combo->OnHulkFitBtnDown();
+  ASSERT_TRUE(s.StepUntil([&] { return hp(first) == 20; }, 0.5f)) << hp(first);
+  combo->OnHulkFitBtnDown();
+  ASSERT_TRUE(s.StepUntil([&] { return hp(first) <= 0; }, 1.0f)) << hp(first);
+  EXPECT_EQ(hp(second), 50);
+  combo->OnHulkFitBtnDown();
+  ASSERT_TRUE(s.StepUntil([&] { return hp(second) < 50; }, 1.0f)) << "the third punch lands on the living soldier";
+  EXPECT_EQ(hp(second), 10);
+  EXPECT_LE(hp(first), 0);
+}
+
+// Holding something, the same presses run the held-object family: its clips pass indices 3 to 5.
+TEST(HulkMove, HoldingSomethingTheComboIsTheHeldObjectFamily) {
+  MeleeHero h;
+  Dummy* near = h.Place("Near", h.hero->position() + Vec3(0, 0, 2));
+  h.anim->SetBool("IsHold", true);
+  for (int stage = 0; stage < 3; ++stage) {
+    h.Press();
+    ASSERT_TRUE(h.s.StepUntil([&] { return near->hits == stage + 1; }, 1.2f)) << "stage " << stage + 1;
+  }
+  EXPECT_EQ(near->HP, 1000 - 30 - 30 - 40);
+  for (const char* text : {"持物攻击1段", "持物攻击2段", "持物攻击3段"}) EXPECT_TRUE(h.s.logs().ContainsLine(text)) << text;
+  EXPECT_FALSE(h.s.logs().ContainsLine("普通攻击1段"));
+  ASSERT_TRUE(h.s.StepUntil([&] { return h.combo->fitStage == 0; }, 1.5f));
 }
 
 TEST(HulkMove, APressNotRepeatedEndsTheComboAfterOneAttack) {
