@@ -1,5 +1,6 @@
 #include "headless_report.h"
 
+#include "core/event_center.h"
 #include "core/game_manager.h"
 #include "hero/hero_born.h"
 #include "hero/hero_content_check.h"
@@ -16,9 +17,21 @@ void AddHeadlessOptions(CLI::App& app, HeadlessCli& cli) {
   app.add_option("--crime-level", cli.crimeLevel, "headless: start at this crime level (0 to 5), so the enemy "
                                                   "force of that level comes at once")
       ->check(CLI::Range(0, 5));
-  app.add_option("--hero", cli.hero, "headless: play this hero build, gun (flying, fires at the locked target) or "
-                                     "melee, instead of the configured one")
-      ->check(CLI::IsMember({"gun", "melee"}));
+}
+
+void PlayChoiceFrom(const CLI::App& app, const std::string& mode, int level, const std::string& heroKind,
+                    HeadlessCli& cli) {
+  if (app.count("--mode")) cli.mode = mode == "mission" ? "MISSION_GAME" : mode == "siege" ? "SIEGE_GAME" : "GTA_GAME";
+  if (app.count("--level")) cli.level = level;
+  if (app.count("--hero-kind")) cli.hero = heroKind == "hulk" ? "melee" : "gun";
+}
+
+void ApplyPlayChoice(const HeadlessCli& cli) {
+  hc::ManagerVars& v = hc::ManagerVars::GetManagerVars();
+  if (!cli.mode.empty())
+    for (const auto& e : EnumNames(hc::GameType{}))
+      if (cli.mode == e.name) v.gameType = e.value;
+  if (cli.level >= 1) v.storyGameLV = cli.level - 1;
 }
 
 namespace {
@@ -36,6 +49,17 @@ void PlaceHero(hc::World& world) {
     if (standIn) world.DestroyImmediate(standIn);
   }
 }
+
+// The texts of the HUD's mission board, said as they come (the missions' instructions and their ends).
+struct BoardLines {
+  BoardLines() { hc::EventCenter::AddListener(hc::EventCentType::MESSION_UI, hc::CallBack<std::string>(this, &BoardLines::Say)); }
+  ~BoardLines() { hc::EventCenter::RemoveListener(hc::EventCentType::MESSION_UI, hc::CallBack<std::string>(this, &BoardLines::Say)); }
+  void Say(std::string text) {
+    for (char& c : text)
+      if (c == '\n') c = ' ';
+    hc::log::Info("mission board: {}", text);
+  }
+};
 
 // No one turns the camera in a headless run, and the overlay only locks what lies near the middle of the
 // view: for the gun hero the run turns the camera as a player would, from behind the hero towards the
@@ -86,6 +110,7 @@ int RunHeadless(hc::World& world, float seconds, const HeadlessCli& cli) {
   constexpr float kCrimeAppliedAt = 0.6f;
   bool crimeApplied = cli.crimeLevel < 0;
   hc::KillTally tally;
+  BoardLines board;
   const int frames = static_cast<int>(seconds * 60);
   int ran = 1;
   for (; ran < frames && !world.quitRequested(); ++ran) {

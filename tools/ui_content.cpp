@@ -382,14 +382,29 @@ N SettingPanel(const char* scene) {
   N p = PanelRoot("SettingPanel");
   N check("Check");
   check.At(-70, 0, 48, 48).Img("Icon_Check", {1, 1, 1, 1}, false);
-  N sound = Button("SoundBtn", "声音", 0, 70, 300, 80, "Btn_Blue");
+  N sound = Button("SoundBtn", "声音", -230, 90, 300, 80, "Btn_Blue");
   sound.Kid(check);
-  N shake = Button("ShakeBtn", "震动", 0, -30, 300, 80, "Btn_Blue");
+  N shake = Button("ShakeBtn", "震动", -230, -10, 300, 80, "Btn_Blue");
   shake.Kid(check);
-  N board = Board("Board", 560, 420, "设置");
+  N board = Board("Board", 1000, 480, "设置");
   board.Kid(sound).Kid(shake)
-      .Kid(Button("HomeBtn", "返回主页", -130, -140, 220, 72, "Btn_Red"))
-      .Kid(Button("CloseBtn", "继续游戏", 130, -140, 220, 72, "Btn_Green"));
+      .Kid(Button("HomeBtn", "返回主页", -360, -150, 220, 72, "Btn_Red"))
+      .Kid(Button("CloseBtn", "继续游戏", -100, -150, 220, 72, "Btn_Green"));
+  // The keys of the HUD's buttons, one row each: a click on a row waits for the key to use instead.
+  const std::pair<const char*, const char*> keys[] = {{"飞行", "FlyBtn"},       {"攻击", "HulkFitBtn"},
+                                                      {"技能一", "SkillBtn1"},  {"技能二", "SkillBtn2"},
+                                                      {"技能三", "SkillBtn3"},  {"技能四", "SkillBtn4"},
+                                                      {"技能五", "SkillBtn5"}};
+  float y = 150;
+  for (const auto& [label, action] : keys) {
+    N row(std::string("Key_") + action);
+    row.At(250, y, 400, 46).Img("Bar_Back", {1, 1, 1, 1});
+    row.Kid(Label("Label", label, -100, 0, 180, 40, 24))
+        .Kid(Label("Key", "", 100, 0, 180, 40, 24, {1, 0.85f, 0.35f, 1}));
+    row.Add("KeyBindingRow", {{"action", action}, {"keyText", "Key"}});
+    board.Kid(row);
+    y -= 52;
+  }
   p.Kid(Dim());
   AddBoard(p, board);
   p.Add("SettingPanel", PanelFields("设置", scene, "SET_PANEL",
@@ -728,9 +743,11 @@ J HeroStand() {
   J stand = {{"name", "CameraRoleTrans"}, {"position", {0, 0, 5}}, {"children", J::array()}};
   const std::vector<std::vector<float>> colours = {{0.85f, 0.2f, 0.15f, 1}, {0.25f, 0.2f, 0.45f, 1}, {0.95f, 0.8f, 0.2f, 1}};
   for (int i = 0; i < 3; ++i) {
+    // Each preview faces the camera that films the stand.
     J hero = {{"name", "Hero" + std::to_string(i)},
+              {"rotation", {0, 180, 0}},
               {"behaviours", J::array({{{"type", "MeshRenderer"},
-                                        {"fields", {{"primitive", "Capsule"},
+                                        {"fields", {{"primitive", "Mesh"}, {"mesh", "humanoid"},
                                                     {"materials", J::array({{{"shader", "Standard"},
                                                                              {"color", colours[static_cast<size_t>(i)]}}})}}}}})}};
     if (i != 0) hero["active"] = false;
@@ -739,12 +756,23 @@ J HeroStand() {
   return stand;
 }
 
+// The camera that films the stand for the menu's preview image ("PlayerShow_RawImg" shows its picture).
+J HeroPreviewCamera() {
+  return {{"name", "HeroPreviewCamera"},
+          {"position", {0, 1.0f, 1.2f}},
+          {"behaviours", J::array({{{"type", "Camera"},
+                                    {"fields", {{"fieldOfView", 40},
+                                                {"backgroundColor", {0.16f, 0.2f, 0.32f, 1}},
+                                                {"targetTexture", "ui/HeroPreview"},
+                                                {"targetSize", {560, 640}}}}}})}};
+}
+
 J ManueScene() {
   J canvas = UICanvas("Canvas");
   for (const N& p : {MenuPanel(), ChooseRolePanel(), ChooseLevelPanel(), SignPanel(), AchievementPanel(), GiftPanel(),
                      SettingPanel("MANUE_Scence")})
     canvas["children"].push_back(p.j);
-  return {{"objects", J::array({HeroStand(), canvas, Loader().j, AdsManagerObject()})}};
+  return {{"objects", J::array({HeroStand(), HeroPreviewCamera(), canvas, Loader().j, AdsManagerObject()})}};
 }
 
 // --- game scene UI ---------------------------------------------------------------------------------------

@@ -65,6 +65,39 @@ void AddFlightJets(SceneObject& hero) {
   }
 }
 
+// The gun hero's special skills: the rocket, the wingman and its ten shots (alternating two looks), and
+// the wingmen's birth point, a child of the hero so it travels with it.
+constexpr const char* kRocketTemplate = "Rocket";
+constexpr const char* kLiaoJiTemplate = "Wingman";
+constexpr const char* kLiaoJiShotTemplates[] = {"WingmanShot", "WingmanShotBlue"};
+constexpr int kLiaoJiShotCount = 10;
+constexpr const char* kRebortBornGroup = "RebortBornGroup";
+
+SceneObject* SpecialSkillTemplate(const SceneObject& hero, const char* name) {
+  SceneObject* t = Templates::Shared().Find(name);
+  if (!t) log::Error("hero rig of \"{}\": the special skills need the template \"{}\"", hero.name(), name);
+  return t;
+}
+
+// Checked before the rig changes anything, so a refused hero is left as it was.
+bool SpecialSkillTemplatesPresent(const SceneObject& hero) {
+  bool ok = SpecialSkillTemplate(hero, kRocketTemplate) && SpecialSkillTemplate(hero, kLiaoJiTemplate);
+  for (const char* shot : kLiaoJiShotTemplates) ok = ok && SpecialSkillTemplate(hero, shot);
+  return ok;
+}
+
+void RigSpecialSkills(SceneObject& hero, PlayerSkillCtrlBase& skills) {
+  skills.rocletInfo.rocket = Templates::Shared().Find(kRocketTemplate)->handle();
+  skills.rebortClass.rebort = {Templates::Shared().Find(kLiaoJiTemplate)->handle()};
+  skills.rebortClass.fireList.clear();
+  for (int i = 0; i < kLiaoJiShotCount; ++i)
+    skills.rebortClass.fireList.push_back(Templates::Shared().Find(kLiaoJiShotTemplates[i % 2])->handle());
+  SceneObject* group = hero.Find(kRebortBornGroup);
+  if (!group) group = hero.world().CreateObject(kRebortBornGroup, &hero);
+  group->SetLocalPosition({0, 0, 0});
+  skills.rebortClass.rebortBornGroup = group->handle();
+}
+
 }  // namespace
 
 bool HeroRig::Apply(SceneObject& hero, const Res& res, bool isHulk) {
@@ -89,6 +122,8 @@ bool HeroRig::Apply(SceneObject& hero, const Res& res, bool isHulk) {
                kBeamEntry + 1, skills->giftSkillInfo.size());
     return false;
   }
+
+  if (!isHulk && !SpecialSkillTemplatesPresent(hero)) return false;
 
   if (!hero.GetBehaviour<PlayerCtrl>()) hero.AddBehaviour<PlayerCtrl>();
   if (!hero.GetBehaviour<PlayerEvent>()) hero.AddBehaviour<PlayerEvent>();
@@ -134,6 +169,7 @@ bool HeroRig::Apply(SceneObject& hero, const Res& res, bool isHulk) {
       for (size_t i = 0; i < placed->childCount(); ++i) slots[i].liaoJiTran = placed->GetChild(i)->handle();
     }
   }
+  if (!isHulk) RigSpecialSkills(hero, *skills);
   return true;
 }
 

@@ -66,7 +66,7 @@ Sequence PlayerSkillCtrlBase::DarkHole(ObjectRef hole) {
     if (!enemy) continue;
     if (dynamic_cast<SliodeEnemyCtrl*>(enemy)) {
       Stop(*o);
-      if (auto* anim = o->GetBehaviourInChildren<Animator>()) anim->SetFloat("DieType", 4);
+      if (auto* anim = o->GetBehaviourInChildren<Animator>()) anim->SetInteger("DieType", 4);
     } else if (dynamic_cast<NPCCtrl*>(enemy)) {
       Stop(*o);
       if (auto* walker = o->GetBehaviour<PedestrianWalker>()) walker->SetEnabled(false);

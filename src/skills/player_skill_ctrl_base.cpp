@@ -22,7 +22,7 @@ void PlayerSkillCtrlBase::Start() {
   }
   if (hc::projectileActor* gun = projectileActor.get()) gun->fitPower = fitDefault;
   fitPowerTotal = 0;
-  StartNormalAttack();
+  StartSpecialSkills();  // the wingman loop, then the normal attack and the rocket loop
 }
 
 void PlayerSkillCtrlBase::LateUpdate() {
@@ -46,10 +46,15 @@ void PlayerSkillCtrlBase::EndSkills() {
   // melee crush on for a hero whose skills are gone.
   isFit = false;
   lockFit = false;
+  normalAttack_ = {};
+  if (fitLV == kSuperPowerFitLV) {  // the super power was running
+    int i = GetGiftSkill(GiftSkillType::超级强化);
+    SceneObject* fx = i < 0 ? nullptr : giftSkillInfo[i].skillObject.get();
+    if (fx && &fx->world() == &world() && !world().tearingDown()) fx->SetActive(false);
+  }
+  superPowerCountdown_ = {};
   fitLV = 0;
   fitPowerTotal = 0;
-  normalAttack_ = {};
-  superPowerCountdown_ = {};
   StopGun();
   if (GameManager* gm = GameManager::Instance()) {
     if (wuDiHolds_ > 0) gm->wuDiTime = false;

@@ -39,6 +39,8 @@ void ProjectileMoverPlayer::OnCollisionEnter(const Collision& c) {
   if (!c.object || object().pendingDestroy()) return;
   if (c.object->layer() == kPassThroughLayer) {
     SetSolid(object(), false);
+    // The step that reported the touch has already stopped the ball against it: it goes on as it came.
+    if (Rigidbody* body = rb.get()) body->SetVelocity((c.rigidbody ? c.rigidbody->velocity() : Vec3(0)) - c.relativeVelocity);
     return;
   }
   if (c.object->CompareTag("Enemy")) log::Info("Attack");

@@ -2,6 +2,7 @@
 // covers and what it leaves behind.
 #include <gtest/gtest.h>
 
+#include "city/car_ctrl.h"
 #include "skill_arena.h"
 
 namespace hc::test {
@@ -103,8 +104,11 @@ TEST(BlackHole, CatchesWhatIsInReachAndSwallowsIt) {
   ASSERT_TRUE(a.s.loaded()) << a.s.error();
   SceneObject* near = a.Soldier({6, 0, 12});
   SceneObject* far = a.Soldier({-40, 0, -40});  // 56 units away
-  ObjectRef nearRef = near->handle(), farRef = far->handle();
+  SceneObject* car = a.s.Spawn("TrafficCar_Sedan_Red", {-6, 0.5f, 12});
+  ASSERT_TRUE(car);
+  ObjectRef nearRef = near->handle(), farRef = far->handle(), carRef = car->handle();
   const int farHP = a.HP(far);
+  ASSERT_TRUE(a.s.StepUntil([&] { return !a.s.gm().carList.empty(); }, 1)) << "the car never joined the city's cars";
   a.Press(4);
   ASSERT_EQ(a.Clones("BlackHole"), 1);
   a.s.Step(1.1f);
@@ -113,8 +117,12 @@ TEST(BlackHole, CatchesWhatIsInReachAndSwallowsIt) {
   ASSERT_TRUE(nearRef);
   EXPECT_EQ(near->parent()->name(), "BlackHole(Clone)");
   EXPECT_LE(a.HP(near), 0);
+  ASSERT_TRUE(carRef);
+  EXPECT_EQ(car->parent()->name(), "BlackHole(Clone)");
+  EXPECT_LE(car->GetBehaviourInChildren<CarCtrl>()->HP, 0);
   a.s.Step(1.2f);
   EXPECT_FALSE(nearRef) << "it went with the hole";
+  EXPECT_FALSE(carRef) << "it went with the hole";
   EXPECT_EQ(a.Clones("BlackHole"), 0);
   ASSERT_TRUE(farRef);
   EXPECT_EQ(a.HP(far), farHP);
@@ -282,6 +290,32 @@ TEST_P(MissingSkill, LogsOneClearErrorAndSkips) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryButton, MissingSkill, ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8));
+
+}  // namespace
+}  // namespace hc::test
+
+namespace hc::test {
+namespace {
+
+TEST(GiftSkills, AHeroSwitchedOffMidSkillComesBackClearAndFiring) {
+  SkillArena a(false);
+  ASSERT_TRUE(a.s.loaded()) << a.s.error();
+  a.Press(2);
+  a.Press(5);
+  a.s.Step(1);
+  a.hero->SetActive(false);
+  a.s.Step(0.2f);
+  GameManager& gm = a.s.gm();
+  EXPECT_FALSE(gm.wuDiTime);
+  EXPECT_FALSE(gm.IsLayzer());
+  EXPECT_FALSE(gm.lockSecoundUI);
+  EXPECT_EQ(a.Clones("SuperLaserLine"), 0);
+  a.hero->SetActive(true);
+  EXPECT_EQ(a.skills()->fitLV, 0);
+  EXPECT_FALSE(a.skills()->lockFit);
+  a.Soldier({0, 0, 10});
+  EXPECT_TRUE(a.s.StepUntil([&] { return a.gun()->firing; }, 3)) << "the normal attack came back with the hero";
+}
 
 }  // namespace
 }  // namespace hc::test
