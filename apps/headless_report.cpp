@@ -1,12 +1,15 @@
 #include "headless_report.h"
 
+#include "core/event_center.h"
 #include "core/game_manager.h"
 #include "hero/hero_born.h"
 #include "hero/hero_content_check.h"
 #include "hero/hero_kinds.h"
+#include "hero/hulk_move.h"
 #include "hero/player_ctrl.h"
 #include "platform/content.h"
 #include "platform/log.h"
+#include "platform/render/camera.h"
 #include "platform/scene_object.h"
 #include "ui/kill_tally.h"
 
@@ -14,6 +17,23 @@ void AddHeadlessOptions(CLI::App& app, HeadlessCli& cli) {
   app.add_option("--crime-level", cli.crimeLevel, "headless: start at this crime level (0 to 5), so the enemy "
                                                   "force of that level comes at once")
       ->check(CLI::Range(0, 5));
+  app.add_option("--hero", cli.hero, "headless: play this hero build, gun (flying, fires at the locked target) or "
+                                     "melee, instead of the configured one")
+      ->check(CLI::IsMember({"gun", "melee"}));
+  app.add_option("--mode", cli.mode, "the game mode as the menu picks it: GTA_GAME (free roam), MISSION_GAME (the "
+                                     "scripted levels) or SIEGE_GAME")
+      ->check(CLI::IsMember({"GTA_GAME", "MISSION_GAME", "SIEGE_GAME"}));
+  app.add_option("--level", cli.level, "the level to play (0 to 4): the mission level in MISSION_GAME, the story "
+                                       "level otherwise")
+      ->check(CLI::Range(0, 4));
+}
+
+void ApplyPlayChoice(const HeadlessCli& cli) {
+  hc::ManagerVars& v = hc::ManagerVars::GetManagerVars();
+  if (!cli.mode.empty())
+    for (const auto& e : EnumNames(hc::GameType{}))
+      if (cli.mode == e.name) v.gameType = e.value;
+  if (cli.level >= 0) v.storyGameLV = cli.level;
 }
 
 namespace {
@@ -32,6 +52,43 @@ void PlaceHero(hc::World& world) {
   }
 }
 
+// The texts of the HUD's mission board, said as they come (the missions' instructions and their ends).
+struct BoardLines {
+  BoardLines() { hc::EventCenter::AddListener(hc::EventCentType::MESSION_UI, hc::CallBack<std::string>(this, &BoardLines::Say)); }
+  ~BoardLines() { hc::EventCenter::RemoveListener(hc::EventCentType::MESSION_UI, hc::CallBack<std::string>(this, &BoardLines::Say)); }
+  void Say(std::string text) {
+    for (char& c : text)
+      if (c == '\n') c = ' ';
+    hc::log::Info("mission board: {}", text);
+  }
+};
+
+// No one turns the camera in a headless run, and the overlay only locks what lies near the middle of the
+// view: for the gun hero the run turns the camera as a player would, from behind the hero towards the
+// nearest enemy, so its automatic attack has something to fire at.
+void AimAtNearestEnemy(hc::World& world) {
+  hc::GameManager* gm = hc::GameManager::Instance();
+  hc::SceneObject* hero = gm ? gm->Player() : nullptr;
+  hc::Camera* cam = hc::Camera::main(world);
+  if (!hero || !cam || gm->Vars().gameDefcultConfig.isHulk) return;
+  constexpr float kReach = 50, kBehind = 14, kAbove = 12;
+  const hc::Vec3 at = hero->position();
+  hc::SceneObject* nearest = nullptr;
+  float best = kReach;
+  for (hc::SceneObject* e : world.FindAllWithTag("Enemy")) {
+    const float d = glm::distance(e->position(), at);
+    if (e->activeInHierarchy() && d < best) nearest = e, best = d;
+  }
+  if (!nearest) return;
+  hc::Vec3 flat = nearest->position() - at;
+  flat.y = 0;
+  if (glm::length(flat) < 1e-3f) return;
+  flat = glm::normalize(flat);
+  hc::SceneObject& eye = cam->object();
+  eye.SetPosition(at - flat * kBehind + hc::Vec3(0, kAbove, 0));
+  eye.LookAt(nearest->position());
+}
+
 }  // namespace
 
 int RunHeadless(hc::World& world, float seconds, const HeadlessCli& cli) {
@@ -40,6 +97,13 @@ int RunHeadless(hc::World& world, float seconds, const HeadlessCli& cli) {
   hc::CheckHeroContent(hc::Templates::Shared().world().roots(), "content/templates");
   hc::CheckHeroContent(world.roots(), world.activeSceneName());
   constexpr int kFramesPerLine = 60;
+  if (!cli.hero.empty()) {
+    const bool hulk = cli.hero == "melee";
+    hc::ManagerVars::GetManagerVars().gameDefcultConfig.isHulk = hulk;
+    // A hero of the other build that the scene placed gives way; the chosen one takes the hero's spot.
+    for (hc::PlayerCtrl* placed : world.FindObjectsOfType<hc::PlayerCtrl>(true))
+      if ((placed->object().GetBehaviour<hc::HulkMove>() != nullptr) != hulk) world.DestroyImmediate(&placed->object());
+  }
   PlaceHero(world);
   world.Tick(kFrame);  // the hero starts the game
   hc::GameManager* gm = hc::GameManager::Instance();
@@ -48,9 +112,11 @@ int RunHeadless(hc::World& world, float seconds, const HeadlessCli& cli) {
   constexpr float kCrimeAppliedAt = 0.6f;
   bool crimeApplied = cli.crimeLevel < 0;
   hc::KillTally tally;
+  BoardLines board;
   const int frames = static_cast<int>(seconds * 60);
   int ran = 1;
   for (; ran < frames && !world.quitRequested(); ++ran) {
+    AimAtNearestEnemy(world);
     world.Tick(kFrame);
     if (!crimeApplied && world.time().time >= kCrimeAppliedAt) {
       player.PlayerCrimeLv = cli.crimeLevel;

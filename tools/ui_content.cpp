@@ -810,6 +810,10 @@ N Gauge(const std::string& name, const std::string& sprite, float x, float y, co
 
 N HudPanel() {
   N p = PanelRoot("MainPanel");
+  // Beneath every control: drags on the free screen turn the view.
+  N look("CameraRotate");
+  look.Stretch().Img("Btn_Round", {1, 1, 1, 0}).Add("CameraRotate");
+  p.Kid(look);
   N coinBox("CoinBox");
   coinBox.At(500, 320, 240, 56).Img("Bar_Back", {1, 1, 1, 1}, false);
   N coinIcon("Icon");
@@ -858,6 +862,9 @@ N HudPanel() {
   N glide = Button("GlidingBtn", "滑翔", 0, 130, 140, 56, "Btn_Blue", 24);
   glide.Off();
   fly.Kid(flyKnob).Kid(glide);
+  // The stick under the fly button reports how far up or down the finger holds it (a full push is the
+  // button's whole travel); the control turns that into the climb and lands on a tap.
+  fly.Add("Joystick", {{"radius", 120}}).Add("IronFlyCtrl", {{"buttonGlidingBtn", "GlidingBtn"}});
 
   // The movement stick of the hero.
   N stick("MoveJoystick");
@@ -1040,6 +1047,40 @@ void WriteJson(const fs::path& p, const J& j) {
   std::ofstream(p) << j.dump(1) << "\n";
 }
 
+// --- hero skins -------------------------------------------------------------------------------------------
+
+// The suits the hero can wear: one texture per skin of the configuration ("Textures/<name>"), a base colour
+// with a lighter chest panel, a darker belt and trim lines, so each suit reads at a glance on the primitive
+// body.
+struct SkinLook {
+  const char* name;
+  Rgba base, panel, trim;
+};
+
+Canvas2D HeroSkin(const SkinLook& k) {
+  const int n = 128;
+  Canvas2D c(n, n);
+  c.Shape([&](float x, float y) { return RoundRect(x, y, n / 2.0f, n / 2.0f, n / 2.0f, n / 2.0f, 0); }, k.base);
+  c.Shape([&](float x, float y) { return RoundRect(x, y, n / 2.0f, n * 0.66f, n * 0.24f, n * 0.16f, 10); }, k.panel);
+  c.Shape([&](float x, float y) { return RoundRect(x, y, n / 2.0f, n * 0.38f, n / 2.0f, n * 0.05f, 0); }, k.trim);
+  c.Shape([&](float x, float y) { return Circle(x, y, n / 2.0f, n * 0.66f, n * 0.07f); }, Rgba{250, 250, 240, 255});
+  for (float side : {0.12f, 0.88f})
+    c.Shape([&](float x, float y) { return Segment(x, y, n * side, n * 0.05f, n * side, n * 0.95f, 2.5f); }, k.trim);
+  return c;
+}
+
+void DrawHeroSkins(const fs::path& dir) {
+  const SkinLook looks[] = {
+      {"Skin_ChiYan", {196, 40, 32, 255}, {246, 180, 50, 255}, {90, 16, 12, 255}},
+      {"Skin_AnYing", {40, 40, 52, 255}, {110, 96, 150, 255}, {12, 12, 18, 255}},
+      {"Skin_LeiTing", {44, 84, 190, 255}, {250, 230, 90, 255}, {20, 30, 80, 255}},
+      {"Skin_BingShuang", {170, 220, 240, 255}, {250, 252, 255, 255}, {60, 120, 170, 255}},
+      {"Skin_HuangJin", {212, 168, 50, 255}, {255, 236, 150, 255}, {120, 80, 16, 255}},
+  };
+  SpriteWriter skins(dir);
+  for (const SkinLook& k : looks) skins.Write(k.name, HeroSkin(k));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1053,6 +1094,9 @@ int main(int argc, char** argv) {
   fs::remove_all(content / "textures" / "ui");
   SpriteWriter sprites(content / "textures" / "ui");
   DrawSprites(sprites);
+  // The hero's suits, by the names the configuration gives them ("Textures/Skin_ChiYan").
+  fs::remove_all(content / "textures" / "Textures");
+  DrawHeroSkins(content / "textures" / "Textures");
   J list = J::object();
   for (const SpriteOut& s : sprites.out) {
     list[s.name] = {{"size", {s.w, s.h}}, {"texture", "ui/" + s.name}};

@@ -148,6 +148,7 @@ void MainPanel::OnSkillBtnDown(int id) {
       Cool(23);
       break;
     default:
+      log::Warning("OnSkillBtnDown: no skill button {}", id);
       break;
   }
 }

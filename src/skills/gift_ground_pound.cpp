@@ -1,0 +1,76 @@
+// Ground pound, the melee hero's gift: the "FitGround" animation on the attack layer; its events hold the
+// stick, strike the ground in front (the effect's hit volume deals the damage) and give the stick back.
+#include "core/audio_manager.h"
+#include "hero/player_ctrl.h"
+#include "platform/log.h"
+#include "platform/scene_object.h"
+#include "platform/world.h"
+#include "skills/player_skill_ctrl_base.h"
+
+namespace hc {
+
+namespace {
+constexpr int kAttackLayer = 1;
+constexpr float kImpactScale = 1.8f;
+constexpr float kImpactLife = 5, kFallLife = 3;
+}  // namespace
+
+void PlayerSkillCtrlBase::OnFitGroundClick() {
+  if (!GiftEntry(GiftSkillType::捶地板)) return;
+  Animator* anim = Anim();
+  if (!anim) return;
+  anim->Play("FitGround", kAttackLayer);
+  anim->SetLayerWeight(kAttackLayer, 1);
+  // The pound moves the legs too.
+  if (HulkMove* hulk = hulkCtrl.get())
+    if (AvatarMask* mask = hulk->avatarMask.get()) {
+      mask->SetHumanoidBodyPartActive(AvatarMaskBodyPart::LeftLeg, true);
+      mask->SetHumanoidBodyPartActive(AvatarMaskBodyPart::RightLeg, true);
+    }
+}
+
+void PlayerSkillCtrlBase::OnFitGroundStart() {
+  StartSequence(FitGroundImpact());
+  if (HulkMove* hulk = hulkCtrl.get()) hulk->freeMove = true;
+  if (PlayerCtrl* ctrl = object().GetBehaviourInParent<PlayerCtrl>()) ctrl->lockMove = true;
+}
+
+Sequence PlayerSkillCtrlBase::FitGroundImpact() {
+  if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::坦克开炮);
+  if (const GiftSkillInfo* entry = GiftEntry(GiftSkillType::捶地板)) {
+    SceneObject* fx = world().Clone(*entry->skillObject, &object());
+    fx->SetPosition(object().position() + object().forward());
+    fx->SetEulerAngles(object().eulerAngles() + Vec3(-90, 0, 0));
+    fx->SetParent(nullptr);
+    fx->SetLocalScale(Vec3(kImpactScale));
+    fx->SetActive(true);
+    world().Destroy(fx, kImpactLife);
+  }
+  co_await WaitSeconds(0.2f);
+}
+
+SceneObject* PlayerSkillCtrlBase::FallDown() {
+  const int index = GetGiftSkill(GiftSkillType::捶地板);
+  log::Info("SDADAS{}", index);
+  const GiftSkillInfo* entry = GiftEntry(GiftSkillType::捶地板);
+  if (!entry) return nullptr;
+  if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::坦克开炮);
+  SceneObject* fx = world().Clone(*entry->skillObject, &object());
+  if (SceneObject* at = entry->skillInitTrans.get()) fx->SetPosition(at->position());
+  fx->SetParent(nullptr);
+  fx->SetActive(true);
+  world().Destroy(fx, kFallLife);
+  return fx;
+}
+
+void PlayerSkillCtrlBase::OnFitGroundExcit() {
+  if (Animator* anim = Anim()) {
+    anim->SetLayerWeight(kAttackLayer, 0);
+    anim->SetBool("IsFit", false);
+    anim->SetInteger("FitIndex", 0);
+  }
+  if (HulkMove* hulk = hulkCtrl.get()) hulk->freeMove = false;
+  if (PlayerCtrl* ctrl = object().GetBehaviourInParent<PlayerCtrl>()) ctrl->lockMove = false;
+}
+
+}  // namespace hc

@@ -1,0 +1,58 @@
+// Heal and invincible sprint: an effect on the hero while the skill lasts. The heal gives back, over 4.9 s
+// in 50 steps, exactly the hit points missing when it was pressed; the sprint doubles the animation speed
+// and holds the invincibility flag for 10 s.
+#include "core/audio_manager.h"
+#include "core/game_manager.h"
+#include "platform/scene_object.h"
+#include "platform/world.h"
+#include "skills/player_skill_ctrl_base.h"
+
+namespace hc {
+
+namespace {
+constexpr float kEffectLife = 10;
+constexpr float kHealTick = 0.1f;
+constexpr float kSprintSeconds = 10;
+}  // namespace
+
+int PlayerSkillCtrlBase::HealStep(int missing, int step) {
+  if (missing <= 0 || step < 0 || step >= kHealSteps) return 0;
+  const long long m = missing;
+  return static_cast<int>(m * (step + 1) / kHealSteps - m * step / kHealSteps);
+}
+
+void PlayerSkillCtrlBase::OnGiftRecower() {
+  const GiftSkillInfo* entry = GiftEntry(GiftSkillType::回血);
+  if (!entry) return;
+  world().Destroy(world().Clone(*entry->skillObject, &object()), kEffectLife);
+  if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::恢复);
+  StartSequence(Recover());
+}
+
+Sequence PlayerSkillCtrlBase::Recover() {
+  const PlayerConfig& p = GameManager::Instance()->Vars().playerConfig;
+  const int missing = p.defcultHP - p.HP;
+  for (int step = 0; step < kHealSteps; ++step) {
+    if (step > 0) co_await WaitSeconds(kHealTick);
+    // A step of nothing is skipped: a change of 0 at 0 HP would announce the game's end once more.
+    if (int gain = HealStep(missing, step); gain > 0) GameManager::Instance()->HPChange(-gain);
+  }
+}
+
+void PlayerSkillCtrlBase::OnWuDiBtnClick() {
+  const GiftSkillInfo* entry = GiftEntry(GiftSkillType::无敌加速跑);
+  if (!entry) return;
+  if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::黑洞);
+  world().Destroy(world().Clone(*entry->skillObject, &object()), kEffectLife);
+  StartSequence(WuDiSprint());
+}
+
+Sequence PlayerSkillCtrlBase::WuDiSprint() {
+  if (Animator* a = Anim()) a->speed = 2;
+  HoldWuDi();
+  co_await WaitSeconds(kSprintSeconds);
+  ReleaseWuDi();
+  if (Animator* a = Anim()) a->speed = 1;
+}
+
+}  // namespace hc
