@@ -9,7 +9,12 @@ void AddClientOptions(CLI::App& app, ClientCli& cli) {
       ->check(CLI::Range(0.0f, 3600.0f));
   app.add_option("--frames", cli.options.frames, "run this many frames in the window, then exit")
       ->check(CLI::Range(0, 10000000));
-  app.add_flag("--report", cli.options.report, "print frame timings by phase when the window closes");
+  // One option for both reports: alone it asks the window for its frame timings, with a file (--bot) it
+  // names where the bot's report goes.
+  cli.reportOption = app.add_option("--report", cli.reportFile,
+                                    "print frame timings by phase when the window closes; with --bot, write "
+                                    "the run's report to FILE as JSON")
+                         ->expected(0, 1);
   app.add_option("--width", cli.options.width, "window width")->check(CLI::Range(64, 16384));
   app.add_option("--height", cli.options.height, "window height")->check(CLI::Range(64, 16384));
   app.add_flag("--dev-overlay", cli.options.devOverlay, "start with the developer overlay shown (F1 toggles it)");
@@ -18,6 +23,7 @@ void AddClientOptions(CLI::App& app, ClientCli& cli) {
 }
 
 bool RunWindowed(hc::World& world, ClientCli& cli, int& exitCode) {
+  cli.options.report = cli.reportOption && cli.reportOption->count() > 0;
   if (cli.headless) return false;
 #ifdef HEROCITY_CLIENT
   switch (hc::RunClient(world, cli.options)) {

@@ -11,6 +11,8 @@ class World;
 struct ClientCli {
   bool headless = false;
   hc::ClientOptions options;
+  std::string reportFile;  // --report FILE (the bot's JSON report)
+  CLI::Option* reportOption = nullptr;
 };
 
 void AddClientOptions(CLI::App& app, ClientCli& cli);

@@ -1,5 +1,6 @@
 #include "headless_report.h"
 
+#include "core/event_center.h"
 #include "core/game_manager.h"
 #include "hero/hero_born.h"
 #include "hero/hero_content_check.h"
@@ -19,6 +20,20 @@ void AddHeadlessOptions(CLI::App& app, HeadlessCli& cli) {
   app.add_option("--hero", cli.hero, "headless: play this hero build, gun (flying, fires at the locked target) or "
                                      "melee, instead of the configured one")
       ->check(CLI::IsMember({"gun", "melee"}));
+  app.add_option("--mode", cli.mode, "the game mode as the menu picks it: GTA_GAME (free roam), MISSION_GAME (the "
+                                     "scripted levels) or SIEGE_GAME")
+      ->check(CLI::IsMember({"GTA_GAME", "MISSION_GAME", "SIEGE_GAME"}));
+  app.add_option("--level", cli.level, "the level to play (0 to 4): the mission level in MISSION_GAME, the story "
+                                       "level otherwise")
+      ->check(CLI::Range(0, 4));
+}
+
+void ApplyPlayChoice(const HeadlessCli& cli) {
+  hc::ManagerVars& v = hc::ManagerVars::GetManagerVars();
+  if (!cli.mode.empty())
+    for (const auto& e : EnumNames(hc::GameType{}))
+      if (cli.mode == e.name) v.gameType = e.value;
+  if (cli.level >= 0) v.storyGameLV = cli.level;
 }
 
 namespace {
@@ -36,6 +51,17 @@ void PlaceHero(hc::World& world) {
     if (standIn) world.DestroyImmediate(standIn);
   }
 }
+
+// The texts of the HUD's mission board, said as they come (the missions' instructions and their ends).
+struct BoardLines {
+  BoardLines() { hc::EventCenter::AddListener(hc::EventCentType::MESSION_UI, hc::CallBack<std::string>(this, &BoardLines::Say)); }
+  ~BoardLines() { hc::EventCenter::RemoveListener(hc::EventCentType::MESSION_UI, hc::CallBack<std::string>(this, &BoardLines::Say)); }
+  void Say(std::string text) {
+    for (char& c : text)
+      if (c == '\n') c = ' ';
+    hc::log::Info("mission board: {}", text);
+  }
+};
 
 // No one turns the camera in a headless run, and the overlay only locks what lies near the middle of the
 // view: for the gun hero the run turns the camera as a player would, from behind the hero towards the
@@ -86,6 +112,7 @@ int RunHeadless(hc::World& world, float seconds, const HeadlessCli& cli) {
   constexpr float kCrimeAppliedAt = 0.6f;
   bool crimeApplied = cli.crimeLevel < 0;
   hc::KillTally tally;
+  BoardLines board;
   const int frames = static_cast<int>(seconds * 60);
   int ran = 1;
   for (; ran < frames && !world.quitRequested(); ++ran) {

@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
+#include "bot_run.h"
 #include "client_main.h"
 #include "headless_report.h"
 
@@ -60,7 +62,11 @@ int Run(int argc, char** argv) {
   AddClientOptions(app, client);
   HeadlessCli headless;
   AddHeadlessOptions(app, headless);
-  app.add_option("--seconds", seconds, "seconds of game time to run headless")->check(FiniteSeconds(86400));
+  BotCli bot;
+  AddBotOptions(app, bot);
+  CLI::Option* secondsOption =
+      app.add_option("--seconds", seconds, "seconds of game time to run headless (the bot: 60 unless given)")
+          ->check(FiniteSeconds(86400));
   app.add_option("--content", content, "content folder")->check(CLI::ExistingDirectory);
   app.add_option("--data-dir", dataDir, "folder for settings, saves and logs (default: $HEROCITY_DATA_DIR, "
                                         "else $XDG_DATA_HOME/herocity)")
@@ -70,6 +76,17 @@ int Run(int argc, char** argv) {
       app.add_option("--seed", seed, "random seed; the same seed and inputs give the same game (default: from the clock)")
           ->check(kWholeSeed);
   CLI11_PARSE(app, argc, argv);
+
+  if (bot.wanted()) {
+    bot.report = client.reportFile;
+    try {
+      return RunBot(bot, seedOption->count() ? std::optional<uint64_t>(seed) : std::nullopt,
+                    secondsOption->count() ? seconds : 60.0f, dataDir, content);
+    } catch (const hc::ContentError& e) {
+      hc::log::Error("{}", e.what());
+      return 1;
+    }
+  }
 
   if (!dataDir.empty()) hc::SetDataFolderOverride(dataDir);
   const std::string data = hc::DataFolder();
@@ -94,6 +111,7 @@ int Run(int argc, char** argv) {
     auto& scenes = world.Service<hc::SceneManager>();
     const std::string first = startScene.empty() ? scenes.scenes().front() : startScene;
     hc::log::Info("herocity: content from {}, player data in {}, seed {}", content, data, seed);
+    ApplyPlayChoice(headless);
     hc::log::Info("loading scene \"{}\"", first);
     if (!scenes.LoadScene(first)) return 1;
     int exitCode = 0;

@@ -115,8 +115,23 @@ def squad(name, x, z, counts):
     }
 
 
+BUILDING_LAYER = 11  # what the helicopters' rays see as buildings (the floor, layer 7, is their ground)
+
+
+def helicopter_airspace(blocks):
+    """Puts the buildings on the layer the helicopters look for, so they climb over roofs and circle above them."""
+    for b in blocks:
+        b["layer"] = BUILDING_LAYER
+    return blocks
+
+
+def vehicle_templates():
+    """The templates of the spawner's vehicle kinds, by its table's kind index."""
+    return {2: "template:ArmoredCar", 3: "template:Helicopter", 4: "template:Tank"}
+
+
 def spawner():
-    # Soldiers per crime level 1..5; the vehicle kinds' counts are set, their templates come with their kinds.
+    # Soldiers, armoured cars, helicopters and tanks kept alive per crime level 1..5.
     soldiers = [3, 5, 8, 12, 30]
     cars = [0, 1, 1, 2, 2]
     helicopters = [0, 0, 1, 1, 2]
@@ -126,9 +141,10 @@ def spawner():
         levels.append({"guiltyLv": lv + 1, "bornE": [
             {"info": "普通敌人", "enemyType": "template:Soldier", "enemyTypeIndex": soldiers[lv], "enemyTypeS": "普通敌人"},
             {"info": "RPG敌人", "enemyType": None, "enemyTypeIndex": 0, "enemyTypeS": "RPG敌人"},
-            {"info": "装甲车", "enemyType": None, "enemyTypeIndex": cars[lv], "enemyTypeS": "装甲车"},
-            {"info": "武装直升机", "enemyType": None, "enemyTypeIndex": helicopters[lv], "enemyTypeS": "武装直升机"},
-            {"info": "坦克", "enemyType": None, "enemyTypeIndex": tanks[lv], "enemyTypeS": "坦克"},
+            {"info": "装甲车", "enemyType": vehicle_templates()[2], "enemyTypeIndex": cars[lv], "enemyTypeS": "装甲车"},
+            {"info": "武装直升机", "enemyType": vehicle_templates()[3], "enemyTypeIndex": helicopters[lv],
+             "enemyTypeS": "武装直升机"},
+            {"info": "坦克", "enemyType": vehicle_templates()[4], "enemyTypeIndex": tanks[lv], "enemyTypeS": "坦克"},
         ]})
     return {
         "name": "BornEnemySystem",
@@ -137,6 +153,11 @@ def spawner():
             {"type": "BornEnemySystem", "fields": {"bornEnemyTrans": ".", "enemysInfo": {"bornEnemyInfo": levels, "timeJudgeEnemtCount": 5}}},
         ],
     }
+
+
+def parked_mech():
+    # A mech parked on the south-east crossing, where no squad walks, for the hero to board.
+    return {"name": "Mech", "template": "Mech", "position": [PITCH, 0, -PITCH], "rotation": [0, 0, 0]}
 
 
 def joystick():
@@ -153,11 +174,12 @@ def scene():
     objects = [
         box("Ground", [0, -0.5, 0], [extent, 1, extent], MATERIALS["ground"], tag="Ground", layer=7),
         {"name": "Roads", "children": roads()},
-        {"name": "Buildings", "children": buildings()},
+        {"name": "Buildings", "children": helicopter_airspace(buildings())},
         enemy_roads(),
         squad("EnemyGroup_NE", PITCH, PITCH, [1, 2, 2, 3, 3, 4]),
         squad("EnemyGroup_SW", -PITCH, -PITCH, [1, 2, 2, 3, 3, 4]),
         spawner(),
+        parked_mech(),
         # Enemy hit volumes (layer 9) are not tested against each other.
         {"name": "PhysicsRules", "behaviours": [{"type": "IgnoreLayerCollisions", "fields": {"pairs": [{"a": 9, "b": 9}]}}]},
         # The game camera behind the central crossing, until the camera rig follows the hero.

@@ -382,14 +382,29 @@ N SettingPanel(const char* scene) {
   N p = PanelRoot("SettingPanel");
   N check("Check");
   check.At(-70, 0, 48, 48).Img("Icon_Check", {1, 1, 1, 1}, false);
-  N sound = Button("SoundBtn", "声音", 0, 70, 300, 80, "Btn_Blue");
+  N sound = Button("SoundBtn", "声音", -230, 90, 300, 80, "Btn_Blue");
   sound.Kid(check);
-  N shake = Button("ShakeBtn", "震动", 0, -30, 300, 80, "Btn_Blue");
+  N shake = Button("ShakeBtn", "震动", -230, -10, 300, 80, "Btn_Blue");
   shake.Kid(check);
-  N board = Board("Board", 560, 420, "设置");
+  N board = Board("Board", 1000, 480, "设置");
   board.Kid(sound).Kid(shake)
-      .Kid(Button("HomeBtn", "返回主页", -130, -140, 220, 72, "Btn_Red"))
-      .Kid(Button("CloseBtn", "继续游戏", 130, -140, 220, 72, "Btn_Green"));
+      .Kid(Button("HomeBtn", "返回主页", -360, -150, 220, 72, "Btn_Red"))
+      .Kid(Button("CloseBtn", "继续游戏", -100, -150, 220, 72, "Btn_Green"));
+  // The keys of the HUD's buttons, one row each: a click on a row waits for the key to use instead.
+  const std::pair<const char*, const char*> keys[] = {{"飞行", "FlyBtn"},       {"攻击", "HulkFitBtn"},
+                                                      {"技能一", "SkillBtn1"},  {"技能二", "SkillBtn2"},
+                                                      {"技能三", "SkillBtn3"},  {"技能四", "SkillBtn4"},
+                                                      {"技能五", "SkillBtn5"}};
+  float y = 150;
+  for (const auto& [label, action] : keys) {
+    N row(std::string("Key_") + action);
+    row.At(250, y, 400, 46).Img("Bar_Back", {1, 1, 1, 1});
+    row.Kid(Label("Label", label, -100, 0, 180, 40, 24))
+        .Kid(Label("Key", "", 100, 0, 180, 40, 24, {1, 0.85f, 0.35f, 1}));
+    row.Add("KeyBindingRow", {{"action", action}, {"keyText", "Key"}});
+    board.Kid(row);
+    y -= 52;
+  }
   p.Kid(Dim());
   AddBoard(p, board);
   p.Add("SettingPanel", PanelFields("设置", scene, "SET_PANEL",
@@ -728,9 +743,11 @@ J HeroStand() {
   J stand = {{"name", "CameraRoleTrans"}, {"position", {0, 0, 5}}, {"children", J::array()}};
   const std::vector<std::vector<float>> colours = {{0.85f, 0.2f, 0.15f, 1}, {0.25f, 0.2f, 0.45f, 1}, {0.95f, 0.8f, 0.2f, 1}};
   for (int i = 0; i < 3; ++i) {
+    // Each preview faces the camera that films the stand.
     J hero = {{"name", "Hero" + std::to_string(i)},
+              {"rotation", {0, 180, 0}},
               {"behaviours", J::array({{{"type", "MeshRenderer"},
-                                        {"fields", {{"primitive", "Capsule"},
+                                        {"fields", {{"primitive", "Mesh"}, {"mesh", "humanoid"},
                                                     {"materials", J::array({{{"shader", "Standard"},
                                                                              {"color", colours[static_cast<size_t>(i)]}}})}}}}})}};
     if (i != 0) hero["active"] = false;
@@ -739,12 +756,23 @@ J HeroStand() {
   return stand;
 }
 
+// The camera that films the stand for the menu's preview image ("PlayerShow_RawImg" shows its picture).
+J HeroPreviewCamera() {
+  return {{"name", "HeroPreviewCamera"},
+          {"position", {0, 1.0f, 1.2f}},
+          {"behaviours", J::array({{{"type", "Camera"},
+                                    {"fields", {{"fieldOfView", 40},
+                                                {"backgroundColor", {0.16f, 0.2f, 0.32f, 1}},
+                                                {"targetTexture", "ui/HeroPreview"},
+                                                {"targetSize", {560, 640}}}}}})}};
+}
+
 J ManueScene() {
   J canvas = UICanvas("Canvas");
   for (const N& p : {MenuPanel(), ChooseRolePanel(), ChooseLevelPanel(), SignPanel(), AchievementPanel(), GiftPanel(),
                      SettingPanel("MANUE_Scence")})
     canvas["children"].push_back(p.j);
-  return {{"objects", J::array({HeroStand(), canvas, Loader().j, AdsManagerObject()})}};
+  return {{"objects", J::array({HeroStand(), HeroPreviewCamera(), canvas, Loader().j, AdsManagerObject()})}};
 }
 
 // --- game scene UI ---------------------------------------------------------------------------------------
@@ -777,6 +805,10 @@ N Gauge(const std::string& name, const std::string& sprite, float x, float y, co
 
 N HudPanel() {
   N p = PanelRoot("MainPanel");
+  // Beneath every control: drags on the free screen turn the view.
+  N look("CameraRotate");
+  look.Stretch().Img("Btn_Round", {1, 1, 1, 0}).Add("CameraRotate");
+  p.Kid(look);
   N coinBox("CoinBox");
   coinBox.At(500, 320, 240, 56).Img("Bar_Back", {1, 1, 1, 1}, false);
   N coinIcon("Icon");
@@ -825,6 +857,9 @@ N HudPanel() {
   N glide = Button("GlidingBtn", "滑翔", 0, 130, 140, 56, "Btn_Blue", 24);
   glide.Off();
   fly.Kid(flyKnob).Kid(glide);
+  // The stick under the fly button reports how far up or down the finger holds it (a full push is the
+  // button's whole travel); the control turns that into the climb and lands on a tap.
+  fly.Add("Joystick", {{"radius", 120}}).Add("IronFlyCtrl", {{"buttonGlidingBtn", "GlidingBtn"}});
 
   // The movement stick of the hero.
   N stick("MoveJoystick");
@@ -1007,6 +1042,40 @@ void WriteJson(const fs::path& p, const J& j) {
   std::ofstream(p) << j.dump(1) << "\n";
 }
 
+// --- hero skins -------------------------------------------------------------------------------------------
+
+// The suits the hero can wear: one texture per skin of the configuration ("Textures/<name>"), a base colour
+// with a lighter chest panel, a darker belt and trim lines, so each suit reads at a glance on the primitive
+// body.
+struct SkinLook {
+  const char* name;
+  Rgba base, panel, trim;
+};
+
+Canvas2D HeroSkin(const SkinLook& k) {
+  const int n = 128;
+  Canvas2D c(n, n);
+  c.Shape([&](float x, float y) { return RoundRect(x, y, n / 2.0f, n / 2.0f, n / 2.0f, n / 2.0f, 0); }, k.base);
+  c.Shape([&](float x, float y) { return RoundRect(x, y, n / 2.0f, n * 0.66f, n * 0.24f, n * 0.16f, 10); }, k.panel);
+  c.Shape([&](float x, float y) { return RoundRect(x, y, n / 2.0f, n * 0.38f, n / 2.0f, n * 0.05f, 0); }, k.trim);
+  c.Shape([&](float x, float y) { return Circle(x, y, n / 2.0f, n * 0.66f, n * 0.07f); }, Rgba{250, 250, 240, 255});
+  for (float side : {0.12f, 0.88f})
+    c.Shape([&](float x, float y) { return Segment(x, y, n * side, n * 0.05f, n * side, n * 0.95f, 2.5f); }, k.trim);
+  return c;
+}
+
+void DrawHeroSkins(const fs::path& dir) {
+  const SkinLook looks[] = {
+      {"Skin_ChiYan", {196, 40, 32, 255}, {246, 180, 50, 255}, {90, 16, 12, 255}},
+      {"Skin_AnYing", {40, 40, 52, 255}, {110, 96, 150, 255}, {12, 12, 18, 255}},
+      {"Skin_LeiTing", {44, 84, 190, 255}, {250, 230, 90, 255}, {20, 30, 80, 255}},
+      {"Skin_BingShuang", {170, 220, 240, 255}, {250, 252, 255, 255}, {60, 120, 170, 255}},
+      {"Skin_HuangJin", {212, 168, 50, 255}, {255, 236, 150, 255}, {120, 80, 16, 255}},
+  };
+  SpriteWriter skins(dir);
+  for (const SkinLook& k : looks) skins.Write(k.name, HeroSkin(k));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1020,6 +1089,9 @@ int main(int argc, char** argv) {
   fs::remove_all(content / "textures" / "ui");
   SpriteWriter sprites(content / "textures" / "ui");
   DrawSprites(sprites);
+  // The hero's suits, by the names the configuration gives them ("Textures/Skin_ChiYan").
+  fs::remove_all(content / "textures" / "Textures");
+  DrawHeroSkins(content / "textures" / "Textures");
   J list = J::object();
   for (const SpriteOut& s : sprites.out)
     list[s.name] = {{"size", {s.w, s.h}}, {"texture", "ui/" + s.name}};

@@ -5,6 +5,7 @@
 
 #include "core/event_center.h"
 #include "core/save_record.h"
+#include "enemies/i_be_damage.h"
 #include "platform/behaviour_registry.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
@@ -165,9 +166,20 @@ void GameManager::ArrEnemyLists() { SortByDistanceToPlayer(enemyList); }
 void GameManager::ArrCarLists() { SortByDistanceToPlayer(carList); }
 
 SceneObject* GameManager::GetEnemy() {
+  // Gone entries leave the list; corpses that wait for their removal (and a mech at 0 hit points) stay
+  // registered but are passed over, and so is the mech the hero may board or drives: the nearest
+  // fighting enemy is the one a punch or a wingman should meet.
+  std::erase_if(enemyList, [](const ObjectRef& r) { return !r; });
   if (enemyList.empty()) return nullptr;
   ArrEnemyLists();
-  return enemyList.front().get();
+  SceneObject* ownMech = IS.get();
+  for (const ObjectRef& r : enemyList) {
+    SceneObject* o = r.get();
+    if (o == ownMech) continue;
+    if (IBeDamage* body = o->GetBehaviourInChildren<IBeDamage>(true); body && body->GetHP() <= 0) continue;
+    return o;
+  }
+  return nullptr;
 }
 
 SceneObject* GameManager::GetCar() {

@@ -61,6 +61,8 @@ class GameManager : public BaseMonoManger<GameManager> {
   void RemoveEnemy(SceneObject* o);
   void AddCar(SceneObject* o);
   void RemoveCar(SceneObject* o);
+  // The nearest enemy still fighting: gone entries are dropped, corpses and the mech the hero may board
+  // or drives are passed over.
   SceneObject* GetEnemy();
   SceneObject* GetCar();
   SceneObject* GetZhunXingEnemy();

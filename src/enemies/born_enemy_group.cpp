@@ -5,6 +5,7 @@
 
 #include "city/car_ctrl.h"
 #include "core/game_manager.h"
+#include "enemies/armored_vehicle_enemy.h"
 #include "enemies/ground_movement.h"
 #include "enemies/sliode_enemy_ctrl.h"
 #include "enemies/soldier_enemy_anim_ctrl.h"
@@ -116,6 +117,8 @@ Sequence BornEnemyGroup::MissionWave() {
       // Cars to destroy know their group.
       if (i == 3)
         if (auto* car = e->GetBehaviourInChildren<CarCtrl>(true)) car->bornEnemyGroup = Handle<BornEnemyGroup>(this);
+      // Armoured cars and tanks of the wave leave the list the moment they are destroyed, as soldiers do.
+      if (auto* vehicle = e->GetBehaviour<ArmoredVehicleEnemy>()) vehicle->SetInfo(this);
       e->SetActive(true);
       if (SceneObject* npc = object().Find("Npc")) e->SetParent(npc);
       enemyList.push_back(e->handle());

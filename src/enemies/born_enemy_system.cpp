@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/game_manager.h"
+#include "enemies/air_move.h"
+#include "enemies/armored_vehicle_enemy.h"
 #include "enemies/ground_movement.h"
 #include "enemies/sliode_enemy_ctrl.h"
 #include "platform/behaviour_registry.h"
@@ -101,8 +103,9 @@ Sequence BornEnemySystem::TopUp(int kind, bool notWhileFlying) {
   if (!slot->enemyType) {
     // A kind with a count but no template cannot be topped up; waiting for it would stall every pass.
     if (!reportedNoTemplate_[kind])
-      log::Warning("BornEnemySystem: \"{}\" level {} kind {} has no enemyType template yet; it is skipped", object().path(), level_ + 1,
-                 kind);
+      log::Error("BornEnemySystem: \"{}\" bornEnemyInfo[{}].bornE[{}] ({}) keeps {} alive but names no enemyType "
+                 "template; that kind is not spawned",
+                 object().path(), level_, kind, slot->info, slot->enemyTypeIndex);
     reportedNoTemplate_[kind] = true;
     co_return;
   }
@@ -159,6 +162,7 @@ void BornEnemySystem::InsNormalEnemt(const Vec3& p) {
 void BornEnemySystem::InsArmoredCarEnemt(const Vec3& p) {
   SceneObject* e = SpawnKind(kArmoredCar, p + Vec3{0, 5, 0} + CameraBack(10), enemysInfo.armoredCarList);
   if (!e) return;
+  if (auto* car = e->GetBehaviour<ArmoredVehicleEnemy>()) car->SetInfo(this);
   e->SetActive(true);
   if (auto* move = e->GetBehaviour<GroundMovement>()) move->vanishingDistance = 50;
 }
@@ -166,12 +170,15 @@ void BornEnemySystem::InsArmoredCarEnemt(const Vec3& p) {
 void BornEnemySystem::InsArmoredHelicopterEnemt(const Vec3& p) {
   log::Info("生成武装直升机");
   SceneObject* e = SpawnKind(kHelicopter, p + Vec3{0, 15, 0} + CameraBack(100), enemysInfo.armoredHelicopterList);
-  if (e) e->SetActive(true);
+  if (!e) return;
+  if (auto* heli = e->GetBehaviour<AirMove>()) heli->SetInfo(this);
+  e->SetActive(true);
 }
 
 void BornEnemySystem::InsTankEnemt(const Vec3& p) {
   SceneObject* e = SpawnKind(kTank, p + Vec3{0, 5, 0} + CameraBack(10), enemysInfo.tankeList);
   if (!e) return;
+  if (auto* tank = e->GetBehaviour<ArmoredVehicleEnemy>()) tank->SetInfo(this);
   e->SetActive(true);
   if (auto* move = e->GetBehaviour<GroundMovement>()) move->vanishingDistance = 50;
 }

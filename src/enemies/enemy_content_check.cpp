@@ -1,7 +1,10 @@
 #include "enemies/enemy_content_check.h"
 
+#include "enemies/air_move.h"
 #include "enemies/born_enemy_group.h"
 #include "enemies/born_enemy_system.h"
+#include "enemies/is_ctrl.h"
+#include "enemies/projectile_actor.h"
 #include "enemies/sliode_enemy_ctrl.h"
 #include "platform/reflect.h"
 #include "platform/scene_object.h"
@@ -19,6 +22,22 @@ void CheckSoldier(const SliodeEnemyCtrl& s, const std::string& file) {
     Refuse(file, s.object(), "SliodeEnemyCtrl has no gun: no projectileActor among its children");
 }
 
+void CheckHelicopter(const AirMove& h, const std::string& file) {
+  if (!h.fitCtrl && !h.object().GetBehaviourInChildren<projectileActor>(true))
+    Refuse(file, h.object(), "AirMove has no gun: no projectileActor among its children");
+}
+
+void CheckMech(const IsCtrl& m, const std::string& file) {
+  if (!m.object().Find(IsCtrl::kSeat))
+    Refuse(file, m.object(), std::string("IsCtrl has no \"") + IsCtrl::kSeat + "\" child: the driver has nowhere to sit");
+  SceneObject* at = m.leftShootTrans.get();
+  SceneObject* gun = at ? at->GetChild(0) : nullptr;
+  if (!gun || !gun->GetBehaviour<projectileActor>())
+    Refuse(file, m.object(), "IsCtrl.leftShootTrans has no gun: its first child carries no projectileActor");
+  if (m.BullectData.size() < 2 || !m.BullectData[1])
+    Refuse(file, m.object(), "IsCtrl.BullectData[1] names no missile template");
+}
+
 void CheckSystem(const BornEnemySystem& s, const std::string& file) {
   TrafficSystem_Enemy* picker = s.bornEnemyTrans.get();
   if (!picker) Refuse(file, s.object(), "BornEnemySystem.bornEnemyTrans names no road-point picker");
@@ -28,6 +47,16 @@ void CheckSystem(const BornEnemySystem& s, const std::string& file) {
     for (RoadPoint* p : root->GetBehavioursInChildren<RoadPoint>(true)) points += &p->object() != root ? 1 : 0;
   if (points == 0) Refuse(file, picker->object(), "TrafficSystem_Enemy.bornTraffic holds no road points");
   if (s.enemysInfo.bornEnemyInfo.empty()) Refuse(file, s.object(), "BornEnemySystem.enemysInfo.bornEnemyInfo is empty");
+  const auto& levels = s.enemysInfo.bornEnemyInfo;
+  for (size_t l = 0; l < levels.size(); ++l)
+    for (size_t k = 0; k < levels[l].bornE.size(); ++k) {
+      const BornE& kind = levels[l].bornE[k];
+      if (kind.enemyTypeIndex > 0 && !kind.enemyType)
+        Refuse(file, s.object(),
+               "BornEnemySystem.enemysInfo.bornEnemyInfo[" + std::to_string(l) + "].bornE[" + std::to_string(k) +
+                   "] (" + kind.info + ") keeps " + std::to_string(kind.enemyTypeIndex) +
+                   " alive but names no enemyType template");
+    }
 }
 
 void CheckGroup(const BornEnemyGroup& g, const std::string& file) {
@@ -55,7 +84,9 @@ void Each(const std::vector<SceneObject*>& roots, F&& check) {
 
 void CheckEnemyContent(const std::vector<SceneObject*>& roots, const std::string& fileName) {
   Each<SliodeEnemyCtrl>(roots, [&](const SliodeEnemyCtrl& s) { CheckSoldier(s, fileName); });
+  Each<AirMove>(roots, [&](const AirMove& h) { CheckHelicopter(h, fileName); });
   Each<BornEnemySystem>(roots, [&](const BornEnemySystem& s) { CheckSystem(s, fileName); });
+  Each<IsCtrl>(roots, [&](const IsCtrl& m) { CheckMech(m, fileName); });
   Each<BornEnemyGroup>(roots, [&](const BornEnemyGroup& g) { CheckGroup(g, fileName); });
 }
 

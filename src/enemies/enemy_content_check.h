@@ -1,8 +1,9 @@
 #pragma once
 // Checks built content for the parts the enemy behaviours need, so broken content is refused where it is
-// read instead of failing quietly in play: a soldier needs a gun among its children, the crime-level
-// spawner needs a road-point picker with road points, a squad needs spawn points (free mode) or a spawn
-// spot (mission mode) and templates for its entries. Throws ContentError naming the file and the object.
+// read instead of failing quietly in play: a soldier and a helicopter need a gun among their children;
+// the crime-level spawner needs a road-point picker with road points and a template for every kind it
+// keeps alive; a squad needs spawn points (free mode) or a spawn spot (mission mode) and templates for its
+// entries; a mech needs its seat, its gun and its missile. Throws ContentError naming the file and the object.
 #include <string>
 #include <vector>
 

@@ -34,8 +34,9 @@ inline constexpr const char* ArcaneTinyObj = "ArcaneTinyObj(Clone)";
 namespace hc::Layers {
 
 inline constexpr int FlyFloor = 7;       // the floor the flying hero measures its height against; walkable ground
-inline constexpr int MechLaser = 8;
-inline constexpr int Enemy = 9;          // enemy bodies; a crowd's hit volumes are not tested against each other      // what the mech's laser aims at; player projectiles turn into triggers
+inline constexpr int MechLaser = 8;      // what the mech's laser aims at; player projectiles turn into triggers
+inline constexpr int Enemy = 9;          // enemy bodies; a crowd's hit volumes are not tested against each other
 inline constexpr int WingmanBullet = 10; // wingman bullets; left out of the crosshair ray
+inline constexpr int Building = 11;      // buildings as the helicopters' rays see them
 
 }  // namespace hc::Layers

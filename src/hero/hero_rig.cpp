@@ -9,6 +9,8 @@
 #include "platform/log.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/material.h"
+#include "platform/render/renderer.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
 #include "skills/player_skill_ctrl_base.h"
@@ -49,6 +51,53 @@ std::vector<ObjectRef> ChildrenOf(const SceneObject& o) {
   return out;
 }
 
+// The flying hero's two jets, under its feet; the flight control shows them while the hero climbs.
+void AddFlightJets(SceneObject& hero) {
+  for (const auto& [name, x] : {std::pair{"FlyFX_L", -0.18f}, std::pair{"FlyFX_R", 0.18f}}) {
+    if (hero.Find(name)) continue;
+    SceneObject* jet = hero.world().CreateObject(name, &hero);
+    jet->SetLocalPosition({x, -0.55f, -0.1f});
+    jet->SetLocalScale({0.16f, 0.3f, 0.16f});
+    auto* flame = jet->AddBehaviour<MeshRenderer>();
+    flame->primitive = PrimitiveKind::Cylinder;
+    if (MaterialPtr fire = MaterialLibrary::Shared().Find("Fire")) flame->materials = {MaterialRef(fire)};
+    jet->SetActive(false);
+  }
+}
+
+// The gun hero's special skills: the rocket, the wingman and its ten shots (alternating two looks), and
+// the wingmen's birth point, a child of the hero so it travels with it.
+constexpr const char* kRocketTemplate = "Rocket";
+constexpr const char* kLiaoJiTemplate = "Wingman";
+constexpr const char* kLiaoJiShotTemplates[] = {"WingmanShot", "WingmanShotBlue"};
+constexpr int kLiaoJiShotCount = 10;
+constexpr const char* kRebortBornGroup = "RebortBornGroup";
+
+SceneObject* SpecialSkillTemplate(const SceneObject& hero, const char* name) {
+  SceneObject* t = Templates::Shared().Find(name);
+  if (!t) log::Error("hero rig of \"{}\": the special skills need the template \"{}\"", hero.name(), name);
+  return t;
+}
+
+// Checked before the rig changes anything, so a refused hero is left as it was.
+bool SpecialSkillTemplatesPresent(const SceneObject& hero) {
+  bool ok = SpecialSkillTemplate(hero, kRocketTemplate) && SpecialSkillTemplate(hero, kLiaoJiTemplate);
+  for (const char* shot : kLiaoJiShotTemplates) ok = ok && SpecialSkillTemplate(hero, shot);
+  return ok;
+}
+
+void RigSpecialSkills(SceneObject& hero, PlayerSkillCtrlBase& skills) {
+  skills.rocletInfo.rocket = Templates::Shared().Find(kRocketTemplate)->handle();
+  skills.rebortClass.rebort = {Templates::Shared().Find(kLiaoJiTemplate)->handle()};
+  skills.rebortClass.fireList.clear();
+  for (int i = 0; i < kLiaoJiShotCount; ++i)
+    skills.rebortClass.fireList.push_back(Templates::Shared().Find(kLiaoJiShotTemplates[i % 2])->handle());
+  SceneObject* group = hero.Find(kRebortBornGroup);
+  if (!group) group = hero.world().CreateObject(kRebortBornGroup, &hero);
+  group->SetLocalPosition({0, 0, 0});
+  skills.rebortClass.rebortBornGroup = group->handle();
+}
+
 }  // namespace
 
 bool HeroRig::Apply(SceneObject& hero, const Res& res, bool isHulk) {
@@ -74,6 +123,8 @@ bool HeroRig::Apply(SceneObject& hero, const Res& res, bool isHulk) {
     return false;
   }
 
+  if (!isHulk && !SpecialSkillTemplatesPresent(hero)) return false;
+
   if (!hero.GetBehaviour<PlayerCtrl>()) hero.AddBehaviour<PlayerCtrl>();
   if (!hero.GetBehaviour<PlayerEvent>()) hero.AddBehaviour<PlayerEvent>();
   auto* mover = hero.GetBehaviour<CharacterController>();
@@ -89,6 +140,8 @@ bool HeroRig::Apply(SceneObject& hero, const Res& res, bool isHulk) {
   if (isHulk && !hero.AddBehaviourOfType("HulkMove"))
     log::Warning("hero rig of \"{}\": this build has no HulkMove yet; the melee hero is rigged without combos",
                  hero.name());
+
+  if (!isHulk) AddFlightJets(hero);
 
   World& world = hero.world();
   for (const Placement& p : kPlacements) {
@@ -116,6 +169,7 @@ bool HeroRig::Apply(SceneObject& hero, const Res& res, bool isHulk) {
       for (size_t i = 0; i < placed->childCount(); ++i) slots[i].liaoJiTran = placed->GetChild(i)->handle();
     }
   }
+  if (!isHulk) RigSpecialSkills(hero, *skills);
   return true;
 }
 

@@ -82,6 +82,7 @@ void HulkMove::Start() {
   if (!PlayerCtrl) PlayerCtrl = Handle<hc::PlayerCtrl>(object().GetBehaviour<hc::PlayerCtrl>());
   if (!joystick)
     if (hc::PlayerCtrl* pc = PlayerCtrl.get()) joystick = pc->joystick;
+  if (!joystick) joystick = Handle<Joystick>(hc::PlayerCtrl::SceneMoveStick(world()));
   if (!avatarMask)
     if (Animator* a = Anim(); a && a->layerCount() > kAttackLayer)
       if (AvatarMask* m = a->GetLayerMask(kAttackLayer)) avatarMask.mask = AnimationLibrary::Shared().FindMask(m->name());

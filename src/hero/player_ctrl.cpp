@@ -53,8 +53,14 @@ void PlayerCtrl::Awake() {
   if (!achievements.empty()) achievements[0].isFinish = true;
 }
 
+Joystick* PlayerCtrl::SceneMoveStick(World& world) {
+  SceneObject* o = world.FindByName(kMoveStick);
+  return o ? o->GetBehaviour<Joystick>() : nullptr;
+}
+
 void PlayerCtrl::Start() {
   playerAnim = Handle<Animator>(object().GetBehaviourInChildren<Animator>());
+  if (!joystick) joystick = Handle<Joystick>(SceneMoveStick(world()));
   AudioManager::Instance()->PlayBgAudio(SoundType::BG);
   GameManager::Instance()->Player(&object());
   if (!controller) controller = Handle<CharacterController>(object().GetBehaviour<CharacterController>());

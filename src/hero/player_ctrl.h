@@ -44,6 +44,11 @@ class PlayerCtrl : public Behaviour {
             m_Move, m_rigidbody, playerAnim, isFly, isGloding, glodingSpeed, flayY, lockMove, isShiPin)
   HC_OPERATIONS(OnFitFlyClick, IsFire, OffFire, FallDown)
 
+  // The HUD's movement stick, which steers a hero whose template names none (the hero comes into a scene
+  // apart from the HUD it is steered with).
+  static constexpr const char* kMoveStick = "MoveJoystick";
+  static Joystick* SceneMoveStick(World& world);
+
   // The collision layer of the surfaces under the flying hero.
   static constexpr int kFloorLayer = 7;
   // The flight climb was tuned at this frame time; the climb rate stays what it was there at any frame rate.

@@ -17,6 +17,7 @@ SequenceHandle PlayerSkillCtrlBase::StartNormalAttack() {
 void PlayerSkillCtrlBase::OnEnable() {
   // Switching the hero off ended the loop with its other sequences; it comes back with the hero.
   if (attackWanted_) StartNormalAttack();
+  RestartSpecialSkills();
 }
 
 Sequence PlayerSkillCtrlBase::NormalAttackLoop() {

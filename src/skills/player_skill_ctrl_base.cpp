@@ -22,7 +22,7 @@ void PlayerSkillCtrlBase::Start() {
   }
   if (hc::projectileActor* gun = projectileActor.get()) gun->fitPower = fitDefault;
   fitPowerTotal = 0;
-  StartNormalAttack();
+  StartSpecialSkills();  // the wingman loop, then the normal attack and the rocket loop
 }
 
 void PlayerSkillCtrlBase::LateUpdate() {

@@ -188,6 +188,42 @@ class PlayerSkillCtrlBase : public Behaviour {
   bool holdsLayzer_ = false;
   ObjectRef layzerEquipment_, layzerSound_;
   std::vector<ObjectRef> ownedEffects_;  // effects left in the scene that go when their skill ends
+
+ public:
+  // Special skills: the gun hero's rocket salvos and robot wingmen, endless loops that read the selected
+  // special skill on every pass (special_skills.cpp).
+  SequenceHandle rocketCo;  // the rocket loop started by RocketStart
+  // The gun hero's start-up: the wingman loop, then OnPutingFireOn. Both come back when the hero is
+  // switched on again after being switched off.
+  void StartSpecialSkills();
+  // Starts the normal attack and, when the rocket is selected and the hero is not driving the mech, the
+  // rocket loop (once: a second call leaves the running loops as they are).
+  void OnPutingFireOn();
+  void OnFeiDanSkill();
+  void RocketStart();
+  // One salvo per period while the aim target is a heavy vehicle.
+  Sequence RocketLoop();
+  // Makes wingmen while the robot is selected, dismisses them while the rocket is.
+  Sequence InitComPantRebort();
+  void ComPanionPlane() { InitPlane(0); }
+  void InitPlane(int transPI);
+  // One wingman in the first free slot, then holds initPlane for 1 s.
+  Sequence InnitPlane(int transPI);
+  void InitAllPlane();
+
+ private:
+  // The first slot that is free and has a transform, or -1.
+  int FreeLiaoJiSlot();
+  // Clones wingman template `transPI` for slot `slot`; false (with an error naming the field) if it cannot.
+  bool MakeLiaoJi(size_t slot, int transPI);
+  void LaunchRocket(const SceneObject& launchPoint, ObjectRef target);
+  // Switched on again: the loops that ended with the switch-off start over.
+  void RestartSpecialSkills();
+
+  bool specialWanted_ = false;  // the gun hero's special loops run whenever the controller is enabled
+  bool rocketWanted_ = false;   // OnPutingFireOn started the rocket loop
+  SequenceHandle wingmanLoop_;
+  SequenceHandle rocketLoop_;
 };
 
 }  // namespace hc

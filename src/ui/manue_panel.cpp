@@ -67,7 +67,9 @@ void ManuePanel::OnSiegeGameClick() {
   GetPanel(PanelType::CHOSEROLE_PANEL, true);
 }
 
+// The new game is the siege arena: the scene is played in the siege mode, whatever mode was picked before.
 void ManuePanel::OnNewGameClick() {
+  Vars().gameType = GameType::SIEGE_GAME;
   if (OrvelLoadScene* loader = OrvelLoadScene::Instance()) loader->LoadSync("SurvivalScene3");
 }
 

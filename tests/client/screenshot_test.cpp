@@ -191,6 +191,16 @@ TEST(ClientUnderXvfb, DrawsTheGameSceneAndTheScreens) {
   auto top = pic.At(640, 715);
   EXPECT_GT(top[2], top[0]);
 
+  // The preview image shows what its camera films on a layer the main camera leaves out: the magenta
+  // box in the middle of the picture, the camera's black background at its corners.
+  const hc::Json* preview = Element(drawn, "/Preview");
+  ASSERT_NE(preview, nullptr);
+  auto p = (*preview)["rect"];
+  const int px = int((float(p[0]) + float(p[2])) / 2), py = int((float(p[1]) + float(p[3])) / 2);
+  EXPECT_TRUE(Near(pic.At(px, py), {255, 0, 255}, 40));
+  EXPECT_TRUE(Near(pic.At(int(p[0]) + 4, int(p[1]) + 4), {0, 0, 0}, 30));
+  EXPECT_TRUE(Near(pic.At(int(p[2]) - 4, int(p[3]) - 4), {0, 0, 0}, 30));
+
   // The game's own menu and game scene: drawn, and the Chinese text on top has ink in its rectangle.
   for (const char* scene : {"ManueScene", "GameScene"}) {
     const std::string file = dir + "/" + scene + ".png";

@@ -4,6 +4,7 @@
 
 #include "core/event_center.h"
 #include "core/game_manager.h"
+#include "enemies/i_be_damage.h"
 #include "platform/log.h"
 #include "small_config.h"
 
@@ -176,6 +177,38 @@ TEST_F(PickerTest, EqualDistancesKeepTheirListOrder) {
   EXPECT_EQ(gm->GetEnemy(), a);
   gm->RemoveEnemy(a);
   EXPECT_EQ(gm->GetEnemy(), b);
+}
+
+// Something hurtable with the hit points a test gives it.
+struct PickerBody : Behaviour, IBeDamage {
+  int hp = 10;
+  HC_FIELDS(PickerBody)
+  void BeAttack(int) override {}
+  Sequence HideHP() override { co_return; }
+  void BloodShow() override {}
+  void Die() override {}
+  int GetHP() override { return hp; }
+};
+
+// A corpse that waits for its removal, an entry that is gone and the mech the hero may board are no
+// targets: the picker hands out the nearest enemy still fighting.
+TEST_F(PickerTest, GetEnemyPassesOverTheDeadTheGoneAndTheHerosMech) {
+  SceneObject* corpse = At("Corpse", {1, 0, 0});
+  corpse->AddBehaviour<PickerBody>()->hp = 0;
+  SceneObject* gone = At("Gone", {1.5f, 0, 0});
+  SceneObject* mech = At("Mech", {2, 0, 0});
+  SceneObject* alive = At("Alive", {3, 0, 0});
+  alive->AddBehaviour<PickerBody>();
+  for (SceneObject* o : {corpse, gone, mech, alive}) gm->AddEnemy(o);
+  gm->IS = mech->handle();
+  world.DestroyImmediate(gone);
+  EXPECT_EQ(gm->GetEnemy(), alive);
+  EXPECT_EQ(gm->enemyList.size(), 3u) << "the gone entry left the list";
+  gm->IS = ObjectRef();
+  EXPECT_EQ(gm->GetEnemy(), mech) << "a mech the hero is not beside is a target like any other";
+  world.DestroyImmediate(alive);
+  world.DestroyImmediate(mech);
+  EXPECT_EQ(gm->GetEnemy(), nullptr) << "only a corpse left";
 }
 
 TEST_F(PickerTest, GetCarDropsAnEntryThatIsGone) {

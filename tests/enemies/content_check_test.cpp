@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "enemies/enemy_content_check.h"
+#include "enemies/air_move.h"
 #include "enemies/sliode_enemy_ctrl.h"
 #include "platform/log.h"
 #include "enemy_fixture.h"
@@ -68,7 +69,21 @@ INSTANTIATE_TEST_SUITE_P(
                        {"name": "P", "behaviours": [{"type": "RoadPoint"}]}],
                        "behaviours": [{"type": "BornEnemyGroup", "fields": {"roadTaskList": ["P"],
                         "bornEnemyConfig": [{"enemyCount": 2}]}}]}]})",
-                   "broken.json: object \"Squad\": BornEnemyGroup.bornEnemyConfig[0] has a count but no enemy"}),
+                   "broken.json: object \"Squad\": BornEnemyGroup.bornEnemyConfig[0] has a count but no enemy"},
+        BrokenCase{"SpawnerKindWithoutTemplate",
+                   R"({"objects": [{"name": "EnemyRoads", "children": [{"name": "R0"}, {"name": "R1",
+                       "behaviours": [{"type": "RoadPoint"}]}]},
+                       {"name": "BornEnemySystem", "behaviours": [
+                       {"type": "TrafficSystem_Enemy", "fields": {"bornTraffic": "/EnemyRoads"}},
+                       {"type": "BornEnemySystem", "fields": {"bornEnemyTrans": ".", "enemysInfo": {"bornEnemyInfo": [
+                        {"guiltyLv": 1, "bornE": [{"info": "普通敌人", "enemyType": "template:Soldier", "enemyTypeIndex": 2},
+                         {"info": "RPG敌人"}, {"info": "装甲车", "enemyTypeIndex": 1}]}]}}}]}]})",
+                   "broken.json: object \"BornEnemySystem\": BornEnemySystem.enemysInfo.bornEnemyInfo[0].bornE[2] "
+                   "(装甲车) keeps 1 alive but names no enemyType template"},
+        BrokenCase{"HelicopterWithoutGun",
+                   R"({"objects": [{"name": "Sky", "children": [{"name": "Heli",
+                       "behaviours": [{"type": "AirMove", "fields": {"groundLayer": 7, "buildingLayer": 11}}]}]}]})",
+                   "broken.json: object \"Sky/Heli\": AirMove has no gun: no projectileActor among its children"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -101,6 +116,41 @@ TEST_F(BadContentInPlay, IsLoggedOnceAndSkipped) {
   unarmed->FitPlayer(0);
   Run(0.5f);
   EXPECT_EQ(player().HP, hp - 1) << "a soldier without a gun still attacks";
+}
+
+}  // namespace
+}  // namespace hc::test
+
+namespace hc::test {
+namespace {
+
+TEST_F(BadContentInPlay, AKindWithoutTemplateAndAnUnarmedHelicopterAreLoggedOnceAndPlayGoesOn) {
+  LogCapture log;
+  SceneObject* hero = world.CreateObject("Hero");
+  gm->Player(hero);
+  player().defcultHP = player().HP = 100000;
+  BuildObjects(Json::parse(R"({"objects": [
+      {"name": "EnemyRoads", "children": [{"name": "R0"}, {"name": "R1", "position": [0, 0, 20],
+        "behaviours": [{"type": "RoadPoint"}]}]},
+      {"name": "BornEnemySystem", "behaviours": [
+        {"type": "TrafficSystem_Enemy", "fields": {"bornTraffic": "/EnemyRoads"}},
+        {"type": "BornEnemySystem", "fields": {"bornEnemyTrans": ".", "enemysInfo": {"bornEnemyInfo": [
+          {"guiltyLv": 1, "bornE": [{"enemyType": "template:Soldier", "enemyTypeIndex": 2}, {},
+                                    {"info": "装甲车", "enemyTypeIndex": 1}]}]}}}]},
+      {"name": "Heli", "position": [0, 10, 10], "behaviours": [
+        {"type": "AirMove", "fields": {"HP": 5, "groundLayer": 7, "buildingLayer": 11, "plyerHeight": [5, 20]}}]}]})"),
+               "bad.json", world);
+  int hp = player().HP;
+  Run(1);  // the spawner's start has cleared the crime level
+  player().PlayerCrimeLv = 1;
+  Run(8);
+  EXPECT_EQ(log.Count("BornEnemySystem: \"BornEnemySystem\" bornEnemyInfo[0].bornE[2] (装甲车) keeps 1 alive but "
+                      "names no enemyType template; that kind is not spawned"),
+            1u);
+  EXPECT_EQ(log.Count("AirMove: helicopter \"Heli\" has no projectileActor gun among its children"), 1u);
+  auto* system = world.FindByName("BornEnemySystem")->GetBehaviour<BornEnemySystem>();
+  EXPECT_EQ(system->enemysInfo.normalEnemyList.size(), 2u) << "the kinds that have templates are spawned";
+  EXPECT_LT(player().HP, hp) << "an unarmed helicopter still attacks";
 }
 
 }  // namespace

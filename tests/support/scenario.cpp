@@ -189,6 +189,24 @@ bool Scenario::Tap(std::string_view uiObject) {
   return true;
 }
 
+bool Scenario::Press(std::string_view uiObject) {
+  SceneObject* o = world_.FindByName(uiObject);
+  if (!o) {
+    ADD_FAILURE() << "no UI object named " << uiObject;
+    return false;
+  }
+  Lift();
+  pressedAt_ = ScreenCentreOf(*o);
+  world_.Service<UIInput>().PointerDown(kPressFinger, *pressedAt_);
+  return true;
+}
+
+void Scenario::Lift() {
+  if (!pressedAt_) return;
+  world_.Service<UIInput>().PointerUp(kPressFinger, *pressedAt_);
+  pressedAt_.reset();
+}
+
 SceneObject* Scenario::Hero() const {
   GameManager* m = GameManager::Instance();
   return m ? m->Player() : nullptr;

@@ -82,6 +82,9 @@ class Scenario {
   void ReleaseStick();
   // Presses and lifts a finger at the centre of a UI element (a button), found by name or path.
   bool Tap(std::string_view uiObject);
+  // Holds a finger down on a UI element (a button that acts while held) until Lift.
+  bool Press(std::string_view uiObject);
+  void Lift();
   Vec2 ScreenCentreOf(const SceneObject& uiObject) const;
 
   // What the player sees.
@@ -109,6 +112,8 @@ class Scenario {
   KillTally tally_;
   static constexpr int kStickFinger = 1;
   static constexpr int kTapFinger = 2;
+  static constexpr int kPressFinger = 3;
+  std::optional<Vec2> pressedAt_;
 };
 
 }  // namespace hc::test

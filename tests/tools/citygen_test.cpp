@@ -83,7 +83,7 @@ TEST_F(GameSceneContent, HoldsEveryObjectTheGameFindsByName) {
       "Player", "Main Camera", "Mession_01MovePos", "Mession_02Enemy/Road", "Mession_02Enemy/Road/IsBorn",
       "Mession_02Enemy/Road/Npc", "BornEnemySystem", "TrafficSystem_Enemy/RoadPoints", "EnemyGroups",
       "Traffic_Car", "Traffic_NPC", "Race_1/MessionStart", "Race_1/TimeLine", "Race_1/MessionEndGroup",
-      "FreeModeGameMession_01/Mession_02Enemy/Road", "Mech/Expore", "Plaza", "Park", "CarPark"};
+      "FreeModeGameMession_02/Squad/Mession_02Enemy/Road", "Mech/Expore", "Plaza", "Park", "CarPark"};
   for (const char* path : paths) EXPECT_TRUE(FindAnywhere(path)) << path;
   for (const char* tag : {"Player", "MainCamera", "Ground", "Building", "BuildingCanDestory", "BuildingCanBroken",
                           "Vehicle", "IS"})

@@ -1,6 +1,7 @@
 #include "city_generator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -68,6 +69,7 @@ struct Obj {
 };
 
 constexpr int kGroundLayer = 7;  // surfaces the hero flies over and the navigation mesh walks on
+constexpr int kBuildingLayer = 11;  // what the helicopters' rays see as buildings, to climb over and circle above
 
 struct Rect {
   float x0, z0, x1, z1;
@@ -81,7 +83,7 @@ class City {
 
   Json Build() {
     Json objects = Json::array();
-    objects.push_back(Camera().j);
+    for (Obj& o : Camera()) objects.push_back(std::move(o.j));
     objects.push_back(Hero().j);
     objects.push_back(Streets().j);
     objects.push_back(Districts().j);
@@ -132,12 +134,27 @@ class City {
   bool HasCarPark() const { return Mid() - 6 >= 0 && Mid() + 4 < s_.blocks; }
 
   // --- the view and the hero ---
-  Obj Camera() {
-    // The follow rig of the hero takes this camera over; until then it looks at the plaza.
-    Obj o("Main Camera");
-    o.Tag("MainCamera").At(0, 12, -30).Add("Camera", {{"farClipPlane", 900}});
-    o.j["rotation"] = V(15, 0, 0);
-    return o;
+  std::array<Obj, 2> Camera() {
+    // The view: the rig follows the camera target, which keeps beside the hero and carries the view's
+    // turn; the camera under the rig shakes about its rest place.
+    Obj target("CameraTarget");
+    target.At(0, 1.2f, 0).Add("CameraFloowTarget", {{"disPlayer", V(0, 1.2f, 0)}, {"disIS", V(0, 4.5f, 0)},
+                                                    {"slerpRotate", V(10, 0, 0)}, {"isReverse", -1}});
+    // Close behind and a little above the target: the hero sits in the lower third of the narrow view, and a
+    // short damping keeps up with the climbing hero.
+    Obj rig("CameraRig");
+    rig.At(0, 12, -30).Add("CameraRig", {{"target", "/CameraTarget"}, {"offset", V(0, 0.5f, -12)},
+                                         {"positionDamping", 0.05}, {"rotationDamping", 0.05},
+                                         {"states", Json::array({{{"state", "Fly"}, {"offset", V(0, 1.5f, -16)},
+                                                                  {"positionDamping", 0.08},
+                                                                  {"rotationDamping", 0.05}}})}});
+    Obj cam("Main Camera");
+    cam.Tag("MainCamera")
+        .Add("Camera", {{"farClipPlane", 900}, {"fieldOfView", 30}})
+        .Add("Animator", {{"controller", "MainCamera"}})
+        .Add("CameraShake");
+    rig.Child(cam);
+    return {target, rig};
   }
   Obj Hero() {
     // The hero's spot: HeroBorn brings in the build the configuration selects when the scene wakes, and
@@ -296,7 +313,7 @@ class City {
       const char* material = h > 45 ? "Glass" : dice_.Chance(0.5) ? "Concrete" : "Plaster";
       // Nothing walkable lies under a building, so the mesh keeps out of it without cutting it out.
       Obj bld("Building");
-      bld.Tag(tag).At(lot.cx() - b.cx(), h / 2, lot.cz() - b.cz()).Scale(w, h, dpt);
+      bld.Tag(tag).Layer(kBuildingLayer).At(lot.cx() - b.cx(), h / 2, lot.cz() - b.cz()).Scale(w, h, dpt);
       bld.Solid("Ignore").Draw("Cube", material);
       block.Child(bld);
     }
@@ -480,13 +497,16 @@ class City {
   // car, helicopter and tank counts are raised once their templates exist.
   static Json EnemyLevels() {
     const char* kinds[] = {"普通敌人", "RPG敌人", "装甲车", "武装直升机", "坦克"};
-    const int soldiers[] = {3, 5, 7, 9, 12};
+    // Kept alive per crime level 1..5, by kind: soldiers, rocket soldiers (never spawned), armoured cars,
+    // helicopters, tanks.
+    const char* templates[] = {"template:Soldier", nullptr, "template:ArmoredCar", "template:Helicopter", "template:Tank"};
+    const int counts[5][5] = {{3, 0, 0, 0, 0}, {5, 0, 1, 0, 0}, {7, 0, 1, 1, 0}, {9, 0, 2, 1, 1}, {12, 0, 2, 2, 1}};
     Json levels = Json::array();
     for (int l = 0; l < 5; ++l) {
       Json born = Json::array();
       for (int k = 0; k < 5; ++k)
-        born.push_back({{"info", kinds[k]}, {"enemyType", k == 0 ? Json("template:Soldier") : Json()},
-                        {"enemyTypeIndex", k == 0 ? soldiers[l] : 0}, {"enemyTypeS", kinds[k]}});
+        born.push_back({{"info", kinds[k]}, {"enemyType", templates[k] ? Json(templates[k]) : Json()},
+                        {"enemyTypeIndex", counts[l][k]}, {"enemyTypeS", kinds[k]}});
       levels.push_back({{"guiltyLv", l + 1}, {"bornE", born}});
     }
     return {{"bornEnemyInfo", levels}, {"timeJudgeEnemtCount", 5}};
@@ -498,6 +518,7 @@ class City {
     Obj o("BornEnemySystem");
     o.Add("TrafficSystem_Enemy", {{"bornTraffic", "TrafficSystem_Enemy/RoadPoints"}});
     o.Add("BornEnemySystem", {{"bornEnemyTrans", "."}, {"enemysInfo", EnemyLevels()}});
+    o.Add("ForEverCtrl");  // the siege: acts only in that mode
     Obj picker("TrafficSystem_Enemy");
     Obj points("RoadPoints");
     for (int i = 0; i <= s_.blocks; ++i)
@@ -553,11 +574,14 @@ class City {
 
   // --- missions ---
   Obj Missions() {
+    // The story missions: the controller at the origin, so a task's place is a point of the city.
+    // A city whose tests drive a bare stand-in goes without them: they start the play by moving the hero.
     Obj root("Missions");
+    if (s_.heroBorn) root.Add("StoryGameCtrl");
     Rect p = PlazaRect();
-    // Moved to each task's place by the story missions.
+    // Moved to each task's place by the story missions, and shown while the hero is on the way.
     Obj target("Mession_01MovePos");
-    target.At(p.cx() + 30, 0, p.cz() + 30).Scale(3, 0.1f, 3).Draw("Cylinder", "Marker");
+    target.At(p.cx() + 30, 0, p.cz() + 30).Scale(3, 0.1f, 3).Draw("Cylinder", "Marker").Inactive();
     // The mission enemy group's anchor: its "Road" child holds the mission group, "IsBorn" its route.
     Obj anchor("Mession_02Enemy");
     anchor.At(p.cx(), 0, p.cz());
@@ -586,10 +610,10 @@ class City {
   }
 
   // A mission's enemy group: switched off until a kill task sets its counts and switches it on. Entry 0
-  // is soldiers, entry 3 the cars to destroy.
+  // is soldiers, entry 1 armoured cars, entry 2 tanks, entry 3 the cars to destroy.
   static void MissionGroup(Obj& road) {
     Json config = Json::array();
-    const char* kinds[] = {"template:Soldier", "template:Soldier", "template:Soldier", "template:TrafficCar_Sedan_Red"};
+    const char* kinds[] = {"template:Soldier", "template:ArmoredCar", "template:Tank", "template:TrafficCar_Sedan_Red"};
     for (int e = 0; e < 4; ++e) config.push_back({{"lv", e}, {"enemy", Json::array({kinds[e]})}, {"enemyCount", 0}});
     road.Inactive();
     road.Add("BornEnemyGroup", {{"isMession", true}, {"bornEnemyConfig", config}, {"carBornTrans", "CarBornTrans"},
@@ -600,6 +624,7 @@ class City {
   // cut-in and its checkpoints, only the first checkpoint switched on.
   Obj Races() {
     Obj root("Races");
+    Json layouts = Json::array();
     struct Course { int i0, j0, i1, j1; };
     Course courses[] = {{Mid() - 2, Mid() - 2, Mid() + 2, Mid() + 2}, {Mid() - 6, Mid(), Mid(), Mid() + 6},
                         {Mid(), Mid() - 6, Mid() + 6, Mid()}};
@@ -607,53 +632,146 @@ class City {
     for (const Course& c : courses) {
       Obj race("Race_" + std::to_string(++index));
       race.Inactive();
+      layouts.push_back("Race_" + std::to_string(index));
       Obj start("MessionStart");
       start.At(Line(c.i0), 1, Line(c.j0) - 8).Scale(8, 2, 8).Add("BoxCollider", {{"isTrigger", true}});
-      start.Draw("Cylinder", "Marker");
+      start.Draw("Cylinder", "Marker").Add("MessionStartItem");
+      // The cut-in: its timeline brings the cut-in camera on for 2 s, in which it turns to the first checkpoint.
       Obj cut("TimeLine");
       cut.Inactive();
-      cut.Child(Obj("CutInCamera").At(Line(c.i0) + 10, 6, Line(c.j0) - 20));
+      cut.Add("PlayableDirector", {{"timeline", "MessionCutIn"}, {"bindings", {{"CutInCamera", "CutInCamera"}}}});
+      Obj camera("CutInCamera");
+      camera.Inactive().At(Line(c.i0) + 10, 6, Line(c.j0) - 20).Add("Camera", {{"fieldOfView", 60}}).Add("MessionCamerra");
+      cut.Child(camera);
       Obj end("MessionEndGroup");
       end.Inactive();
       auto pts = Corners(Rect{Line(c.i0), Line(c.j0), Line(c.i1), Line(c.j1)}, true);
       for (size_t k = 0; k < pts.size(); ++k) {
         Obj cp("Checkpoint (" + std::to_string(k) + ")");
         cp.At(pts[k].first, 2, pts[k].second).Scale(10, 4, 10).Add("BoxCollider", {{"isTrigger", true}});
-        cp.Draw("Cylinder", "Marker");
+        cp.Draw("Cylinder", "Marker").Add("MessionEndItem");
         if (k != 0) cp.Inactive();
         end.Child(cp);
       }
       race.Child(start).Child(cut).Child(end);
       root.Child(race);
     }
+    root.Add("MoveTartMession", {{"mession", layouts}});
     return root;
   }
 
-  // The scripted mission levels' content: one anchor per level, each with its enemy group.
+  // The scripted mission levels' content, switched off outside the mission mode. Each level object carries
+  // its script and the steps it uses (entries it does not use stay empty); all five play on the plaza, a
+  // short way from the hero's spot.
+  static Json Step(const std::string& info, const std::string& go1 = "", const std::string& go2 = "",
+                   const std::string& go3 = "") {
+    auto ref = [](const std::string& r) { return r.empty() ? Json() : Json(r); };
+    return {{"finishInfo", info}, {"specialGo_01", ref(go1)}, {"specialGo_02", ref(go2)}, {"specialGo_03", ref(go3)}};
+  }
+  // A holder switched off until its step, with the mission group ("Mession_02Enemy/Road") ready inside it.
+  static Obj MissionSquad(const std::string& name, float x, float z, const std::vector<int>& counts) {
+    Obj holder(name);
+    holder.Inactive().At(x, 0, z);
+    Obj anchor("Mession_02Enemy");
+    Obj road("Road");
+    MissionGroup(road);
+    road.j.erase("active");
+    auto& config = road.j["behaviours"][0]["fields"]["bornEnemyConfig"];
+    for (size_t e = 0; e < counts.size() && e < config.size(); ++e) config[e]["enemyCount"] = counts[e];
+    Obj route("IsBorn");
+    for (int k = 0; k < 4; ++k) {
+      float a = k * 1.5707963f;
+      route.Child(Obj("Point (" + std::to_string(k) + ")").At(std::cos(a) * 12, 0, std::sin(a) * 12));
+    }
+    road.Child(route).Child(Obj("Npc")).Child(Obj("CarBornTrans").At(0, 0, 12));
+    anchor.Child(road);
+    holder.Child(anchor);
+    return holder;
+  }
+  static Obj Ui(const std::string& name, float x, float y, float w, float h, Json color) {
+    Obj o(name);
+    o.At(x, y, 0).Add("RectTransform", {{"sizeDelta", Json::array({w, h})}}).Add("Image", {{"color", std::move(color)}});
+    return o;
+  }
+  static Obj Marker(const std::string& name, float x, float z) {
+    Obj o(name);
+    o.At(x, 0, z).Scale(3, 0.1f, 3).Draw("Cylinder", "Marker");
+    return o;
+  }
+
   Obj FreeModeContent() {
     Obj root("FreeModeConfig");
-    Rect places[] = {PlazaRect(), ParkRect(), CarParkRect(), Block(Mid() + 3, Mid() + 3), Block(Mid() - 4, Mid() - 4)};
-    for (int l = 0; l < 5; ++l) {
-      Rect r = places[l];
-      Obj level("FreeModeGameMession_0" + std::to_string(l + 1));
-      level.At(r.cx(), 0, r.cz());
-      Obj anchor("Mession_02Enemy");
-      Obj road("Road");
-      MissionGroup(road);
-      road.Child(Obj("IsBorn")).Child(Obj("Npc")).Child(Obj("CarBornTrans").At(0, 0, -40));
-      anchor.Child(road);
-      level.Child(anchor).Child(Obj("Hint").At(0, 3, 0));
-      root.Child(level);
+    root.Add("FreeModeConfig");
+    const std::string base = "/FreeModeConfig/";
+    // The stick hints of the tutorial: an arrow that bobs up or down, and the instruction beside it.
+    Obj canvas("GuideCanvas");
+    canvas.Add("Canvas");
+    Obj arrows("StickHint");
+    arrows.At(250, 450, 0).Add("RectTransform", {{"anchorMin", Json::array({0, 0})}, {"anchorMax", Json::array({0, 0})}});
+    arrows.Child(Ui("Up", 0, 0, 60, 90, Json::array({1, 0.85, 0.2, 1})).Inactive());
+    arrows.Child(Ui("Down", 0, 0, 60, 90, Json::array({1, 0.85, 0.2, 1})).Inactive());
+    canvas.Child(arrows);
+    canvas.Child(Ui("UpTip", 0, 300, 420, 80, Json::array({0, 0, 0, 0.5})).Inactive());
+    canvas.Child(Ui("DownTip", 0, 300, 420, 80, Json::array({0, 0, 0, 0.5})).Inactive());
+    root.Child(canvas);
+
+    const std::string guide = base + "GuideCanvas/";
+    Obj l0("FreeModeGameMession_01");
+    l0.Add("FreeModeGameMession_01",
+           {{"messionFreeModeConfig",
+             Json::array({Step("向上推动摇杆，让英雄前进", guide + "UpTip", "", guide + "StickHint/Up"),
+                          Step("向下推动摇杆，让英雄后退", guide + "DownTip", "", guide + "StickHint/Down"),
+                          Step("前往标记的地点", "Goal", "", "Guards/Mession_02Enemy/Road")})}});
+    l0.Child(Marker("Goal", 0, 25)).Child(MissionSquad("Guards", 0, 25, {0, 0, 0, 0}));
+    root.Child(l0);
+
+    Obj l1("FreeModeGameMession_02");
+    l1.Add("FreeModeGameMession_02",
+           {{"messionFreeModeConfig", Json::array({Step(""), Step(""), Step("消灭广场上的敌人", "Squad", "Place")})}});
+    l1.Child(MissionSquad("Squad", 0, 0, {4, 0, 0, 0})).Child(Obj("Place").At(40, 0, 40));
+    root.Child(l1);
+
+    // Level 2: the guards of a flag; the flag is the one left when they are down.
+    Obj l2("FreeModeGameMession_03");
+    l2.Add("FreeModeGameMession_03",
+           {{"messionFreeModeConfig", Json::array({Step("击败守卫旗帜的士兵", "Guards", "Guards/Flag")})}});
+    Obj guards("Guards");
+    guards.Inactive().At(-40, 0, 40);
+    for (int k = 0; k < 3; ++k) {
+      float a = k * 2.0943951f;
+      guards.Child(Obj("Soldier (" + std::to_string(k) + ")").Template("Soldier").At(std::cos(a) * 6, 0, std::sin(a) * 6));
     }
+    guards.Child(Marker("Flag", 0, 0));
+    l2.Child(guards);
+    root.Child(l2);
+
+    // Level 3: the enemy mech comes on to the plaza and fights until it is beaten; its wreck takes its place.
+    Obj l3("FreeModeGameMession_04");
+    Json steps = Json::array({Step(""), Step(""), Step(""), Step(""), Step("击败机甲", "MissionMech", "MechWreck")});
+    l3.Add("FreeModeGameMession_04", {{"messionFreeModeConfig", steps}});
+    Obj mech("MissionMech");
+    mech.Template("EnemyMech").Inactive().At(40, 0, -40);
+    Obj wreck("MechWreck");
+    wreck.Inactive().At(40, 0, -40);
+    wreck.Child(Obj("Body").At(0, 0.8f, 0).Scale(3, 1.6f, 5).Draw("Cube", "Concrete"));
+    l3.Child(mech).Child(wreck);
+    root.Child(l3);
+
+    // Level 4 and beyond: the endless group; its counts are set when it starts.
+    Obj l4("FreeModeGameMession_05");
+    Json endless = Json::array({Step(""), Step(""), Step(""), Step(""), Step(""), Step("消灭所有敌人", "Squad")});
+    l4.Add("FreeModeGameMession_05", {{"messionFreeModeConfig", endless}});
+    l4.Child(MissionSquad("Squad", -40, -40, {0, 0, 0, 0}));
+    root.Child(l4);
     return root;
   }
 
-  // The mech stands on the park's lawn, tagged for boarding, with its damage effects' slot.
+  // The mech stands parked on the park's lawn for the hero to board (the template carries its tag, seat,
+  // guns, feet and damage effects).
   Obj Mech() {
     Rect k = ParkRect();
     Obj o("Mech");
-    o.Tag("IS").At(k.cx(), 0, k.cz());
-    o.Child(Obj("Expore"));
+    o.Template("Mech").At(k.cx(), 0, k.cz());
     return o;
   }
 

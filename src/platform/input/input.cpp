@@ -149,6 +149,14 @@ bool Input::anyKeyDown() const {
   return std::any_of(keys_.begin(), keys_.end(), [f](auto& p) { return p.second.pressed == f; });
 }
 
+std::vector<std::string> Input::KeysDown() const {
+  const long long f = world_.time().frameCount;
+  std::vector<std::string> out;
+  for (const auto& [name, key] : keys_)
+    if (key.pressed == f) out.push_back(name);
+  return out;
+}
+
 int Input::AxisIndex(std::string_view name) const {
   for (int i = 0; i < 4; ++i)
     if (name == kAxes[i]) return i;

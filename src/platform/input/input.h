@@ -49,6 +49,8 @@ class Input : public WorldSystem {
   float GetAxisRaw(std::string_view name) const;
   bool anyKey() const;
   bool anyKeyDown() const;
+  // The keys pressed this frame, by name (mouse buttons included), in name order.
+  std::vector<std::string> KeysDown() const;
 
   void BeginFrame() override;
   int Order() const override { return -1000; }

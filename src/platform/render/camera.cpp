@@ -49,8 +49,14 @@ Camera* Camera::main(World& world) {
   return nullptr;
 }
 
-int Camera::pixelWidth() const { return world().Service<Screen>().width(); }
-int Camera::pixelHeight() const { return world().Service<Screen>().height(); }
+int Camera::pixelWidth() const {
+  if (!targetTexture.empty()) return std::max(1, static_cast<int>(targetSize.x));
+  return world().Service<Screen>().width();
+}
+int Camera::pixelHeight() const {
+  if (!targetTexture.empty()) return std::max(1, static_cast<int>(targetSize.y));
+  return world().Service<Screen>().height();
+}
 float Camera::aspect() const { return float(pixelWidth()) / float(pixelHeight()); }
 
 float Camera::TanHalfFov() const {

@@ -1,10 +1,11 @@
 #pragma once
 // Cameras: a perspective view along the object's forward axis (+Z), up along its +Y. The aspect ratio is
-// the screen's (see Screen). Screen points are pixels with the origin at the bottom-left; viewport points
+// the screen's (see Screen), or the target texture's for a camera drawing into one. Screen points are pixels with the origin at the bottom-left; viewport points
 // run 0..1 across the screen; the z of a projected point is its signed distance along the view axis, so a
 // point behind the camera has a negative z (its x and y are then mirrored through the centre, as a
 // projection through the eye gives).
 #include <array>
+#include <string>
 
 #include "platform/behaviour.h"
 #include "platform/render/bounds.h"
@@ -29,7 +30,12 @@ class Camera : public Behaviour {
   float depth = 0;             // drawing order among cameras: lower first
   int cullingMask = -1;        // layers this camera sees (bit per layer)
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
-  HC_FIELDS(Camera, fieldOfView, nearClipPlane, farClipPlane, depth, cullingMask, backgroundColor)
+  // A camera with a target texture draws into a picture of that name and size (what raw images show,
+  // such as the menu's hero preview) instead of onto the screen; its pixel size is the picture's.
+  std::string targetTexture;
+  Vec2 targetSize{512, 512};
+  HC_FIELDS(Camera, fieldOfView, nearClipPlane, farClipPlane, depth, cullingMask, backgroundColor, targetTexture,
+            targetSize)
 
   // The first enabled camera whose object is tagged "MainCamera" (null if none), in the current world.
   static Camera* main();

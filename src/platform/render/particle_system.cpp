@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/behaviour_registry.h"
+#include "platform/render/render_system.h"
 #include "platform/world.h"
 
 namespace hc {
@@ -17,6 +18,11 @@ void ParticleSystem::Stop() { playing_ = false; }
 float ParticleSystem::time() const {
   if (loop && duration > 0) return std::fmod(time_, duration);
   return time_;
+}
+
+void ParticleSystem::Awake() { world().Service<RenderSystem>().Add(this); }
+void ParticleSystem::OnDestroy() {
+  if (auto* s = world().FindService<RenderSystem>()) s->Remove(this);
 }
 
 void ParticleSystem::OnEnable() {

@@ -27,6 +27,8 @@ class ParticleSystem : public Behaviour {
   // Seconds a non-looping play lasts in total.
   float totalDuration() const { return duration + startLifetime; }
 
+  void Awake() override;
+  void OnDestroy() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;

@@ -6,6 +6,7 @@
 #include "platform/guarded.h"
 #include "platform/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 
 namespace hc {
@@ -48,6 +49,22 @@ void RenderSystem::Remove(Camera* c) {
   cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), h), cameras_.end());
 }
 
+void RenderSystem::Add(ParticleSystem* p) {
+  Handle<ParticleSystem> h(p);
+  if (std::find(particles_.begin(), particles_.end(), h) == particles_.end()) particles_.push_back(h);
+}
+void RenderSystem::Remove(ParticleSystem* p) {
+  Handle<ParticleSystem> h(p);
+  particles_.erase(std::remove(particles_.begin(), particles_.end(), h), particles_.end());
+}
+
+std::vector<ParticleSystem*> RenderSystem::ParticleSystems() const {
+  std::vector<ParticleSystem*> out;
+  for (const auto& h : particles_)
+    if (ParticleSystem* p = h.get()) out.push_back(p);
+  return out;
+}
+
 std::vector<Camera*> RenderSystem::ActiveCameras() const {
   std::vector<Camera*> out;
   for (const auto& h : cameras_)
@@ -65,6 +82,7 @@ std::vector<Renderer*> RenderSystem::Renderers() const {
 void RenderSystem::UpdateVisibility() {
   Prune(renderers_);
   Prune(cameras_);
+  Prune(particles_);
   std::vector<Camera*> cams = ActiveCameras();
   std::vector<Frustum> frusta;
   frusta.reserve(cams.size());

@@ -10,6 +10,7 @@ namespace hc {
 
 class Camera;
 class Renderer;
+class ParticleSystem;
 
 class RenderSystem : public WorldSystem {
  public:
@@ -19,11 +20,15 @@ class RenderSystem : public WorldSystem {
   void Remove(Renderer* r);
   void Add(Camera* c);
   void Remove(Camera* c);
+  void Add(ParticleSystem* p);
+  void Remove(ParticleSystem* p);
 
   // Cameras that are enabled on active objects, in creation order.
   std::vector<Camera*> ActiveCameras() const;
   // Every live renderer (the client draws the enabled ones on active objects).
   std::vector<Renderer*> Renderers() const;
+  // Every live particle system, so a client finds them without walking the whole scene each frame.
+  std::vector<ParticleSystem*> ParticleSystems() const;
 
   // Recomputes every renderer's visibility and reports changes (also run by hand in tools and tests).
   void UpdateVisibility();
@@ -35,6 +40,7 @@ class RenderSystem : public WorldSystem {
   World& world_;
   std::vector<Handle<Renderer>> renderers_;
   std::vector<Handle<Camera>> cameras_;
+  std::vector<Handle<ParticleSystem>> particles_;
 };
 
 }  // namespace hc

@@ -30,7 +30,11 @@ std::string KeyName(SDL_Keycode key) {
   return n;
 }
 
-InputBridge::InputBridge(World& world) : world_(world) { keyMap_.Load(world.Service<Preferences>().store()); }
+InputBridge::InputBridge(World& world) : world_(world) {
+  SettingsStore& store = world.Service<Preferences>().store();
+  keyMap_.Load(store);
+  savedMap_ = store.GetString(KeyMap::kStoreKey, "");
+}
 
 InputBridge::~InputBridge() {
   for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
@@ -143,6 +147,12 @@ void InputBridge::Handle(const SDL_Event& e, int width, int height, float ratio)
 }
 
 void InputBridge::BeginFrame() {
+  // The settings panel may have changed the map since the last frame.
+  SettingsStore& store = world_.Service<Preferences>().store();
+  if (std::string saved = store.GetString(KeyMap::kStoreKey, ""); saved != savedMap_) {
+    keyMap_.Load(store);
+    savedMap_ = std::move(saved);
+  }
   auto& input = world_.Service<Input>();
   Vec2 dir{0, 0};
   if (input.GetKey("a") || input.GetKey("left")) dir.x -= 1;

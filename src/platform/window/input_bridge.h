@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <string>
 
 #include "platform/input/key_map.h"
 #include "platform/input/stick_feed.h"
@@ -29,6 +30,7 @@ class InputBridge {
   void TapButton(const std::string& target);
   World& world_;
   KeyMap keyMap_;
+  std::string savedMap_;  // the stored map keyMap_ was read from
   StickFeed stick_;
   bool mouseDown_ = false, turning_ = false;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;

@@ -2,6 +2,8 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/world.h"
 
@@ -97,4 +99,19 @@ TEST_F(VisibilityFixture, CullingMaskAndLines) {
   line->SetPosition(1, {0, 0, 40});  // now it crosses the view
   Frames(1);
   EXPECT_TRUE(line->isVisible());
+}
+
+// The client finds particle systems through this list instead of walking the scene every frame.
+TEST(ParticleSystemList, HoldsEveryLiveSystemInactiveOnesIncludedAndForgetsDestroyedOnes) {
+  World world;
+  auto* smoke = world.CreateObject("Smoke")->AddBehaviour<ParticleSystem>();
+  SceneObject* sparksObj = world.CreateObject("Sparks");
+  auto* sparks = sparksObj->AddBehaviour<ParticleSystem>();
+  smoke->object().SetActive(false);
+  world.Tick(0.02f);
+  auto& rs = world.Service<RenderSystem>();
+  EXPECT_EQ(rs.ParticleSystems(), (std::vector<ParticleSystem*>{smoke, sparks}));
+  world.Destroy(sparksObj);
+  world.Tick(0.02f);
+  EXPECT_EQ(rs.ParticleSystems(), (std::vector<ParticleSystem*>{smoke}));
 }

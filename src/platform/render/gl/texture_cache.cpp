@@ -42,6 +42,7 @@ GLuint TextureCache::Upload(const std::string& name, int width, int height, cons
 
 GLuint TextureCache::Find(const std::string& name) {
   if (name.empty()) return White();
+  if (auto d = drawn_.find(name); d != drawn_.end()) return d->second;
   auto it = textures_.find(name);
   if (it != textures_.end()) return it->second;
   // A name with an extension is a file under the content folder ("ui/sprites/Btn_Blue.png"); any other

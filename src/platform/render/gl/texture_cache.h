@@ -20,9 +20,13 @@ class TextureCache {
   GLuint Find(const std::string& name);
   // A texture from RGBA8 pixels, owned by the cache under that name.
   GLuint Upload(const std::string& name, int width, int height, const unsigned char* rgba);
+  // A picture drawn each frame (a camera's target) that the name stands for from now on, over any file
+  // of that name. The cache does not own it.
+  void SetDrawn(const std::string& name, GLuint texture) { drawn_[name] = texture; }
 
  private:
   std::map<std::string, GLuint, std::less<>> textures_;
+  std::map<std::string, GLuint, std::less<>> drawn_;
   GLuint white_ = 0;
 };
 

@@ -313,11 +313,22 @@ void UIRenderer::Flush(int& drawCalls) {
   runs_.clear();
 }
 
+void UIRenderer::FindCanvasRoots(World& world) {
+  roots_ = world.roots();
+  framesSinceSearch_ = 0;
+  canvasRoots_.clear();
+  // Inactive objects count: a panel switched on later must be drawn the frame it appears.
+  for (SceneObject* r : roots_)
+    if (r->GetBehaviourInChildren<Canvas>(true)) canvasRoots_.push_back(r);
+}
+
 void UIRenderer::Draw(World& world, int width, int height, int& drawCalls) {
   drawn_.clear();
   // Root canvases in hierarchy order, then by sorting order (a stable sort keeps hierarchy order for ties).
+  // Only the roots known to hold a canvas are walked each frame: the city has tens of thousands of objects.
+  if (world.roots() != roots_ || ++framesSinceSearch_ >= kSearchEvery) FindCanvasRoots(world);
   std::vector<Canvas*> canvases;
-  std::vector<SceneObject*> stack(world.roots().rbegin(), world.roots().rend());
+  std::vector<SceneObject*> stack(canvasRoots_.rbegin(), canvasRoots_.rend());
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();

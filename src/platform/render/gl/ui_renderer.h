@@ -61,6 +61,10 @@ class UIRenderer {
   bool TextRun(FontAtlas& font, const std::string& s, const Rect& r, const Mat4& toScreen, float fontSize,
                int alignment, float lineSpacing, const std::function<Vec4(float)>& colorAt, Rect& drawnBox);
   void Flush(int& drawCalls);
+  // Remembers which roots hold a canvas; searched again when the roots change and every kSearchEvery
+  // frames (a canvas added deep inside an existing root shows up within that many frames).
+  void FindCanvasRoots(World& world);
+  static constexpr int kSearchEvery = 30;
 
   TextureCache& textures_;
   Shader shader_;
@@ -69,6 +73,8 @@ class UIRenderer {
   std::vector<std::pair<GLuint, size_t>> runs_;  // texture and the first vertex it draws
   std::map<std::string, std::unique_ptr<FontAtlas>, std::less<>> fonts_;  // null: unusable
   std::vector<DrawnElement> drawn_;
+  std::vector<SceneObject*> roots_, canvasRoots_;
+  int framesSinceSearch_ = 0;
 };
 
 }  // namespace hc::gl

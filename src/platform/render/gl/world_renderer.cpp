@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/anim/animator.h"
+#include "platform/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
@@ -17,44 +18,75 @@ namespace hc::gl {
 
 namespace {
 // Lighting is worked out per vertex: the shapes are flat-faced primitives, so the picture is the same as
-// per pixel, and a software rasteriser spends far less on each pixel.
-const char* kLitVS = R"(#version 330 core
+// per pixel, and a software rasteriser spends far less on each pixel. The vertex stage hands on as little as
+// it can (every value passed on is interpolated at every pixel): the colour already lit by the sky (plus the
+// glow), the colour the sun adds where no shadow falls, and the fog's share.
+//
+// Compiled once per combination of TEXTURED and SHADOWS, so the untextured and unshadowed cases pay for
+// no texture fetch and no branch.
+//
+// Fog goes by the distance along the view axis rather than from the eye: that distance is linear across a
+// triangle, so the vertex stage works it out exactly for every pixel even on a road two kilometres long.
+const char* kLitVS = R"(
 layout(location=0) in vec3 aPos; layout(location=1) in vec3 aNormal; layout(location=2) in vec2 aUv;
 layout(location=3) in mat4 iModel; layout(location=7) in vec4 iColor; layout(location=8) in vec4 iEmission;
 uniform mat4 uViewProj; uniform mat4 uLightViewProj; uniform vec4 uUvST; uniform vec3 uLightDir; uniform vec3 uEye;
-uniform int uUnlit;
-out vec2 vUv; out vec4 vColor; out vec3 vAmbient; out vec3 vSun; out vec3 vEmission; out vec3 vWorld; out vec3 vLight;
+uniform vec3 uViewDir; uniform vec2 uFog; uniform int uUnlit;
+out vec4 vSky; out vec3 vSun; out float vFog;
+#ifdef TEXTURED
+out vec2 vUv; out vec3 vEmission;
+#endif
+#ifdef SHADOWS
+out vec3 vLight;
+#endif
 void main() {
   vec4 w = iModel * vec4(aPos, 1.0);
   vec3 n = normalize(mat3(iModel) * aNormal);
   if (dot(n, uEye - w.xyz) < 0.0) n = -n;
-  if (uUnlit == 1) {
-    vAmbient = vec3(1.0); vSun = vec3(0.0);
-  } else {
-    vAmbient = mix(vec3(0.36, 0.34, 0.32), vec3(0.50, 0.56, 0.66), n.y * 0.5 + 0.5);
-    vSun = vec3(1.0, 0.96, 0.88) * max(dot(n, -uLightDir), 0.0) * 0.8;
+  vec3 ambient = vec3(1.0), sun = vec3(0.0);
+  if (uUnlit == 0) {
+    ambient = mix(vec3(0.36, 0.34, 0.32), vec3(0.50, 0.56, 0.66), n.y * 0.5 + 0.5);
+    sun = vec3(1.0, 0.96, 0.88) * max(dot(n, -uLightDir), 0.0) * 0.8;
   }
+#ifdef TEXTURED
+  vSky = vec4(iColor.rgb * ambient, iColor.a);
+  vEmission = iEmission.rgb;
   vUv = aUv * uUvST.xy + uUvST.zw;
-  vColor = iColor; vEmission = iEmission.rgb;
-  vWorld = w.xyz;
+#else
+  vSky = vec4(iColor.rgb * ambient + iEmission.rgb, iColor.a);
+#endif
+  vSun = iColor.rgb * sun;
+#ifdef SHADOWS
   vec4 l = uLightViewProj * w;
-  vLight = l.xyz / l.w * 0.5 + 0.5;
+  // Beyond the light's far plane counts as lit; outside the map the border says lit.
+  vLight = min(l.xyz / l.w * 0.5 + 0.5, vec3(2.0, 2.0, 1.0));
+#endif
+  vFog = (dot(w.xyz - uEye, uViewDir) - uFog.x) / (uFog.y - uFog.x);
   gl_Position = uViewProj * w;
 })";
-const char* kLitFS = R"(#version 330 core
-in vec2 vUv; in vec4 vColor; in vec3 vAmbient; in vec3 vSun; in vec3 vEmission; in vec3 vWorld; in vec3 vLight;
-uniform sampler2D uTex; uniform sampler2DShadow uShadow; uniform vec3 uFogColor; uniform int uShadows;
-uniform vec3 uEye; uniform vec2 uFog; uniform int uTextured;
+const char* kLitFS = R"(
+in vec4 vSky; in vec3 vSun; in float vFog;
+#ifdef TEXTURED
+in vec2 vUv; in vec3 vEmission;
+#endif
+#ifdef SHADOWS
+in vec3 vLight;
+#endif
+uniform sampler2D uTex; uniform sampler2DShadow uShadow; uniform vec3 uFogColor;
 out vec4 oColor;
 void main() {
-  vec4 base = uTextured == 1 ? texture(uTex, vUv) * vColor : vColor;
-  float lit = 1.0;
-  if (uShadows == 1 && vLight.x > 0.0 && vLight.x < 1.0 && vLight.y > 0.0 && vLight.y < 1.0 && vLight.z < 1.0)
-    lit = texture(uShadow, vec3(vLight.xy, vLight.z - 0.0015));
-  vec3 c = base.rgb * (vAmbient + vSun * lit) + vEmission;
-  // Fog by the pixel's own distance: a large plane's corners say nothing of its middle.
-  float fog = clamp((length(vWorld - uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-  oColor = vec4(mix(c, uFogColor, fog), base.a);
+#ifdef SHADOWS
+  vec3 light = vSky.rgb + vSun * texture(uShadow, vec3(vLight.xy, vLight.z - 0.0015));
+#else
+  vec3 light = vSky.rgb + vSun;
+#endif
+#ifdef TEXTURED
+  vec4 t = texture(uTex, vUv);
+  vec4 c = vec4(t.rgb * light + vEmission, t.a * vSky.a);
+#else
+  vec4 c = vec4(light, vSky.a);
+#endif
+  oColor = vec4(mix(c.rgb, uFogColor, clamp(vFog, 0.0, 1.0)), c.a);
 })";
 const char* kDepthVS = R"(#version 330 core
 layout(location=0) in vec3 aPos; layout(location=3) in mat4 iModel;
@@ -138,6 +170,7 @@ WorldRenderer::~WorldRenderer() {
   glDeleteBuffers(1, &ribbonVbo_);
   glDeleteFramebuffers(1, &shadowFbo_);
   glDeleteTextures(1, &shadowTex_);
+  for (auto& [name, t] : targets_) DeleteTarget(t);
 }
 
 WorldRenderer::GpuMesh WorldRenderer::Upload(const MeshData& data) {
@@ -168,7 +201,14 @@ WorldRenderer::GpuMesh WorldRenderer::Upload(const MeshData& data) {
 }
 
 bool WorldRenderer::Init(std::string& error) {
-  if (!lit_.Build("lit", kLitVS, kLitFS, error) || !depth_.Build("depth", kDepthVS, kDepthFS, error) ||
+  for (int v = 0; v < 4; ++v) {
+    std::string head = "#version 330 core\n";
+    if (v & 2) head += "#define TEXTURED\n";
+    if (v & 1) head += "#define SHADOWS\n";
+    const std::string vs = head + kLitVS, fs = head + kLitFS;
+    if (!lit_[v].Build("lit", vs.c_str(), fs.c_str(), error)) return false;
+  }
+  if (!depth_.Build("depth", kDepthVS, kDepthFS, error) ||
       !sky_.Build("sky", kSkyVS, kSkyFS, error) || !flat_.Build("flat", kFlatVS, kFlatFS, error))
     return false;
   glGenBuffers(1, &instanceVbo_);
@@ -191,10 +231,14 @@ bool WorldRenderer::Init(std::string& error) {
   glGenTextures(1, &shadowTex_);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // One comparison per pixel: filtering would take four, and the rasteriser spends them on every pixel.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  // Outside the map nothing is known to shade a pixel: the border is the far plane, so it reads as lit.
+  const float border[4] = {1, 1, 1, 1};
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glGenFramebuffers(1, &shadowFbo_);
@@ -272,6 +316,7 @@ void WorldRenderer::Collect(World& world, Camera& cam, int width, int height, Dr
   const Vec3 eye = cam.object().position();
   const Vec3 camRight = cam.object().right(), camUp = cam.object().up();
   const float time = world.time().time;
+  const float pixelsPerRadian = float(height) * 0.5f / std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) * 0.5f);
   for (Renderer* r : world.Service<RenderSystem>().Renderers()) {
     if (!r->isActiveAndEnabled()) continue;
     if (!(cam.cullingMask & (1 << (r->object().layer() & 31)))) continue;
@@ -281,6 +326,16 @@ void WorldRenderer::Collect(World& world, Camera& cam, int width, int height, Dr
     if (!fr.Intersects(b)) {
       ++stats.culled;
       continue;
+    }
+    // Shapes that would cover less than a pixel or two are left out: at a city's size there are
+    // thousands of them, and every vertex costs a software rasteriser dearly.
+    {
+      const float radius = glm::length(b.extents());
+      const float dist = glm::length(b.center - eye) - radius;
+      if (dist > 0 && radius * pixelsPerRadian < kMinPixels * dist) {
+        ++stats.culled;
+        continue;
+      }
     }
     if (auto* line = dynamic_cast<LineRenderer*>(r)) {
       int n = line->positionCount();
@@ -310,28 +365,33 @@ void WorldRenderer::Collect(World& world, Camera& cam, int width, int height, Dr
     AddRenderer(*r, r->object().localToWorld(), eye, time);
   }
   (void)width;
-  (void)height;
   (void)camUp;
 }
 
 void WorldRenderer::DrawBatches(bool shadowPass, const Mat4& viewProj, const Vec3& eye, const Mat4& lightViewProj,
                                 DrawStats& stats) {
-  Shader& s = shadowPass ? depth_ : lit_;
-  s.Use();
-  s.Set("uViewProj", viewProj);
-  if (!shadowPass) {
-    s.Set("uLightViewProj", lightViewProj);
-    s.Set("uLightDir", lightDir_);
-    s.Set("uEye", eye);
-    s.Set("uFogColor", Vec3{fogColor_.r, fogColor_.g, fogColor_.b});
-    s.Set("uFog", Vec2{fogStart_, fogEnd_});
-    s.Set("uTex", 0);
-    s.Set("uShadow", 1);
-    s.Set("uShadows", shadows_ ? 1 : 0);
+  // The lit variants share their uniforms' values; each is set up once per pass.
+  if (shadowPass) {
+    depth_.Use();
+    depth_.Set("uViewProj", viewProj);
+  } else {
+    for (Shader& s : lit_) {
+      s.Use();
+      s.Set("uViewProj", viewProj);
+      s.Set("uLightViewProj", lightViewProj);
+      s.Set("uLightDir", lightDir_);
+      s.Set("uEye", eye);
+      s.Set("uViewDir", viewDir_);
+      s.Set("uFogColor", Vec3{fogColor_.r, fogColor_.g, fogColor_.b});
+      s.Set("uFog", Vec2{fogStart_, fogEnd_});
+      s.Set("uTex", 0);
+      s.Set("uShadow", 1);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
   }
+  const Shader* current = nullptr;
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   // Opaque first; then the transparent batches farthest first, each sorted back to front.
   std::vector<Batch*> order;
@@ -364,16 +424,22 @@ void WorldRenderer::DrawBatches(bool shadowPass, const Mat4& viewProj, const Vec
         glDepthMask(GL_FALSE);
         blending = true;
       }
+      Shader& s = lit_[(b->key.texture != textures_.White() ? 2 : 0) + (shadows_ ? 1 : 0)];
+      if (&s != current) s.Use(), current = &s;
       glBindTexture(GL_TEXTURE_2D, b->key.texture);
       s.Set("uUvST", b->key.uv);
       s.Set("uUnlit", b->key.unlit ? 1 : 0);
-      s.Set("uTextured", b->key.texture != textures_.White() ? 1 : 0);
     }
     const std::vector<Instance>* items = &b->items;
     if (shadowPass) {
-      // Only what stands inside the shadow map's box can cast into it.
+      // Only what stands inside the shadow map's box can cast into it. Slabs (roads, pavements, the
+      // ground: wide and low) cast nothing worth seeing, yet each would fill the whole map.
       casters_.clear();
       for (const Instance& i : b->items) {
+        const float height = std::abs(i.model[0].y) + std::abs(i.model[1].y) + std::abs(i.model[2].y);
+        const float width = std::abs(i.model[0].x) + std::abs(i.model[1].x) + std::abs(i.model[2].x) +
+                            std::abs(i.model[0].z) + std::abs(i.model[1].z) + std::abs(i.model[2].z);
+        if (height < kSlabHeight && width > kSlabWidth) continue;
         Vec4 c = viewProj * i.model[3];
         float reach = glm::length(Vec3(i.model[0])) + glm::length(Vec3(i.model[1])) + glm::length(Vec3(i.model[2]));
         float margin = 1 + reach / kShadowExtent;
@@ -413,45 +479,36 @@ void WorldRenderer::DrawParticles(World& world, const Mat4& viewProj, const Vec3
                                   DrawStats& stats) {
   // Particles are drawn from each playing system's clock: a steady stream of puffs rising and spreading
   // from the object, fading as they age, so the same time always shows the same picture.
-  std::vector<SceneObject*> stack(world.roots().rbegin(), world.roots().rend());
-  size_t start = ribbon_.size();
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    if (!o->activeInHierarchy()) continue;
-    for (auto* c : o->children()) stack.push_back(c);
-    for (const auto& beh : o->behaviours()) {
-      auto* ps = dynamic_cast<ParticleSystem*>(beh.get());
-      if (!ps || !ps->enabled() || !ps->isPlaying()) continue;
-      Color tint{1.0f, 0.6f, 0.2f, 1};
-      if (auto* r = o->GetBehaviour<Renderer>(); r && !r->materials.empty() && r->materials[0]) tint = r->materials[0]->color();
-      const float life = std::max(ps->startLifetime, 0.05f);
-      const float rate = 24;
-      const int count = std::min(160, static_cast<int>(rate * life) + 1);
-      const float t = ps->time();
-      const Vec3 origin = o->position();
-      const float scale = std::max(0.2f, o->lossyScale().x);
-      const uint32_t seed = o->slotIndex();
-      for (int i = 0; i < count; ++i) {
-        float birth = std::floor((t - i / rate) * rate) / rate;  // the i-th most recent emission
-        float age = t - birth;
-        if (age < 0 || age >= life || birth < 0) continue;
-        if (!ps->loop && birth > ps->duration) continue;
-        uint32_t id = static_cast<uint32_t>(std::lround(birth * rate));
-        Vec3 v{Hash(seed, id) - 0.5f, 0.6f + Hash(seed, id + 7) * 0.8f, Hash(seed, id + 13) - 0.5f};
-        float k = age / life;
-        Vec3 p = origin + v * age * 2.0f * scale;
-        float size = (0.3f + k * 1.2f) * scale;
-        Vec4 col{tint.r, tint.g, tint.b, tint.a * (1 - k)};
-        Vec3 r = camRight * size, u = camUp * size;
-        Vec3 q[4] = {p - r - u, p + r - u, p + r + u, p - r + u};
-        const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        for (int j : {0, 1, 2, 0, 2, 3})
-          ribbon_.insert(ribbon_.end(), {q[j].x, q[j].y, q[j].z, col.x, col.y, col.z, col.w, uv[j][0], uv[j][1]});
-      }
+  for (ParticleSystem* ps : world.Service<RenderSystem>().ParticleSystems()) {
+    if (!ps->isActiveAndEnabled() || !ps->isPlaying()) continue;
+    SceneObject* o = &ps->object();
+    Color tint{1.0f, 0.6f, 0.2f, 1};
+    if (auto* r = o->GetBehaviour<Renderer>(); r && !r->materials.empty() && r->materials[0]) tint = r->materials[0]->color();
+    const float life = std::max(ps->startLifetime, 0.05f);
+    const float rate = 24;
+    const int count = std::min(160, static_cast<int>(rate * life) + 1);
+    const float t = ps->time();
+    const Vec3 origin = o->position();
+    const float scale = std::max(0.2f, o->lossyScale().x);
+    const uint32_t seed = o->slotIndex();
+    for (int i = 0; i < count; ++i) {
+      float birth = std::floor((t - i / rate) * rate) / rate;  // the i-th most recent emission
+      float age = t - birth;
+      if (age < 0 || age >= life || birth < 0) continue;
+      if (!ps->loop && birth > ps->duration) continue;
+      uint32_t id = static_cast<uint32_t>(std::lround(birth * rate));
+      Vec3 v{Hash(seed, id) - 0.5f, 0.6f + Hash(seed, id + 7) * 0.8f, Hash(seed, id + 13) - 0.5f};
+      float k = age / life;
+      Vec3 p = origin + v * age * 2.0f * scale;
+      float size = (0.3f + k * 1.2f) * scale;
+      Vec4 col{tint.r, tint.g, tint.b, tint.a * (1 - k)};
+      Vec3 r = camRight * size, u = camUp * size;
+      Vec3 q[4] = {p - r - u, p + r - u, p + r + u, p - r + u};
+      const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      for (int j : {0, 1, 2, 0, 2, 3})
+        ribbon_.insert(ribbon_.end(), {q[j].x, q[j].y, q[j].z, col.x, col.y, col.z, col.w, uv[j][0], uv[j][1]});
     }
   }
-  (void)start;
   DrawRibbons(viewProj, stats);
 }
 
@@ -472,6 +529,52 @@ void WorldRenderer::DrawRibbons(const Mat4& viewProj, DrawStats& stats) {
   glBindVertexArray(0);
 }
 
+bool WorldRenderer::BindTarget(const Camera& cam) {
+  const int w = std::clamp(cam.pixelWidth(), 1, kMaxTargetSize), h = std::clamp(cam.pixelHeight(), 1, kMaxTargetSize);
+  Target& t = targets_[cam.targetTexture];
+  if (t.fbo && (t.width != w || t.height != h)) {
+    DeleteTarget(t);
+    t = {};
+  }
+  if (!t.fbo) {
+    if (t.failed) return false;
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    t.width = w;
+    t.height = h;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      log::Error("camera \"{}\": its target texture \"{}\" ({}x{}) cannot be drawn into; the camera draws nothing",
+                 cam.object().path(), cam.targetTexture, w, h);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      DeleteTarget(t);
+      t = {};
+      t.failed = true;
+      return false;
+    }
+    textures_.SetDrawn(cam.targetTexture, t.color);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  return true;
+}
+
+void WorldRenderer::DeleteTarget(Target& t) {
+  glDeleteFramebuffers(1, &t.fbo);
+  glDeleteRenderbuffers(1, &t.depth);
+  glDeleteTextures(1, &t.color);
+}
+
 void WorldRenderer::Draw(World& world, int width, int height, DrawStats& stats) {
   std::vector<Camera*> cams = world.Service<RenderSystem>().ActiveCameras();
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
@@ -480,14 +583,26 @@ void WorldRenderer::Draw(World& world, int width, int height, DrawStats& stats) 
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDisable(GL_CULL_FACE);
   for (Camera* cam : cams) {
+    // A camera with a target draws into its own picture (cleared to its background), the rest onto the screen.
+    const bool toTexture = !cam->targetTexture.empty();
+    if (toTexture && !BindTarget(*cam)) continue;
+    const int w = toTexture ? targets_[cam->targetTexture].width : width;
+    const int h = toTexture ? targets_[cam->targetTexture].height : height;
     const Color bg = cam->backgroundColor;
+    if (toTexture) {
+      glViewport(0, 0, w, h);
+      glClearColor(bg.r, bg.g, bg.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    const GLuint framebuffer = toTexture ? targets_[cam->targetTexture].fbo : 0;
     fogColor_ = {std::min(1.0f, bg.r * 0.5f + 0.45f), std::min(1.0f, bg.g * 0.5f + 0.45f),
                  std::min(1.0f, bg.b * 0.5f + 0.42f), 1};
     fogEnd_ = std::min(cam->farClipPlane, 450.0f);
     fogStart_ = fogEnd_ * 0.2f;
     const Vec3 eye = cam->object().position();
+    viewDir_ = cam->object().forward();
     const Mat4 viewProj = cam->projectionMatrix() * cam->viewMatrix();
-    Collect(world, *cam, width, height, stats);
+    Collect(world, *cam, w, h, stats);
 
     // The shadow map covers the ground ahead of the camera, where the player is looking.
     Vec3 centre = eye + cam->object().forward() * 25.0f;
@@ -503,17 +618,22 @@ void WorldRenderer::Draw(World& world, int width, int height, DrawStats& stats) 
       glPolygonOffset(2.0f, 4.0f);
       DrawBatches(true, lightViewProj, eye, lightViewProj, stats);
       glDisable(GL_POLYGON_OFFSET_FILL);
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      glViewport(0, 0, width, height);
+      glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+      glViewport(0, 0, w, h);
     }
 
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     DrawBatches(false, viewProj, eye, lightViewProj, stats);
-    // The sky last, at the far plane, so only the pixels nothing covers are shaded for it.
-    DrawSky(viewProj, eye, bg);
+    // The sky last, at the far plane, so only the pixels nothing covers are shaded for it. A picture for
+    // the screens (a preview) keeps its plain background.
+    if (!toTexture) DrawSky(viewProj, eye, bg);
     DrawParticles(world, viewProj, cam->object().right(), cam->object().up(), stats);
+    if (toTexture) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, width, height);
+    }
   }
   glDisable(GL_DEPTH_TEST);
 }

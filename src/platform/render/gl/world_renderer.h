@@ -3,6 +3,7 @@
 // sees with its material, one directional light with a shadow map, distance fog, line renderers as
 // camera-facing ribbons and particle systems as camera-facing billboards. Renderers sharing a shape and a
 // material look are drawn in one instanced call.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,8 +73,18 @@ class WorldRenderer {
   void DrawRibbons(const Mat4& viewProj, DrawStats& stats);
   void DrawParticles(World& world, const Mat4& viewProj, const Vec3& camRight, const Vec3& camUp, DrawStats& stats);
   GpuMesh Upload(const MeshData& data);
+  // A camera's target picture: made (or remade at a new size) on first use and bound; false when the
+  // driver cannot draw into it (said once).
+  struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    bool failed = false;
+  };
+  bool BindTarget(const Camera& cam);
+  void DeleteTarget(Target& t);
 
-  Shader lit_, depth_, sky_, flat_;
+  Shader lit_[4];  // untextured / textured, without / with shadows
+  Shader depth_, sky_, flat_;
   std::vector<GpuMesh> meshes_;  // indexed by PrimitiveKind
   GLuint instanceVbo_ = 0;
   GLuint skyVao_ = 0;
@@ -81,12 +92,18 @@ class WorldRenderer {
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   static constexpr int kShadowSize = 1024;
   static constexpr float kShadowExtent = 45;       // half the side of the shadowed square, metres
+  // A shape lower than this (metres) and wider than that casts no shadow: it lies on the ground.
+  static constexpr float kSlabHeight = 0.75f, kSlabWidth = 8;
+  static constexpr float kMinPixels = 2;          // shapes smaller than this on screen are not drawn
   static constexpr float kRoundShapeDistance = 70;  // beyond it spheres, capsules and cylinders draw as boxes
   std::vector<Instance> casters_;
   std::vector<Batch> batches_;
   std::vector<float> ribbon_;  // x y z, r g b a, u v per vertex, triangles
   TextureCache textures_;
+  std::map<std::string, Target> targets_;  // by texture name
+  static constexpr int kMaxTargetSize = 4096;
   Vec3 lightDir_;
+  Vec3 viewDir_{0, 0, 1};
   Color fogColor_;
   float fogStart_ = 60, fogEnd_ = 400;
   bool shadows_ = true;

@@ -1,0 +1,146 @@
+// The gun hero's weapons in the combat arena at crime level 5: the whole frame with the hero's normal
+// attack, its rocket salvos at a locked tank or its full wingman escort hunting the spawned soldiers.
+// Reports the cost per frame, the heap allocations per frame and per shot, and how many objects the
+// weapons make and remove per second (the churn a pool would take over).
+#include <benchmark/benchmark.h>
+
+#include "allocation_counter.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "city/artical_tag.h"
+#include "core/event_center.h"
+#include "core/game_manager.h"
+#include "core/manager_vars.h"
+#include "enemies/born_enemy_system.h"
+#include "enemies/exploding_projectile.h"
+#include "hero/player_ctrl.h"
+#include "platform/content.h"
+#include "platform/log.h"
+#include "platform/physics/collider.h"
+#include "platform/world.h"
+#include "skills/com_panion_plane_base_shotting.h"
+#include "skills/player_skill_ctrl_base.h"
+#include "skills/rocket_moce.h"
+#include "ui/secound_ui.h"
+
+namespace {
+
+using namespace hc;
+
+constexpr float kFrame = 1.0f / 30;
+
+// Takes the rockets' and wingmen's hits without dying, so the fight is the same on every frame.
+class Armour : public Behaviour {
+ public:
+  HC_FIELDS(Armour)
+  HC_OPERATIONS(BeAttack)
+  void BeAttack(int) {}
+};
+
+struct Arena {
+  std::unique_ptr<World> world;
+  PlayerSkillCtrlBase* skills = nullptr;
+};
+
+// The modes: the hero idle (nothing locked), its normal attack at a locked armoured target, the attack plus
+// rocket salvos at it (it carries a tank's marker), the attack plus the wingman escort.
+enum Mode { kIdle = 0, kNormalAttack = 1, kRockets = 2, kWingmen = 3 };
+
+Arena MakeArena(Mode mode) {
+  log::SetConsole(false);
+  Templates::Shared().EnsureLoaded();
+  ManagerVars::ReplaceShared(
+      ManagerVars::FromJson(ReadJsonFile(ManagerVars::ResourcePath()), ManagerVars::ResourcePath()));
+  ManagerVars::GetManagerVars().gameDefcultConfig.isHulk = false;
+  EventCenter::Clear();
+  Arena a;
+  a.world = std::make_unique<World>(WorldOptions{7});
+  World& w = *a.world;
+  std::string file = ContentRoot() + "/scenes/ArenaScene.json";
+  BuildObjects(ReadJsonFile(file), file, w);
+  // The arena places the melee hero; the gun hero takes its spot.
+  for (PlayerCtrl* placed : w.FindObjectsOfType<PlayerCtrl>(true)) w.DestroyImmediate(&placed->object());
+  if (const SceneObject* iron = Templates::Shared().Find("HeroIron")) w.Clone(*iron, Vec3(0, 1.1f, 0), Quat{1, 0, 0, 0});
+  // The crosshair is held on the bench's own target.
+  for (SecoundUi* overlay : w.FindObjectsOfType<SecoundUi>()) overlay->SetEnabled(false);
+  GameManager* gm = GameManager::Instance();
+  gm->Vars().playerConfig.defcultHP = 1 << 30;
+  for (int i = 0; i < 30; ++i) w.Tick(kFrame);  // the spawner's start resets the crime level
+  gm->Vars().playerConfig.PlayerCrimeLv = 5;
+  SceneObject* hero = gm->Player();
+  a.skills = hero ? hero->GetBehaviourInChildren<PlayerSkillCtrlBase>() : nullptr;
+  if (!a.skills) return a;
+  a.skills->specialSkillType = mode == kWingmen ? SpecialSkillType::机器人 : SpecialSkillType::火箭弹;
+  if (mode != kIdle) {
+    SceneObject* target = w.CreateObject("Target");
+    target->SetTag("Enemy");
+    target->SetPosition(Vec3(0, 0, 18));  // down the street ahead of the hero
+    target->AddBehaviour<BoxCollider>([](BoxCollider& b) {
+      b.size = Vec3(3, 2, 4);
+      b.center = Vec3(0, 1, 0);
+    });
+    target->AddBehaviour<ArticalTag>([&](ArticalTag& t) {
+      t.enemyType = mode == kRockets ? ToolTypes::EnemyType::坦克 : ToolTypes::EnemyType::普通敌人;
+      t.PosUIOff = Vec3(0, 1, 0);
+    });
+    target->AddBehaviour<Armour>();
+  }
+  for (int i = 0; i < 30 * 15; ++i) {
+    if (SceneObject* t = w.FindByName("Target")) gm->outPos = t->handle();
+    w.Tick(kFrame);
+  }
+  return a;
+}
+
+void BM_WeaponsFrame(benchmark::State& state) {
+  const auto mode = static_cast<Mode>(state.range(0));
+  Arena a = MakeArena(mode);
+  if (!a.skills) {
+    state.SkipWithError("the arena has no gun hero");
+    return;
+  }
+  World& w = *a.world;
+  GameManager* gm = GameManager::Instance();
+  // The crosshair stays on the target (the arena has no overlay to move it).
+  ObjectRef target = w.FindByName("Target") ? w.FindByName("Target")->handle() : ObjectRef();
+  std::vector<ObjectRef> seen;  // the hero's bullets counted so far
+  long long shots = 0, allocations = 0;
+  size_t objectsMade = 0, wingmenSeen = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    gm->outPos = target;
+    const size_t before = w.objectCount();
+    const long long a0 = gAllocations.load();
+    w.Tick(kFrame);
+    allocations += gAllocations.load() - a0;
+    seconds += kFrame;
+    state.PauseTiming();
+    if (w.objectCount() > before) objectsMade += w.objectCount() - before;
+    wingmenSeen += gm->liaoJiList.size();
+    std::erase_if(seen, [](const ObjectRef& r) { return !r; });
+    for (ExplodingProjectile* p : w.FindObjectsOfType<ExplodingProjectile>()) {
+      if (!p->isPlayer || p->object().layer() == ComPanionPlaneBaseShotting::kShotLayer) continue;
+      ObjectRef r = p->object().handle();
+      if (std::find(seen.begin(), seen.end(), r) == seen.end()) {
+        seen.push_back(r);
+        ++shots;
+      }
+    }
+    state.ResumeTiming();
+  }
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+  state.counters["hero_shots_per_s"] = static_cast<double>(shots) / seconds;
+  state.counters["objects_made_per_s"] = static_cast<double>(objectsMade) / seconds;
+  state.counters["rockets_alive"] = static_cast<double>(w.FindObjectsOfType<RocketMoce>().size());
+  state.counters["wingmen_avg"] = static_cast<double>(wingmenSeen) / frames;
+  state.counters["objects"] = static_cast<double>(w.objectCount());
+}
+BENCHMARK(BM_WeaponsFrame)->ArgName("mode")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

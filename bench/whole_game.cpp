@@ -1,0 +1,166 @@
+// The whole game as the bot plays it headless, through the menu into the populated city: the cost of a
+// frame (the bot's look and fingers included) with a breakdown by the frame's phases, and the speed of a
+// headless run as a multiple of real time. Two plays: the siege with the crime level at its top (the
+// largest enemy force), and free roam in the city as the bot's own fighting raises the crime level.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <climits>
+#include <filesystem>
+#include <memory>
+
+#include "autoplay/autoplay_session.h"
+#include "core/manager_vars.h"
+#include "platform/content.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/world.h"
+#include "platform/world_system.h"
+
+namespace {
+
+using namespace hc;
+using Clock = std::chrono::steady_clock;
+
+// Stamps the frame's phases: one probe runs first and one last in each engine hook, so the time between
+// stamps is what the behaviours and engine systems of that phase cost.
+enum Phase { kInput, kFixed, kPhysics, kUpdate, kAnimation, kLate, kCamera, kEndOfFrame, kDestroy, kPhases };
+const char* kPhaseNames[kPhases] = {"input",    "fixed_update", "physics_agents", "update_sequences", "tweens_anim",
+                                    "late",     "cam_visibility", "end_of_frame", "destroy_and_watch"};
+
+struct PhaseClock {
+  double total[kPhases] = {};
+  Clock::time_point mark;
+  void Stamp(Phase p) {
+    const auto now = Clock::now();
+    total[p] += std::chrono::duration<double>(now - mark).count();
+    mark = now;
+  }
+};
+
+template <bool kFirst>
+class PhaseProbe : public WorldSystem {
+ public:
+  explicit PhaseProbe(World&) {}
+  PhaseClock* clock = nullptr;
+  void BeginFrame() override {
+    if (!clock) return;
+    if (kFirst) clock->mark = Clock::now();
+    else clock->Stamp(kInput);
+  }
+  void FixedStep(float) override {
+    if (clock) clock->Stamp(kFirst ? kFixed : kPhysics);
+  }
+  void AfterUpdate() override {
+    if (clock) clock->Stamp(kFirst ? kUpdate : kAnimation);
+  }
+  void AfterLateUpdate() override {
+    if (clock) clock->Stamp(kFirst ? kLate : kCamera);
+  }
+  void EndFrame() override {
+    if (clock && kFirst) clock->Stamp(kEndOfFrame);
+  }
+  int Order() const override { return kFirst ? INT_MIN : INT_MAX; }
+};
+
+struct Play {
+  std::string dataFolder;
+  std::unique_ptr<World> world;
+  std::unique_ptr<autoplay::AutoplaySession> session;
+  ~Play() {
+    session.reset();
+    if (world) world->DestroySceneObjects();
+    world.reset();
+    SetDataFolderOverride("");
+    std::error_code ignored;
+    std::filesystem::remove_all(dataFolder, ignored);
+  }
+};
+
+// Through the splash and the menu into the city, then `warmSeconds` of play; at `crime` from the game's
+// first second when it is set (as the headless --crime-level starts it).
+std::unique_ptr<Play> StartPlay(const std::string& mode, int crime, float warmSeconds) {
+  log::SetConsole(false);
+  auto p = std::make_unique<Play>();
+  p->dataFolder = (std::filesystem::temp_directory_path() / "herocity-bench-whole-game").string();
+  std::filesystem::remove_all(p->dataFolder);
+  std::filesystem::create_directories(p->dataFolder);
+  SetDataFolderOverride(p->dataFolder);
+  SetContentRoot(HEROCITY_CONTENT_DIR);
+  Templates::Shared().EnsureLoaded();
+  autoplay::RunSettings s;
+  s.seed = 11;
+  s.mode = mode;
+  s.seconds = 86400;
+  autoplay::PrepareGame(s);
+  p->world = std::make_unique<World>(WorldOptions{s.seed});
+  p->session = std::make_unique<autoplay::AutoplaySession>(*p->world, s);
+  if (!p->session->Start()) return nullptr;
+  World& w = *p->world;
+  for (int i = 0; i < 60 * 60 && w.activeSceneName() != "GameScene"; ++i) p->session->Frame();
+  const double inGame = w.time().time;
+  bool crimeSet = crime < 0;
+  while (w.time().time < inGame + warmSeconds) {
+    p->session->Frame();
+    if (!crimeSet && w.time().time > inGame + 1) {
+      ManagerVars::GetManagerVars().playerConfig.PlayerCrimeLv = crime;
+      crimeSet = true;
+    }
+  }
+  return p;
+}
+
+void Measure(benchmark::State& state, Play& p) {
+  World& w = *p.world;
+  PhaseClock phases;
+  w.Service<PhaseProbe<true>>().clock = &phases;
+  w.Service<PhaseProbe<false>>().clock = &phases;
+  p.session->Frame();  // the probes join the frame's phases from the next frame
+  phases = {};
+  double gameStart = w.time().time;
+  double wall = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    p.session->Frame();
+    const auto t1 = Clock::now();
+    phases.total[kDestroy] += std::chrono::duration<double>(t1 - phases.mark).count();
+    wall += std::chrono::duration<double>(t1 - t0).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  double inPhases = 0;
+  for (int i = 0; i < kPhases; ++i) {
+    state.counters[std::string("ms_") + kPhaseNames[i]] = phases.total[i] / n * 1000;
+    inPhases += phases.total[i];
+  }
+  // The bot's look and fingers, before the world's tick (its report and hash are in destroy_and_watch).
+  state.counters["ms_bot"] = (wall - inPhases) / n * 1000;
+  state.counters["ms_per_frame"] = wall / n * 1000;
+  state.counters["x_real_time"] = wall > 0 ? (w.time().time - gameStart) / wall : 0;
+  state.counters["objects"] = static_cast<double>(w.objectCount());
+  state.counters["crime"] = ManagerVars::GetManagerVars().playerConfig.PlayerCrimeLv;
+  state.counters["kills"] = p.session->report().kills();
+}
+
+void BM_SiegeAtCrime5(benchmark::State& state) {
+  auto p = StartPlay("siege", 5, 30);
+  if (!p) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  Measure(state, *p);
+}
+BENCHMARK(BM_SiegeAtCrime5)->Unit(benchmark::kMicrosecond)->MinTime(5);
+
+void BM_FreeRoamCity(benchmark::State& state) {
+  auto p = StartPlay("gta", -1, 30);
+  if (!p) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  Measure(state, *p);
+}
+BENCHMARK(BM_FreeRoamCity)->Unit(benchmark::kMicrosecond)->MinTime(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,341 @@
+#include "autoplay/autoplay_bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "city/artical_tag.h"
+#include "city/prop_money.h"
+#include "core/manager_vars.h"
+#include "enemies/i_be_damage.h"
+#include "platform/ads/ad_network.h"
+#include "platform/render/camera.h"
+#include "platform/scene_object.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/rect_transform.h"
+
+namespace hc::autoplay {
+
+namespace {
+
+// A finger lifts and comes down again no faster than a quick player's.
+constexpr float kTapGapSeconds = 0.2f;
+
+const std::string kHud = "GameUI/Canvas/MainPanel";
+const std::string kRankUp = "GameUI/Canvas/RankUpPanel";
+const std::string kGameOver = "GameUI/Canvas/GameOverPanel";
+const std::string kMissionDone = "GameUI/Canvas/MessionPanel";
+const std::string kGameSettings = "GameUI/Canvas/SettingPanel";
+const std::string kGuide = "GameUI/Guide";
+
+bool HeroIsHulk() { return ManagerVars::GetManagerVars().gameDefcultConfig.isHulk; }
+
+float FlatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+int HitPoints(SceneObject& o) {
+  IBeDamage* body = o.GetBehaviourInChildren<IBeDamage>();
+  return body ? body->GetHP() : 0;
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(World& world, const RunSettings& settings, Fingers& fingers)
+    : world_(world), settings_(settings), fingers_(fingers), random_(settings.seed ^ 0x9e3779b97f4a7c15ull) {}
+
+void AutoplayBot::Tap(const Vec2& at) {
+  fingers_.Down(frame_, kTapFinger, at);
+  fingers_.Up(frame_, kTapFinger, at);
+  nextTapFrame_ = frame_ + FramesOf(kTapGapSeconds);
+}
+
+bool AutoplayBot::TapIfPressable(ScreenView& view, const std::string& path) {
+  if (frame_ < nextTapFrame_ || !view.Pressable(path)) return false;
+  Tap(ScreenView::CentreOf(*view.At(path)));
+  return true;
+}
+
+void AutoplayBot::HoldStick(ScreenView& view, const Vec2& value) {
+  SceneObject* stickObject = view.At(kHud + "/MoveJoystick");
+  Joystick* stick = stickObject && stickObject->activeInHierarchy() ? stickObject->GetBehaviour<Joystick>() : nullptr;
+  if (!stick) {
+    ReleaseStick();
+    return;
+  }
+  const Vec2 centre = ScreenView::CentreOf(*stickObject);
+  auto c = RectTransformUtility::GetWorldCorners(*stickObject);
+  auto* rt = stickObject->GetBehaviour<RectTransform>();
+  const float pixelsPerUnit = rt && rt->rect().width > 0 ? (c[2].x - c[0].x) / rt->rect().width : 1.0f;
+  if (!stickHeld_) {
+    fingers_.Down(frame_, kStickFinger, centre);
+    stickHeld_ = true;
+    stickCentre_ = centre;
+    stickAt_ = centre;
+  }
+  // A thumb rests while the way stays the same: the finger moves only when the direction changes.
+  const Vec2 to = centre + value * stick->effectiveRadius() * pixelsPerUnit;
+  if (std::abs(to.x - stickAt_.x) + std::abs(to.y - stickAt_.y) < 2.0f) return;
+  fingers_.Move(frame_, kStickFinger, to);
+  stickAt_ = to;
+}
+
+void AutoplayBot::ReleaseStick() {
+  if (!stickHeld_) return;
+  fingers_.Up(frame_, kStickFinger, stickCentre_);
+  stickHeld_ = false;
+}
+
+// The stick moves the hero relative to the camera: up is the camera's flat forward, right its flat right.
+Vec2 AutoplayBot::StickToward(const Vec3& from, const Vec3& to) const {
+  const float len = FlatDistance(from, to);
+  if (len < 1e-3f) return {0, 0};
+  const Vec3 d((to.x - from.x) / len, 0, (to.z - from.z) / len);
+  Camera* cam = Camera::main(world_);
+  if (!cam) return {d.x, d.z};
+  const Vec3 f = cam->object().forward();
+  const Vec3 r = cam->object().right();
+  const float fl = std::hypot(f.x, f.z);
+  const float rl = std::hypot(r.x, r.z);
+  if (fl < 1e-3f || rl < 1e-3f) return {d.x, d.z};
+  return {(d.x * r.x + d.z * r.z) / rl, (d.x * f.x + d.z * f.z) / fl};
+}
+
+// The nearest fighter; when none is about, the nearest passer-by (whose fall raises the crime level, which
+// is what brings the fighters in free roam).
+SceneObject* AutoplayBot::NearestEnemy(const Vec3& from, float within) const {
+  SceneObject* best[2] = {nullptr, nullptr};
+  float bestD[2] = {within * within, within * within};
+  for (SceneObject* o : world_.FindAllWithTag("Enemy")) {
+    if (o->pendingDestroy() || !o->activeInHierarchy() || HitPoints(*o) <= 0) continue;
+    const ArticalTag* tag = o->GetBehaviour<ArticalTag>();
+    const int k = tag && tag->isNPC ? 1 : 0;
+    const Vec3 p = o->position();
+    const float d = (p.x - from.x) * (p.x - from.x) + (p.z - from.z) * (p.z - from.z);
+    if (d < bestD[k]) {
+      bestD[k] = d;
+      best[k] = o;
+    }
+  }
+  return best[0] ? best[0] : best[1];
+}
+
+SceneObject* AutoplayBot::NearestCoin(const Vec3& from, float within) const {
+  SceneObject* best = nullptr;
+  float bestD = within * within;
+  for (Prop_Money* m : world_.FindObjectsOfType<Prop_Money>()) {
+    SceneObject& o = m->object();
+    if (o.pendingDestroy()) continue;
+    const Vec3 p = o.position();
+    const float d = (p.x - from.x) * (p.x - from.x) + (p.z - from.z) * (p.z - from.z);
+    if (d < bestD) {
+      bestD = d;
+      best = &o;
+    }
+  }
+  return best;
+}
+
+void AutoplayBot::Think() {
+  ++frame_;
+  ScreenView view(world_);
+  if (view.scene() != scene_) {
+    scene_ = view.scene();
+    ReleaseStick();  // the old scene's stick went with it
+    revivedThisGame_ = false;
+    heroPicked_ = levelPicked_ = false;
+  }
+  // An advert holds the screen until it ends by itself: a patient player waits it out.
+  if (world_.Service<AdService>().network().screen().showing) {
+    ReleaseStick();
+    return;
+  }
+  if (view.At(kHud)) Game(view);
+  else if (view.At("Canvas/MainPanel")) Menu(view);
+  // Anything else (the splash, a loading screen) plays by itself.
+}
+
+void AutoplayBot::Menu(ScreenView& view) {
+  // Panels over the menu first, the topmost kinds before the ones under them.
+  if (view.Shown("Canvas/SignPanel")) {
+    if (!signedIn_ && TapIfPressable(view, "Canvas/SignPanel/GetBtn")) {
+      signedIn_ = true;
+      return;
+    }
+    TapIfPressable(view, "Canvas/SignPanel/CloseBtn");
+    return;
+  }
+  for (const char* p : {"Canvas/GiftPanel", "Canvas/AchievementPanel", "Canvas/SettingPanel"})
+    if (view.Shown(p)) {
+      TapIfPressable(view, std::string(p) + "/CloseBtn");
+      return;
+    }
+  if (view.Shown("Canvas/ChooseRolePanel")) {
+    const std::string panel = "Canvas/ChooseRolePanel";
+    // The offer of a stronger hero: take it (for a video) only when that is the hero asked for.
+    if (view.Shown(panel + "/UserStrengthInGame")) {
+      TapIfPressable(view, panel + (settings_.hero > 0 ? "/UserStrengthInGame/YesBtn" : "/UserStrengthInGame/NoBtn"));
+      return;
+    }
+    if (!heroPicked_) {
+      if (TapIfPressable(view, panel + "/ChooseRoleBord/RoleGroup/Role" + std::to_string(settings_.hero))) heroPicked_ = true;
+      return;
+    }
+    if (TapIfPressable(view, panel + "/PlayBtn")) return;
+    // A locked hero: bought with coins when the purse allows, else used once for a video.
+    if (TapIfPressable(view, panel + "/NoHave/Buy")) return;
+    TapIfPressable(view, panel + "/NoHave/Free");
+    return;
+  }
+  if (view.Shown("Canvas/ChooseLevelPanel")) {
+    const std::string panel = "Canvas/ChooseLevelPanel";
+    if (!levelPicked_) {
+      SceneObject* content = view.At(panel + "/Scroll View/Viewport/Content");
+      const size_t i = static_cast<size_t>(std::max(settings_.level, 1) - 1);
+      SceneObject* entry = content && i < content->childCount() ? content->GetChild(i) : nullptr;
+      SceneObject* node = entry ? entry->Find("LevelNode") : nullptr;
+      if (node && frame_ >= nextTapFrame_ && view.Pressable(node->path())) {
+        Tap(ScreenView::CentreOf(*node));
+        levelPicked_ = true;
+        return;
+      }
+      if (frame_ < nextTapFrame_) return;
+      levelPicked_ = true;  // a level that is locked or missing: play the one the panel offers
+    }
+    TapIfPressable(view, panel + "/GoBtn");
+    return;
+  }
+  const char* mode = settings_.mode == "mission" ? "Canvas/MainPanel/MissionBtn"
+                     : settings_.mode == "siege" ? "Canvas/MainPanel/SiegeBtn"
+                                                 : "Canvas/MainPanel/GtaBtn";
+  TapIfPressable(view, mode);
+}
+
+void AutoplayBot::Game(ScreenView& view) {
+  if (view.Shown(kGameOver)) {
+    ReleaseStick();
+    if (overSince_ < 0) overSince_ = frame_;
+    // One revival a game for a video, then home; home too when no video comes within a few seconds.
+    if (!revivedThisGame_ && TapIfPressable(view, kGameOver + "/RevivalBtn")) {
+      revivedThisGame_ = true;
+      ++revives_;
+      return;
+    }
+    if (revivedThisGame_ || frame_ - overSince_ > FramesOf(5)) TapIfPressable(view, kGameOver + "/HomeBtn");
+    return;
+  }
+  overSince_ = -1;
+  if (view.Shown(kMissionDone)) {
+    ReleaseStick();
+    // The next level when there is one, else home.
+    if (TapIfPressable(view, kMissionDone + "/NextBtn")) revivedThisGame_ = false;
+    else if (!view.Shown(kMissionDone + "/NextBtn")) TapIfPressable(view, kMissionDone + "/HomeBtn");
+    return;
+  }
+  if (view.Shown(kRankUp)) {
+    ReleaseStick();
+    // Take the rewards in turn, plainly where the panel allows (coins, a normal-attack upgrade, a
+    // special-skill upgrade), else through a video (a new skill is only offered that way).
+    static const char* kChoices[] = {"/GetCoin/PlainBtn", "/GetFitLevelUp/PlainBtn", "/GetSkillLevelUp/PlainBtn",
+                                     "/GetNewSkill/VideoBtn", "/GetCoin/VideoBtn"};
+    for (int k = 0; k < 5; ++k) {
+      const int c = k < 3 ? (rankUpChoice_ + k) % 3 : k;
+      if (TapIfPressable(view, kRankUp + kChoices[c])) {
+        if (k < 3) rankUpChoice_ = c + 1;
+        return;
+      }
+    }
+    return;
+  }
+  if (view.Shown(kGameSettings)) {
+    TapIfPressable(view, kGameSettings + "/CloseBtn");
+    return;
+  }
+  if (view.Shown(kGuide)) {
+    TapIfPressable(view, kGuide + "/YinDaoTask");
+    return;
+  }
+  if (view.Shown(kHud + "/MessionBord") && TapIfPressable(view, kHud + "/MessionBord/OkBtn")) return;
+  if (!view.Shown(kHud)) {
+    ReleaseStick();
+    return;
+  }
+  Fight(view);
+}
+
+void AutoplayBot::Fight(ScreenView& view) {
+  SceneObject* hero = world_.FindWithTag("Player");
+  if (!hero || !hero->activeInHierarchy()) {
+    ReleaseStick();
+    return;
+  }
+  const Vec3 at = hero->position();
+  const bool hulk = HeroIsHulk();
+  // A look round a few times a second, as a player's eyes would; between looks the bot keeps its target
+  // while it stands.
+  if (frame_ >= nextLookFrame_) {
+    SceneObject* e = NearestEnemy(at, 120);
+    SceneObject* c = NearestCoin(at, 25);
+    enemy_ = e ? e->handle() : ObjectRef();
+    coin_ = c ? c->handle() : ObjectRef();
+    nextLookFrame_ = frame_ + FramesOf(0.25f);
+  }
+  SceneObject* enemy = enemy_.get();
+  if (enemy && (enemy->pendingDestroy() || !enemy->activeInHierarchy() || HitPoints(*enemy) <= 0)) enemy = nullptr;
+  SceneObject* coin = coin_.get();
+  if (coin && (coin->pendingDestroy() || !coin->activeInHierarchy())) coin = nullptr;
+  // A mission's mech: board it when the HUD offers it.
+  if (TapIfPressable(view, kHud + "/UpISBtn")) return;
+
+  Vec3 goal;
+  float keep = 0;  // how near to go
+  if (coin && (!enemy || FlatDistance(enemy->position(), at) > 15)) {
+    goal = coin->position();
+  } else if (enemy) {
+    goal = enemy->position();
+    keep = hulk ? 1.5f : 10;
+  } else {
+    // Nobody about: walk the streets so the city sends someone, a new goal every few seconds.
+    if (frame_ >= wanderUntil_) {
+      wanderGoal_ = at + Vec3(random_.Range(-60.0f, 60.0f), 0, random_.Range(-60.0f, 60.0f));
+      wanderUntil_ = frame_ + FramesOf(6);
+    }
+    goal = wanderGoal_;
+  }
+  const float dist = FlatDistance(goal, at);
+  Vec2 stick{0, 0};
+  if (dist > keep + 0.5f) stick = StickToward(at, goal);
+  else if (enemy && !hulk) {
+    // In range: circle the target so its shots miss more often.
+    const Vec2 toward = StickToward(at, goal);
+    stick = Vec2(-toward.y, toward.x) * 0.6f;
+  }
+  HoldStick(view, stick);
+
+  const PlayerConfig& p = ManagerVars::GetManagerVars().playerConfig;
+  // Hurt: the gift heal first.
+  if (p.defcultHP > 0 && p.HP * 2 < p.defcultHP && TapIfPressable(view, kHud + "/GiftGroup/Heal")) return;
+  if (!enemy) return;
+  const float range = hulk ? 6 : 40;
+  if (FlatDistance(enemy->position(), at) > range) return;
+  // The HUD's attack, gift and skill buttons for this hero, each pressed when it takes presses (a cooling
+  // or not-yet-earned button does not), in turn so each comes round.
+  static const std::vector<std::string> kIron = {
+      "/FitBord/IronSkill0", "/FitBord/IronSkill1", "/FitBord/IronSkill2", "/FitBord/IronSkill3",
+      "/FitBord/IronSkill4", "/GiftGroup/GiftEnergy", "/GiftGroup/GiftPower", "/IsFit/IsFireBtn",
+      "/IsFit/IsRocketBtn"};
+  static const std::vector<std::string> kHulk = {
+      "/HulkFitBtn/FitBtn", "/HulkSkillBtnGroup/HulkSkill0", "/HulkSkillBtnGroup/HulkSkill1",
+      "/HulkSkillBtnGroup/HulkSkill2", "/HulkSkillBtnGroup/HulkSkill3", "/GiftGroup/GiftEnergy",
+      "/GiftGroup/GiftPower", "/IsFit/IsFireBtn", "/IsFit/IsRocketBtn"};
+  const std::vector<std::string>& buttons = hulk ? kHulk : kIron;
+  for (size_t k = 0; k < buttons.size(); ++k) {
+    const size_t i = (static_cast<size_t>(attackCursor_) + k) % buttons.size();
+    if (TapIfPressable(view, kHud + buttons[i])) {
+      attackCursor_ = static_cast<int>(i + 1);
+      return;
+    }
+  }
+  // Iron flies now and then when the HUD offers flight.
+  if (!hulk && frame_ >= nextFlightFrame_ && TapIfPressable(view, kHud + "/FlyBord/GlidingBtn"))
+    nextFlightFrame_ = frame_ + FramesOf(20);
+}
+
+}  // namespace hc::autoplay

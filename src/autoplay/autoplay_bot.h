@@ -1,0 +1,77 @@
+#pragma once
+// The autoplay player: looks at the screen each frame (which scene, which panels are up, which buttons take
+// presses, where the hero, enemies and coins are) and answers with fingers only: taps on the menus and
+// panels, the movement joystick held toward its target, the HUD's attack, gift and skill buttons pressed as
+// they become ready. It never calls game code; everything it does reaches the game as pointer events, so
+// a recording of its fingers replays the same game.
+//
+// One small state machine per screen: the splash (wait), the menu (sign in, pick the mode, the level and
+// the hero, buy it or use it for a video), the game (fight, collect, level up, game over, mission
+// complete).
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "autoplay/input_tape.h"
+#include "autoplay/screen_view.h"
+#include "platform/handle.h"
+#include "platform/math.h"
+#include "platform/random.h"
+#include "platform/world.h"
+
+namespace hc::autoplay {
+
+class AutoplayBot {
+ public:
+  AutoplayBot(World& world, const RunSettings& settings, Fingers& fingers);
+  // Decides this frame's input; call before the frame runs.
+  void Think();
+  int revives() const { return revives_; }
+
+ private:
+  void Menu(ScreenView& view);
+  void Game(ScreenView& view);
+  void Fight(ScreenView& view);
+  bool TapIfPressable(ScreenView& view, const std::string& path);
+  void Tap(const Vec2& at);
+  void HoldStick(ScreenView& view, const Vec2& value);
+  void ReleaseStick();
+  Vec2 StickToward(const Vec3& from, const Vec3& to) const;
+  SceneObject* NearestEnemy(const Vec3& from, float within) const;
+  SceneObject* NearestCoin(const Vec3& from, float within) const;
+  int64_t FramesOf(float seconds) const {
+    return std::max<int64_t>(1, static_cast<int64_t>(seconds / settings_.frameSeconds + 0.5f));
+  }
+
+  World& world_;
+  RunSettings settings_;
+  Fingers& fingers_;
+  Random random_;  // the bot's own draws: the game's random source is left exactly as a player leaves it
+  int64_t frame_ = 0;
+  int64_t nextTapFrame_ = 0;
+  // The stick finger, while held.
+  bool stickHeld_ = false;
+  Vec2 stickCentre_{0, 0};
+  Vec2 stickAt_{0, 0};
+  // What the bot is after, looked for again a few times a second.
+  ObjectRef enemy_;
+  ObjectRef coin_;
+  int64_t nextLookFrame_ = 0;
+  std::string scene_;
+  // Per game.
+  bool revivedThisGame_ = false;
+  bool heroPicked_ = false;
+  bool levelPicked_ = false;
+  bool signedIn_ = false;
+  int rankUpChoice_ = 0;
+  int64_t overSince_ = -1;  // the frame the game-over panel came up
+  int attackCursor_ = 0;
+  int revives_ = 0;
+  Vec3 wanderGoal_{0, 0, 0};
+  int64_t wanderUntil_ = 0;
+  int64_t nextFlightFrame_ = 0;
+  static constexpr int kStickFinger = 1;
+  static constexpr int kTapFinger = 2;
+};
+
+}  // namespace hc::autoplay

@@ -1,0 +1,132 @@
+#include "autoplay/input_tape.h"
+
+#include <fstream>
+
+#include "platform/content.h"
+#include "platform/reflect.h"
+
+namespace hc::autoplay {
+
+namespace {
+
+const char* ActionName(PointerAction a) {
+  switch (a) {
+    case PointerAction::Down: return "down";
+    case PointerAction::Move: return "move";
+    case PointerAction::Up: return "up";
+  }
+  return "?";
+}
+
+[[noreturn]] void Bad(const std::string& file, const std::string& field, const std::string& why) {
+  throw ContentError(file + ": " + field + ": " + why);
+}
+
+template <class T>
+T Field(const Json& j, const char* key, const std::string& file, const std::string& where, T fallback) {
+  if (!j.contains(key)) return fallback;
+  try {
+    return j.at(key).get<T>();
+  } catch (const Json::exception&) {
+    Bad(file, where + key, "has the wrong type");
+  }
+}
+
+}  // namespace
+
+Json InputTape::ToJson() const {
+  Json events = Json::array();
+  // One compact row per event: [frame, action, pointer, x, y].
+  for (const TapeEvent& e : this->events) events.push_back(Json::array({e.frame, ActionName(e.action), e.pointer, e.at.x, e.at.y}));
+  return Json{{"seed", std::to_string(settings.seed)},
+              {"mode", settings.mode},
+              {"level", settings.level},
+              {"hero", settings.hero},
+              {"heroKind", settings.heroKind},
+              {"seconds", settings.seconds},
+              {"frameSeconds", settings.frameSeconds},
+              {"traceHash", std::to_string(traceHash)},
+              {"events", events}};
+}
+
+InputTape InputTape::FromJson(const Json& j, const std::string& file) {
+  if (!j.is_object()) Bad(file, "(top)", "is not an object");
+  InputTape t;
+  // Seeds and hashes are 64-bit: kept as decimal text so no reader rounds them.
+  auto whole = [&](const char* key) -> uint64_t {
+    const std::string s = Field<std::string>(j, key, file, "", "0");
+    try {
+      size_t used = 0;
+      const unsigned long long v = std::stoull(s, &used);
+      if (used != s.size() || s.empty() || s[0] == '-') throw std::invalid_argument(s);
+      return v;
+    } catch (const std::exception&) {
+      Bad(file, key, "expected a whole number, got \"" + s + "\"");
+    }
+  };
+  t.settings.seed = whole("seed");
+  t.traceHash = whole("traceHash");
+  t.settings.mode = Field<std::string>(j, "mode", file, "", "gta");
+  if (t.settings.mode != "gta" && t.settings.mode != "mission" && t.settings.mode != "siege")
+    Bad(file, "mode", "expected gta, mission or siege, got \"" + t.settings.mode + "\"");
+  t.settings.level = Field<int>(j, "level", file, "", 1);
+  t.settings.hero = Field<int>(j, "hero", file, "", 0);
+  t.settings.heroKind = Field<std::string>(j, "heroKind", file, "", "");
+  t.settings.seconds = Field<float>(j, "seconds", file, "", 60);
+  if (!(t.settings.seconds >= 0 && t.settings.seconds <= 86400)) Bad(file, "seconds", "expected 0 to 86400");
+  t.settings.frameSeconds = Field<float>(j, "frameSeconds", file, "", 1.0f / 60);
+  if (!(t.settings.frameSeconds >= 0.001f && t.settings.frameSeconds <= 0.1f))
+    Bad(file, "frameSeconds", "expected 0.001 to 0.1");
+  if (!j.contains("events") || !j["events"].is_array()) Bad(file, "events", "missing or not a list");
+  int64_t last = 0;
+  for (size_t i = 0; i < j["events"].size(); ++i) {
+    const Json& row = j["events"][i];
+    const std::string where = "events[" + std::to_string(i) + "]";
+    if (!row.is_array() || row.size() != 5 || !row[0].is_number_integer() || !row[1].is_string() ||
+        !row[2].is_number_integer() || !row[3].is_number() || !row[4].is_number())
+      Bad(file, where, "expected [frame, \"down\"|\"move\"|\"up\", pointer, x, y]");
+    TapeEvent e;
+    e.frame = row[0].get<int64_t>();
+    if (e.frame < last) Bad(file, where, "frames go backwards");
+    last = e.frame;
+    const std::string a = row[1].get<std::string>();
+    if (a == "down") e.action = PointerAction::Down;
+    else if (a == "move") e.action = PointerAction::Move;
+    else if (a == "up") e.action = PointerAction::Up;
+    else Bad(file, where, "unknown action \"" + a + "\"");
+    e.pointer = row[2].get<int>();
+    e.at = Vec2(row[3].get<float>(), row[4].get<float>());
+    t.events.push_back(e);
+  }
+  return t;
+}
+
+InputTape InputTape::Read(const std::string& file) { return FromJson(ReadJsonFile(file), file); }
+
+bool InputTape::Write(const std::string& file) const {
+  std::ofstream out(file, std::ios::trunc);
+  out << ToJson().dump() << "\n";
+  return static_cast<bool>(out);
+}
+
+void Fingers::Push(int64_t frame, PointerAction action, int pointer, const Vec2& at) {
+  switch (action) {
+    case PointerAction::Down: input_.PointerDown(pointer, at); break;
+    case PointerAction::Move: input_.PointerMove(pointer, at); break;
+    case PointerAction::Up: input_.PointerUp(pointer, at); break;
+  }
+  if (recording_) recording_->events.push_back({frame, action, pointer, at});
+}
+
+void TapePlayer::Feed(int64_t frame) {
+  while (next_ < tape_.events.size() && tape_.events[next_].frame <= frame) {
+    const TapeEvent& e = tape_.events[next_++];
+    switch (e.action) {
+      case PointerAction::Down: input_.PointerDown(e.pointer, e.at); break;
+      case PointerAction::Move: input_.PointerMove(e.pointer, e.at); break;
+      case PointerAction::Up: input_.PointerUp(e.pointer, e.at); break;
+    }
+  }
+}
+
+}  // namespace hc::autoplay

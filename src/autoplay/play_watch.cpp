@@ -1,0 +1,118 @@
+#include "autoplay/play_watch.h"
+
+#include "autoplay/screen_view.h"
+#include "core/manager_vars.h"
+#include "enemies/i_be_damage.h"
+#include "platform/ads/ad_network.h"
+#include "platform/ads/simulated_ad_network.h"
+#include "platform/scene_object.h"
+
+namespace hc::autoplay {
+
+namespace {
+
+int HitPoints(SceneObject& o) {
+  IBeDamage* body = o.GetBehaviourInChildren<IBeDamage>();
+  return body ? body->GetHP() : 0;
+}
+
+// "Soldier(Clone)" and "Soldier (3)" are both soldiers.
+std::string KindOf(const SceneObject& o) {
+  std::string n = o.name();
+  for (const char* cut : {"(Clone)", " ("}) {
+    if (size_t at = n.find(cut); at != std::string::npos && at > 0) n.resize(at);
+  }
+  while (!n.empty() && n.back() == ' ') n.pop_back();
+  return n.empty() ? "unnamed" : n;
+}
+
+constexpr const char* kGameOver = "GameUI/Canvas/GameOverPanel";
+constexpr const char* kMissionDone = "GameUI/Canvas/MessionPanel";
+constexpr const char* kHud = "GameUI/Canvas/MainPanel";
+
+}  // namespace
+
+PlayWatch::PlayWatch() : capture_(std::make_unique<LogCapture>()) {}
+
+void PlayWatch::TakeLogLines() {
+  for (const LogLine& l : capture_->lines()) {
+    if (l.level != LogLevel::Warning && l.level != LogLevel::Error) continue;
+    bool known = false;
+    for (LoggedProblem& p : report_.problems)
+      if (p.level == l.level && p.text == l.text) {
+        ++p.count;
+        known = true;
+        break;
+      }
+    // A run that logs the same few texts a million times keeps a line each; a flood of distinct texts is
+    // capped so the report (and the soak's memory) stays bounded.
+    constexpr size_t kMostDistinct = 200;
+    if (!known && report_.problems.size() < kMostDistinct) report_.problems.push_back({l.level, l.text, 1});
+  }
+  capture_->Clear();
+}
+
+void PlayWatch::Observe(World& world) {
+  TakeLogLines();
+  report_.gameSeconds = world.time().time;
+  report_.frames = world.time().frameCount;
+  if (world.activeSceneName() != scene_) {
+    scene_ = world.activeSceneName();
+    report_.scenes.push_back(scene_);
+    inGame_ = false;
+  }
+  ScreenView view(world);
+  const bool hud = view.At(kHud) != nullptr;
+  if (hud && !inGame_) {
+    inGame_ = true;
+    ++report_.gamesStarted;
+    // The end panels come up hidden with their scene: an end counts once it was seen hidden first.
+    overShown_ = missionShown_ = true;
+    lastLevel_ = ManagerVars::GetManagerVars().playerConfig.PlayerLevel;
+  }
+  if (!hud) inGame_ = false;
+
+  const PlayerConfig& p = ManagerVars::GetManagerVars().playerConfig;
+  if (!coinKnown_) {
+    lastCoin_ = p.coin;
+    coinKnown_ = true;
+  }
+  if (p.coin > lastCoin_) report_.coinsEarned += p.coin - lastCoin_;
+  lastCoin_ = p.coin;
+  report_.coinsAtEnd = p.coin;
+  if (inGame_) {
+    if (p.PlayerLevel > lastLevel_) report_.levelUps += p.PlayerLevel - lastLevel_;
+    lastLevel_ = p.PlayerLevel;
+    report_.highestLevel = std::max(report_.highestLevel, p.PlayerLevel);
+    report_.highestCrime = std::max(report_.highestCrime, p.PlayerCrimeLv);
+  }
+
+  const bool over = view.Shown(kGameOver);
+  if (over && !overShown_) ++report_.deaths;
+  overShown_ = over;
+  const bool mission = view.Shown(kMissionDone);
+  if (mission && !missionShown_) ++report_.missionsCompleted;
+  missionShown_ = mission;
+
+  // Kills: an enemy alive at one look and dead at the next. The known living are looked at every frame;
+  // the city is searched for newcomers a few times a second (the search is the costly part).
+  scratch_.clear();
+  for (const Seen& s : alive_) {
+    SceneObject* o = s.enemy.get();
+    if (!o || o->pendingDestroy() || !o->activeInHierarchy()) continue;  // gone or switched off: left alive
+    if (HitPoints(*o) <= 0) ++report_.killsByKind[s.kind];
+    else scratch_.push_back(s);
+  }
+  if (world.time().realtimeSinceStartup >= nextScan_) {
+    nextScan_ = world.time().realtimeSinceStartup + 0.25;
+    scratch_.clear();
+    for (SceneObject* o : world.FindAllWithTag("Enemy"))
+      if (!o->pendingDestroy() && o->activeInHierarchy() && o->GetBehaviourInChildren<IBeDamage>() && HitPoints(*o) > 0)
+        scratch_.push_back({o->handle(), KindOf(*o)});
+  }
+  std::swap(alive_, scratch_);
+
+  if (SimulatedAdNetwork* net = world.Service<AdService>().simulated()) report_.advertsShown = net->shows();
+}
+
+}  // namespace hc::autoplay

@@ -1,0 +1,44 @@
+#pragma once
+// Watches a run frame by frame and keeps its report: kills by the kind of enemy, deaths (the game-over
+// panel coming up), coins earned, level-ups, the highest crime level, missions completed (the mission
+// panel coming up), games started, adverts shown, scenes passed, and every warning or error logged.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "autoplay/run_report.h"
+#include "platform/handle.h"
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace hc::autoplay {
+
+class PlayWatch {
+ public:
+  PlayWatch();
+  // Call once a frame, after the frame ran.
+  void Observe(World& world);
+  RunReport& report() { return report_; }
+  const RunReport& report() const { return report_; }
+
+ private:
+  void TakeLogLines();
+  struct Seen {
+    ObjectRef enemy;
+    std::string kind;
+  };
+  RunReport report_;
+  std::unique_ptr<LogCapture> capture_;
+  std::vector<Seen> alive_;
+  std::vector<Seen> scratch_;
+  std::string scene_;
+  bool overShown_ = false;
+  bool missionShown_ = false;
+  bool inGame_ = false;
+  int lastCoin_ = 0;
+  int lastLevel_ = 0;
+  bool coinKnown_ = false;
+  double nextScan_ = 0;
+};
+
+}  // namespace hc::autoplay

@@ -1,0 +1,74 @@
+#include "autoplay/run_report.h"
+
+#include <spdlog/fmt/fmt.h>
+
+namespace hc::autoplay {
+
+int RunReport::kills() const {
+  int n = 0;
+  for (const auto& [kind, k] : killsByKind) n += k;
+  return n;
+}
+
+int RunReport::warnings() const {
+  int n = 0;
+  for (const LoggedProblem& p : problems) n += p.level == LogLevel::Warning ? p.count : 0;
+  return n;
+}
+
+int RunReport::errors() const {
+  int n = 0;
+  for (const LoggedProblem& p : problems) n += p.level == LogLevel::Error ? p.count : 0;
+  return n;
+}
+
+std::string RunReport::ToText() const {
+  std::string s;
+  s += fmt::format("game time {:.1f} s in {} frames, wall time {:.2f} s: {:.1f} times real time\n", gameSeconds,
+                   frames, wallSeconds, speed());
+  s += fmt::format("kills {}", kills());
+  for (const auto& [kind, k] : killsByKind) s += fmt::format("  {} {}", kind, k);
+  s += "\n";
+  s += fmt::format("deaths {} (revived {}), games started {}, missions completed {}\n", deaths, revives,
+                   gamesStarted, missionsCompleted);
+  s += fmt::format("coins earned {} (balance {}), level-ups {} (highest level {}), highest crime level {}\n",
+                   coinsEarned, coinsAtEnd, levelUps, highestLevel, highestCrime);
+  s += fmt::format("adverts shown {}\n", advertsShown);
+  s += "scenes:";
+  for (const std::string& sc : scenes) s += " " + sc;
+  s += "\n";
+  s += fmt::format("warnings {}, errors {}\n", warnings(), errors());
+  for (const LoggedProblem& p : problems)
+    s += fmt::format("  {} x{}: {}\n", p.level == LogLevel::Error ? "error" : "warning", p.count, p.text);
+  s += fmt::format("trace hash {:016x}\n", traceHash);
+  return s;
+}
+
+Json RunReport::ToJson() const {
+  Json problemsJson = Json::array();
+  for (const LoggedProblem& p : problems)
+    problemsJson.push_back({{"level", p.level == LogLevel::Error ? "error" : "warning"}, {"text", p.text}, {"count", p.count}});
+  return Json{{"gameSeconds", gameSeconds},
+              {"frames", frames},
+              {"wallSeconds", wallSeconds},
+              {"speed", speed()},
+              {"kills", kills()},
+              {"killsByKind", killsByKind},
+              {"deaths", deaths},
+              {"revives", revives},
+              {"coinsEarned", coinsEarned},
+              {"coins", coinsAtEnd},
+              {"levelUps", levelUps},
+              {"highestLevel", highestLevel},
+              {"highestCrimeLevel", highestCrime},
+              {"missionsCompleted", missionsCompleted},
+              {"gamesStarted", gamesStarted},
+              {"advertsShown", advertsShown},
+              {"scenes", scenes},
+              {"warnings", warnings()},
+              {"errors", errors()},
+              {"problems", problemsJson},
+              {"traceHash", fmt::format("{:016x}", traceHash)}};
+}
+
+}  // namespace hc::autoplay

@@ -1,0 +1,48 @@
+#pragma once
+// What a bot run did, as the player would tell it: game time, frames, wall time and speed, kills by kind,
+// deaths, coins, levels, the highest crime level, missions completed, adverts shown and every warning or
+// error the game logged (each text once, with how often it came).
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/json.h"
+#include "platform/log.h"
+
+namespace hc::autoplay {
+
+struct LoggedProblem {
+  LogLevel level = LogLevel::Warning;
+  std::string text;
+  int count = 0;
+};
+
+struct RunReport {
+  double gameSeconds = 0;
+  int64_t frames = 0;
+  double wallSeconds = 0;  // measured by the caller (the game itself never reads the wall clock)
+  std::map<std::string, int> killsByKind;
+  int deaths = 0;
+  int revives = 0;
+  int coinsEarned = 0;
+  int coinsAtEnd = 0;
+  int levelUps = 0;
+  int highestLevel = 0;
+  int highestCrime = 0;
+  int missionsCompleted = 0;
+  int gamesStarted = 0;
+  int advertsShown = 0;
+  std::vector<std::string> scenes;  // every scene the run went through, in order
+  std::vector<LoggedProblem> problems;
+  uint64_t traceHash = 0;
+
+  int kills() const;
+  int warnings() const;
+  int errors() const;
+  double speed() const { return wallSeconds > 0 ? gameSeconds / wallSeconds : 0; }
+  std::string ToText() const;
+  Json ToJson() const;
+};
+
+}  // namespace hc::autoplay

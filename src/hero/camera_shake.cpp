@@ -1,0 +1,30 @@
+#include "hero/camera_shake.h"
+
+#include "platform/behaviour_registry.h"
+#include "platform/log.h"
+#include "platform/scene_object.h"
+#include "platform/tween/tweens.h"
+#include "platform/world.h"
+
+namespace hc {
+
+HC_REGISTER_BEHAVIOUR(CameraShake);
+
+void CameraShake::Awake() {
+  if (!CamerShakeAnimator) CamerShakeAnimator = Handle<Animator>(object().GetBehaviour<Animator>());
+  rest_ = object().localPosition();
+}
+
+void CameraShake::ShakeCamera() {
+  if (Animator* anim = CamerShakeAnimator.get()) anim->SetTrigger("CameraShakeTrigger");
+  else log::Warning("{}: the camera shake of \"{}\" has no animation controller", world().activeSceneName(), object().path());
+}
+
+void CameraShake::OnCameraShake() {
+  // A shake that starts while one runs begins from the rest place, not from where the last one had got to.
+  shake_.Kill();
+  object().SetLocalPosition(rest_);
+  shake_ = world().Service<Tweens>().ShakePosition(object(), shakeSeconds, shakeStrength, 12, 90, true);
+}
+
+}  // namespace hc

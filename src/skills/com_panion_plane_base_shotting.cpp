@@ -1,0 +1,178 @@
+#include "skills/com_panion_plane_base_shotting.h"
+
+#include <algorithm>
+
+#include "core/audio_manager.h"
+#include "core/game_manager.h"
+#include "enemies/born_enemy_system.h"
+#include "platform/anim/animator.h"
+#include "platform/behaviour_registry.h"
+#include "platform/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene_object.h"
+#include "platform/world.h"
+
+namespace hc {
+
+HC_REGISTER_BEHAVIOUR(ComPanionPlaneBaseShotting);
+
+namespace {
+
+constexpr const char* kMuzzleName = "Player_2017FeiDan";
+
+SceneObject* FindDescendant(SceneObject& o, std::string_view name) {
+  for (SceneObject* c : o.children()) {
+    if (c->name() == name) return c;
+    if (SceneObject* d = FindDescendant(*c, name)) return d;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+SceneObject* ComPanionPlaneBaseShotting::Hero() const { return player.get(); }
+
+void ComPanionPlaneBaseShotting::Start() {
+  if (SceneObject* hero = Hero()) object().SetPosition(hero->position() + Vec3(0, 0.5f, 0));
+  if (!firePoint)
+    if (SceneObject* muzzle = FindDescendant(object(), kMuzzleName)) firePoint = muzzle->handle();
+  if (Rigidbody* body = object().GetBehaviour<Rigidbody>()) body->useGravity = false;
+  EndFire();
+}
+
+void ComPanionPlaneBaseShotting::Update() {
+  if (moveAround) return;  // falling or dismissed: it neither aims nor fires any more
+  if (fireTime > 0) {
+    fireTime -= world().time().deltaTime;
+    return;
+  }
+  if (SceneObject* target = targetObject.get()) Fire(*target);
+  else Search();
+}
+
+void ComPanionPlaneBaseShotting::Fire(SceneObject& target) {
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::机器人攻击, 2);
+  Vec3 aim = target.position() + Vec3(0, 1, 0);
+  object().LookAt(aim);
+  SpawnShot(aim);
+  fireTime = kFirePeriod;
+  if (glm::distance(object().position(), target.position()) > kDropRadius) targetObject = {};
+}
+
+SceneObject* ComPanionPlaneBaseShotting::SpawnShot(const Vec3& aim) {
+  const SceneObject* tpl = shotIndex >= 0 && static_cast<size_t>(shotIndex) < shotTemplates.size()
+                               ? shotTemplates[shotIndex].get()
+                               : nullptr;
+  if (!tpl) {
+    if (world().FirstReport("ComPanionPlaneBaseShotting", "shotIndex"))
+      log::Error("wingman \"{}\": shotTemplates[{}] names no template ({} listed); it fires nothing", object().name(),
+                 shotIndex, shotTemplates.size());
+    return nullptr;
+  }
+  SceneObject* muzzle = firePoint.get();
+  SceneObject* shot = world().Clone(*tpl, muzzle ? muzzle->position() : object().position(), object().rotation());
+  PlayerSkillCtrlBase::ChangeLayer(*shot, kShotLayer);
+  shot->LookAt(aim);
+  if (Rigidbody* body = shot->GetBehaviour<Rigidbody>()) body->SetVelocity(shot->forward() * kShotSpeed);
+  return shot;
+}
+
+// Without a target: one candidate of the spawner's soldiers, armoured cars and tanks is drawn each frame,
+// and one nearer than the search radius is taken. Nothing plays while it searches: the attack sound belongs
+// to a shot.
+void ComPanionPlaneBaseShotting::Search() {
+  SceneObject* spawnerObject = world().FindByName("BornEnemySystem");
+  BornEnemySystem* spawner = spawnerObject ? spawnerObject->GetBehaviour<BornEnemySystem>() : nullptr;
+  const std::vector<ObjectRef>* lists[3] = {};
+  size_t total = 0;
+  if (spawner) {
+    lists[0] = &spawner->enemysInfo.normalEnemyList;
+    lists[1] = &spawner->enemysInfo.armoredCarList;
+    lists[2] = &spawner->enemysInfo.tankeList;
+    for (auto* l : lists) total += l->size();
+  }
+  if (total == 0) {
+    if (SceneObject* hero = Hero()) object().LookAt(hero->forward() * 100.0f);
+    return;
+  }
+  size_t pick = static_cast<size_t>(world().random().Range(0, static_cast<int>(total)));
+  for (auto* l : lists) {
+    if (pick < l->size()) {
+      SceneObject* candidate = (*l)[pick].get();
+      if (candidate && candidate->activeInHierarchy() &&
+          glm::distance(candidate->position(), object().position()) < kSearchRadius)
+        targetObject = candidate->handle();
+      return;
+    }
+    pick -= l->size();
+  }
+}
+
+void ComPanionPlaneBaseShotting::LateUpdate() {
+  if (SceneObject* target = targetObject.get()) {
+    Vec3 pos = object().position();
+    Vec3 to = target->position() - pos;
+    float d = glm::length(to);
+    if (d <= kFireRadius) {
+      StartFire();
+      return;
+    }
+    object().SetPosition(pos + to * (std::min(kChaseStep, d) / d));
+  } else if (SceneObject* slot = transClose.get()) {
+    Vec3 pos = object().position();
+    object().SetPosition(pos + (slot->position() - pos) * std::clamp(floowTime, 0.0f, 1.0f));
+  }
+  EndFire();
+}
+
+void ComPanionPlaneBaseShotting::StartFire() {
+  isFire = true;
+  if (Animator* a = object().GetBehaviour<Animator>()) a->SetBool("Fit", true);
+}
+
+void ComPanionPlaneBaseShotting::EndFire() {
+  isFire = false;
+  if (Animator* a = object().GetBehaviour<Animator>()) a->SetBool("Fit", false);
+  if (!moveAround)
+    if (SceneObject* hero = Hero()) object().LookAt(hero->position());
+}
+
+void ComPanionPlaneBaseShotting::BeAttack(int damage) {
+  // A wingman already falling takes no more hits: its death and its slot's release happen once.
+  if (moveAround) return;
+  blood -= damage;
+  if (blood > 0) return;
+  if (BoxCollider* box = object().GetBehaviour<BoxCollider>()) box->SetEnabled(true);
+  if (Rigidbody* body = object().GetBehaviour<Rigidbody>()) body->useGravity = true;
+  EndFire();
+  if (SceneObject* burst = object().Find("Explosion")) {
+    burst->SetActive(true);
+    world().Destroy(burst, 1);
+  }
+  if (GameManager* gm = GameManager::Instance())
+    std::erase_if(gm->liaoJiList, [this](const ObjectRef& w) { return w.get() == &object(); });
+  if (SceneObject* show = gameShow.get()) world().Destroy(show);
+  Hide();
+}
+
+void ComPanionPlaneBaseShotting::Hide() {
+  moveAround = true;
+  ReleaseSlot();
+  world().Destroy(&object(), 1);
+}
+
+void ComPanionPlaneBaseShotting::ReleaseSlot() {
+  if (PlayerSkillCtrlBase* ctrl = companionPlaneCtrl.get())
+    for (LiaoJiTrans& slot : ctrl->rebortClass.liaoJiTrans)
+      if (slot.liaoJiTran == transClose) slot.isInit = false;
+}
+
+// Gone by any other way (a scene change, a script): it leaves the registry and its slot as a death would.
+void ComPanionPlaneBaseShotting::OnDestroy() {
+  if (!moveAround) ReleaseSlot();
+  if (GameManager* gm = GameManager::Instance())
+    std::erase_if(gm->liaoJiList, [this](const ObjectRef& w) { return !w || w.get() == &object(); });
+}
+
+}  // namespace hc

@@ -1,0 +1,91 @@
+#include "skills/rocket_moce.h"
+
+#include <cmath>
+
+#include "core/audio_manager.h"
+#include "enemies/game_tags.h"
+#include "enemies/i_be_damage.h"
+#include "platform/behaviour_registry.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/random.h"
+#include "platform/scene_object.h"
+#include "platform/tween/tweens.h"
+#include "platform/world.h"
+
+namespace hc {
+
+HC_REGISTER_BEHAVIOUR(RocketMoce);
+
+void RocketMoce::Awake() { world().Destroy(object().root(), kLife); }
+
+void RocketMoce::Update() {
+  SceneObject& root = *object().root();
+  Rigidbody* body = root.GetBehaviour<Rigidbody>();
+  if (SceneObject* target = flloow.get()) {
+    if (glm::distance(root.position(), target->position()) < kCloseEnough) {
+      flloow = {};  // close enough: it flies straight on into the target
+      return;
+    }
+    force += 2 * world().time().deltaTime;
+    if (RoundHalfAwayFromZero(force) % 2 == 0) look = false;
+    if (body) body->SetVelocity({0, 0, 0});
+    if (!look) {
+      look = true;
+      Vec3 to = target->position() - root.position();
+      if (glm::length(to) > 1e-4f) world().Service<Tweens>().Rotate(root, LookRotation(to, kUp), kTurnSeconds);
+    }
+    if (body) body->AddForce(root.forward() * (kChaseThrust * force));
+  } else if (body && !exploded_) {
+    body->AddForce(root.forward() * kStraightThrust);
+  }
+}
+
+void RocketMoce::OnTriggerEnter(Collider& other) {
+  // One explosion per rocket: volumes entered in the same step after the first are not hit again.
+  if (exploded_) return;
+  SceneObject& o = other.object();
+  const bool bursts = o.CompareTag(Tags::Enemy) || o.CompareTag(Tags::Car) || o.CompareTag(Tags::Ground) ||
+                      o.CompareTag(Tags::Building) || (o.CompareTag(Tags::Player) && !isPlayer);
+  // The blast is heard where the rocket bursts, not where it brushes past the hero or its own salvo.
+  if (!bursts) return;
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::飞弹爆炸);
+  if (o.CompareTag(Tags::Enemy)) {
+    Explode();
+    SpawnBlast();
+  } else if (o.CompareTag(Tags::Car)) {
+    ObjectRef car = o.handle();
+    Explode();
+    SpawnBlast();
+    if (SceneObject* c = car.get()) c->SendMessage(kBeAttack, kCarDamage);
+  } else {
+    Explode();
+  }
+}
+
+void RocketMoce::Explode() {
+  exploded_ = true;
+  flloow = {};
+  SceneObject& root = *object().root();
+  if (Rigidbody* body = root.GetBehaviour<Rigidbody>()) body->SetVelocity({0, 0, 0});
+  if (SceneObject* burst = object().GetChild(1)) {
+    burst->SetActive(true);
+    burst->LookAt(Vec3(0, 1, 0));
+    burst->SetParent(nullptr);
+  }
+  if (SceneObject* bodyChild = object().GetChild(0)) bodyChild->SetActive(false);
+  if (Collider* c = object().GetBehaviour<Collider>()) c->SetEnabled(false);
+  // Nothing of it is left to see once the burst is on its own: the spent rocket goes soon after.
+  world().Destroy(&root, kSpentLife);
+}
+
+void RocketMoce::SpawnBlast() {
+  const SceneObject* tpl = expor.get();
+  if (!tpl) return;
+  SceneObject* blast = world().Clone(*tpl, object().position(), Quat{1, 0, 0, 0});
+  world().Service<Tweens>().Scale(*blast, Vec3(3, 3, 3), 0.1f);
+  blast->SetActive(true);
+  world().Destroy(blast, 0.15f);
+}
+
+}  // namespace hc

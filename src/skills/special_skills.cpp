@@ -1,0 +1,198 @@
+// The gun hero's special skills on the skill controller: the rocket salvo loop and the robot wingman loop.
+// Both run for the hero's lifetime and read `specialSkillType` on every pass, so switching the HUD's
+// selection changes what they do within one period.
+#include <algorithm>
+
+#include "city/artical_tag.h"
+#include "core/audio_manager.h"
+#include "core/game_manager.h"
+#include "enemies/game_tags.h"
+#include "enemies/i_be_damage.h"
+#include "platform/log.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene_object.h"
+#include "platform/tween/tweens.h"
+#include "platform/world.h"
+#include "skills/com_panion_plane_base_shotting.h"
+#include "skills/player_skill_ctrl_base.h"
+#include "skills/rocket_moce.h"
+
+namespace hc {
+
+namespace {
+
+// Rockets go only after heavy vehicles: armoured cars, helicopters and tanks.
+bool IsHeavyTarget(const SceneObject& o) {
+  const ArticalTag* tag = o.GetBehaviour<ArticalTag>();
+  if (!tag) return false;
+  using E = ToolTypes::EnemyType;
+  return tag->enemyType == E::装甲车 || tag->enemyType == E::武装直升机 || tag->enemyType == E::坦克;
+}
+
+constexpr float kLaunchSeconds = 0.5f;
+constexpr int kDismissDamage = 100;
+constexpr float kLiaoJiScale = 0.3f;
+
+}  // namespace
+
+void PlayerSkillCtrlBase::StartSpecialSkills() {
+  specialWanted_ = true;
+  if (!wingmanLoop_) wingmanLoop_ = StartSequence(InitComPantRebort());
+  OnPutingFireOn();
+}
+
+void PlayerSkillCtrlBase::OnPutingFireOn() {
+  StartNormalAttack();
+  GameManager* gm = GameManager::Instance();
+  if (specialSkillType == SpecialSkillType::火箭弹 && !(gm && gm->Isdrive())) {
+    rocketWanted_ = true;
+    if (!rocketLoop_) rocketLoop_ = StartSequence(RocketLoop());
+  }
+}
+
+void PlayerSkillCtrlBase::RestartSpecialSkills() {
+  if (!specialWanted_) return;
+  // The switch-off ended the loops in their waits, before they could clear what they had marked.
+  isRocket = false;
+  initPlane = false;
+  if (!wingmanLoop_) wingmanLoop_ = StartSequence(InitComPantRebort());
+  if (rocketWanted_ && !rocketLoop_) rocketLoop_ = StartSequence(RocketLoop());
+}
+
+void PlayerSkillCtrlBase::OnFeiDanSkill() { StartSequence(RocketLoop()); }
+
+void PlayerSkillCtrlBase::RocketStart() { rocketCo = StartSequence(RocketLoop()); }
+
+Sequence PlayerSkillCtrlBase::RocketLoop() {
+  for (;;) {
+    GameManager* gm = GameManager::Instance();
+    if (gm && !gm->Isdrive() && specialSkillType == SpecialSkillType::火箭弹 && !isRocket) {
+      isRocket = true;
+      SceneObject* e = gm->outPos.get();
+      if (e && IsHeavyTarget(*e)) {
+        ObjectRef target = e->handle();
+        for (const ObjectRef& p : rocletInfo.rocketMovePosList)
+          if (const SceneObject* point = p.get()) LaunchRocket(*point, target);
+      }
+    }
+    co_await WaitSeconds(rocletInfo.rocktFireTime);
+    isRocket = false;
+  }
+}
+
+void PlayerSkillCtrlBase::LaunchRocket(const SceneObject& launchPoint, ObjectRef target) {
+  const SceneObject* tpl = rocletInfo.rocket.get();
+  if (!tpl) {
+    if (world().FirstReport("PlayerSkillCtrlBase", "rocletInfo.rocket"))
+      log::Error("skill controller \"{}\": rocletInfo.rocket names no template; no rockets are fired",
+                 object().path());
+    return;
+  }
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::飞弹);
+  const SceneObject* base = launchPoint.parent() ? launchPoint.parent() : &launchPoint;
+  SceneObject* rocket = world().Clone(*tpl, base->position() - kUp, Quat{1, 0, 0, 0});
+  Vec3 to = launchPoint.position();
+  rocket->LookAt(to);
+  ObjectRef rocketRef = rocket->handle();
+  world().Service<Tweens>().Move(*rocket, to, kLaunchSeconds).SetEase(Ease::InQuart).OnComplete([rocketRef, target] {
+    SceneObject* r = rocketRef.get();
+    if (!r) return;
+    Rigidbody* body = r->GetBehaviour<Rigidbody>();
+    if (!body) body = r->AddBehaviour<Rigidbody>([](Rigidbody& b) { b.useGravity = false; });
+    body->useGravity = false;
+    if (SceneObject* head = r->GetChild(0))
+      if (RocketMoce* m = head->GetBehaviour<RocketMoce>()) m->flloow = target;
+  });
+}
+
+Sequence PlayerSkillCtrlBase::InitComPantRebort() {
+  for (;;) {
+    if (specialSkillType == SpecialSkillType::机器人) {
+      if (waitTime != 1) ComPanionPlane();
+      else InitAllPlane();
+      waitTime = 5;
+    } else {
+      // Rockets selected: the wingmen are dismissed, each taking a blow it cannot survive.
+      if (GameManager* gm = GameManager::Instance()) {
+        for (size_t i = gm->liaoJiList.size(); i-- > 0;) {
+          if (i >= gm->liaoJiList.size()) continue;
+          ObjectRef w = gm->liaoJiList[i];
+          if (SceneObject* o = w.get()) o->SendMessage(kBeAttack, kDismissDamage);
+        }
+      }
+      waitTime = 1;
+    }
+    co_await WaitSeconds(1);
+  }
+}
+
+void PlayerSkillCtrlBase::InitPlane(int transPI) { StartSequence(InnitPlane(transPI)); }
+
+Sequence PlayerSkillCtrlBase::InnitPlane(int transPI) {
+  if (initPlane) co_return;
+  initPlane = true;
+  if (int slot = FreeLiaoJiSlot(); slot >= 0) MakeLiaoJi(static_cast<size_t>(slot), transPI);
+  co_await WaitSeconds(1);
+  initPlane = false;
+}
+
+void PlayerSkillCtrlBase::InitAllPlane() {
+  for (size_t i = 0; i < rebortClass.liaoJiTrans.size(); ++i) {
+    const LiaoJiTrans& slot = rebortClass.liaoJiTrans[i];
+    if (!slot.isInit && slot.liaoJiTran) MakeLiaoJi(i, 0);
+  }
+}
+
+// A slot whose transform is missing could never hold a wingman: it is passed over (and reported once)
+// rather than taken, so it does not stay marked for the rest of the run.
+int PlayerSkillCtrlBase::FreeLiaoJiSlot() {
+  for (size_t i = 0; i < rebortClass.liaoJiTrans.size(); ++i) {
+    const LiaoJiTrans& slot = rebortClass.liaoJiTrans[i];
+    if (slot.isInit) continue;
+    if (slot.liaoJiTran) return static_cast<int>(i);
+    if (world().FirstReport("PlayerSkillCtrlBase", "rebortClass.liaoJiTrans.liaoJiTran"))
+      log::Error("skill controller \"{}\": rebortClass.liaoJiTrans[{}].liaoJiTran names no object; the slot is "
+                 "skipped",
+                 object().path(), i);
+  }
+  return -1;
+}
+
+bool PlayerSkillCtrlBase::MakeLiaoJi(size_t slotIndex, int transPI) {
+  const SceneObject* tpl = transPI >= 0 && static_cast<size_t>(transPI) < rebortClass.rebort.size()
+                               ? rebortClass.rebort[transPI].get()
+                               : nullptr;
+  if (!tpl) {
+    if (world().FirstReport("PlayerSkillCtrlBase", "rebortClass.rebort"))
+      log::Error("skill controller \"{}\": rebortClass.rebort[{}] names no template ({} listed); no wingman is made",
+                 object().path(), transPI, rebortClass.rebort.size());
+    return false;
+  }
+  LiaoJiTrans& slot = rebortClass.liaoJiTrans[slotIndex];
+  slot.isInit = true;
+  log::Info("sdada");
+  ObjectRef slotRef = slot.liaoJiTran;
+  Handle<PlayerSkillCtrlBase> self = handle<PlayerSkillCtrlBase>();
+  ObjectRef me = object().handle();
+  SceneObject* group = rebortClass.rebortBornGroup.get();
+  SceneObject* plane = world().Clone(
+      *tpl,
+      [&](SceneObject& c) {
+        c.SetTag(Tags::LiaoJi);
+        c.SetLocalEulerAngles({0, 0, 0});
+        c.AddBehaviour<ComPanionPlaneBaseShotting>([&](ComPanionPlaneBaseShotting& w) {
+          w.transClose = slotRef;
+          w.shotTemplates = rebortClass.fireList;
+          w.player = me;
+          w.companionPlaneCtrl = self;
+        });
+      },
+      group);
+  plane->SetParent(nullptr);
+  if (auto* w = plane->GetBehaviour<ComPanionPlaneBaseShotting>()) w->shotIndex = world().random().Range(0, 10);
+  if (GameManager* gm = GameManager::Instance()) gm->liaoJiList.push_back(plane->handle());
+  plane->SetLocalScale(Vec3(kLiaoJiScale));
+  return true;
+}
+
+}  // namespace hc
