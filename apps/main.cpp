@@ -76,6 +76,7 @@ int Run(int argc, char** argv) {
       app.add_option("--seed", seed, "random seed; the same seed and inputs give the same game (default: from the clock)")
           ->check(kWholeSeed);
   CLI11_PARSE(app, argc, argv);
+  PlayChoiceFrom(app, bot.mode, bot.level, bot.heroKind, headless);
 
   if (bot.wanted()) {
     bot.report = client.reportFile;
