@@ -1,5 +1,7 @@
 #include "headless_report.h"
 
+#include <map>
+
 #include "core/event_center.h"
 #include "core/game_manager.h"
 #include "hero/hero_born.h"
@@ -20,9 +22,14 @@ void AddHeadlessOptions(CLI::App& app, HeadlessCli& cli) {
   app.add_option("--hero", cli.hero, "headless: play this hero build, gun (flying, fires at the locked target) or "
                                      "melee, instead of the configured one")
       ->check(CLI::IsMember({"gun", "melee"}));
-  app.add_option("--mode", cli.mode, "the game mode as the menu picks it: GTA_GAME (free roam), MISSION_GAME (the "
-                                     "scripted levels) or SIEGE_GAME")
-      ->check(CLI::IsMember({"GTA_GAME", "MISSION_GAME", "SIEGE_GAME"}));
+  app.add_option("--mode", cli.mode, "the game mode as the menu picks it: GTA_GAME or gta (free roam), MISSION_GAME or "
+                                     "mission (the scripted levels), SIEGE_GAME or siege")
+      ->transform(CLI::CheckedTransformer(std::map<std::string, std::string>{{"gta", "GTA_GAME"},
+                                                                            {"mission", "MISSION_GAME"},
+                                                                            {"siege", "SIEGE_GAME"},
+                                                                            {"GTA_GAME", "GTA_GAME"},
+                                                                            {"MISSION_GAME", "MISSION_GAME"},
+                                                                            {"SIEGE_GAME", "SIEGE_GAME"}}));
   app.add_option("--level", cli.level, "the level to play (0 to 4): the mission level in MISSION_GAME, the story "
                                        "level otherwise")
       ->check(CLI::Range(0, 4));
