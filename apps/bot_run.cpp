@@ -24,9 +24,11 @@
 
 void AddBotOptions(CLI::App& app, BotCli& cli) {
   app.add_flag("--bot", cli.bot, "play headless by the autoplay bot, from the splash through the menu into a game");
-  // The mode, level and hero build are the headless run's own options (--mode, --level, --hero), read by
-  // the bot as the choices to make on the menu; only the hero panel's pick is the bot's.
-  app.add_option("--role", cli.hero, "bot: the hero to pick on the hero panel (from 0)")->check(CLI::Range(0, 2));
+  app.add_option("--mode", cli.mode, "the mode to play: gta (free roam), mission (the scripted levels) or siege")->check(CLI::IsMember({"gta", "mission", "siege"}));
+  app.add_option("--level", cli.level, "the level to choose, as the level list numbers it (from 1)")->check(CLI::Range(1, 99));
+  app.add_option("--hero", cli.hero, "bot: the hero to choose on the hero panel (from 0)")->check(CLI::Range(0, 2));
+  app.add_option("--hero-kind", cli.heroKind, "the hero build to play, hulk (melee) or iron (flying gun) (default: the configuration's)")
+      ->check(CLI::IsMember({"hulk", "iron"}));
   app.add_option("--record", cli.record, "bot: write the run's seed and inputs to this file");
   app.add_option("--replay", cli.replay, "play back a recording (--record) and compare its trace hash")
       ->check(CLI::ExistingFile);

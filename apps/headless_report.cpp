@@ -1,7 +1,5 @@
 #include "headless_report.h"
 
-#include <map>
-
 #include "core/event_center.h"
 #include "core/game_manager.h"
 #include "hero/hero_born.h"
@@ -19,20 +17,13 @@ void AddHeadlessOptions(CLI::App& app, HeadlessCli& cli) {
   app.add_option("--crime-level", cli.crimeLevel, "headless: start at this crime level (0 to 5), so the enemy "
                                                   "force of that level comes at once")
       ->check(CLI::Range(0, 5));
-  app.add_option("--hero", cli.hero, "headless: play this hero build, gun (flying, fires at the locked target) or "
-                                     "melee, instead of the configured one")
-      ->check(CLI::IsMember({"gun", "melee"}));
-  app.add_option("--mode", cli.mode, "the game mode as the menu picks it: GTA_GAME or gta (free roam), MISSION_GAME or "
-                                     "mission (the scripted levels), SIEGE_GAME or siege")
-      ->transform(CLI::CheckedTransformer(std::map<std::string, std::string>{{"gta", "GTA_GAME"},
-                                                                            {"mission", "MISSION_GAME"},
-                                                                            {"siege", "SIEGE_GAME"},
-                                                                            {"GTA_GAME", "GTA_GAME"},
-                                                                            {"MISSION_GAME", "MISSION_GAME"},
-                                                                            {"SIEGE_GAME", "SIEGE_GAME"}}));
-  app.add_option("--level", cli.level, "the level to play (0 to 4): the mission level in MISSION_GAME, the story "
-                                       "level otherwise")
-      ->check(CLI::Range(0, 4));
+}
+
+void PlayChoiceFrom(const CLI::App& app, const std::string& mode, int level, const std::string& heroKind,
+                    HeadlessCli& cli) {
+  if (app.count("--mode")) cli.mode = mode == "mission" ? "MISSION_GAME" : mode == "siege" ? "SIEGE_GAME" : "GTA_GAME";
+  if (app.count("--level")) cli.level = level;
+  if (app.count("--hero-kind")) cli.hero = heroKind == "hulk" ? "melee" : "gun";
 }
 
 void ApplyPlayChoice(const HeadlessCli& cli) {
@@ -40,7 +31,7 @@ void ApplyPlayChoice(const HeadlessCli& cli) {
   if (!cli.mode.empty())
     for (const auto& e : EnumNames(hc::GameType{}))
       if (cli.mode == e.name) v.gameType = e.value;
-  if (cli.level >= 0) v.storyGameLV = cli.level;
+  if (cli.level >= 1) v.storyGameLV = cli.level - 1;
 }
 
 namespace {

@@ -8,12 +8,17 @@
 
 struct HeadlessCli {
   int crimeLevel = -1;  // start the game at this crime level (-1: as the game starts it)
-  std::string mode;     // the game mode, as the menu would pick it ("" keeps the configuration's)
-  int level = -1;       // the story or mission level, as the level list would choose it (-1: as configured)
+  // The play choice is taken from the shared --mode, --level and --hero-kind options (see PlayChoiceFrom).
+  std::string mode;     // the game mode's name, as the menu would pick it ("" keeps the configuration's)
+  int level = -1;       // the level as the level list numbers it, from 1 (-1: as configured)
   std::string hero;     // "gun" or "melee": the hero build of this run (empty: the configuration's)
 };
 
 void AddHeadlessOptions(CLI::App& app, HeadlessCli& cli);
+// The headless run plays what the bot's options name (--mode gta|mission|siege, --level N, --hero-kind
+// hulk|iron), so one command line chooses the same game for both; options not given keep the configuration's.
+void PlayChoiceFrom(const CLI::App& app, const std::string& mode, int level, const std::string& heroKind,
+                    HeadlessCli& cli);
 // What the menu would have chosen before the scene loads: the mode and the level.
 void ApplyPlayChoice(const HeadlessCli& cli);
 // Returns the number of frames run.

@@ -76,13 +76,10 @@ int Run(int argc, char** argv) {
       app.add_option("--seed", seed, "random seed; the same seed and inputs give the same game (default: from the clock)")
           ->check(kWholeSeed);
   CLI11_PARSE(app, argc, argv);
+  PlayChoiceFrom(app, bot.mode, bot.level, bot.heroKind, headless);
 
   if (bot.wanted()) {
     bot.report = client.reportFile;
-    // The menu choices the bot makes are the headless run's options.
-    bot.mode = headless.mode == "MISSION_GAME" ? "mission" : headless.mode == "SIEGE_GAME" ? "siege" : "gta";
-    bot.level = headless.level >= 0 ? headless.level + 1 : 1;
-    bot.heroKind = headless.hero == "gun" ? "iron" : headless.hero == "melee" ? "hulk" : "";
     try {
       return RunBot(bot, seedOption->count() ? std::optional<uint64_t>(seed) : std::nullopt,
                     secondsOption->count() ? seconds : 60.0f, dataDir, content);

@@ -63,12 +63,13 @@ float Segment(float x, float y, float ax, float ay, float bx, float by, float r)
 struct SpriteOut {
   std::string name;
   int w, h;
+  int border = 0;  // the same on every edge; 0: not sliced
 };
 
 class SpriteWriter {
  public:
   explicit SpriteWriter(fs::path dir) : dir_(std::move(dir)) { fs::create_directories(dir_); }
-  void Write(const std::string& name, const Canvas2D& c) {
+  void Write(const std::string& name, const Canvas2D& c, int border = 0) {
     fs::path p = dir_ / (name + ".png");
     std::vector<uint8_t> bytes;
     bytes.reserve(c.px.size() * 4);
@@ -79,7 +80,7 @@ class SpriteWriter {
         bytes.insert(bytes.end(), {q.r, q.g, q.b, q.a});
       }
     stbi_write_png(p.string().c_str(), c.w, c.h, 4, bytes.data(), c.w * 4);
-    out.push_back({name, c.w, c.h});
+    out.push_back({name, c.w, c.h, border});
   }
   std::vector<SpriteOut> out;
 
@@ -102,16 +103,18 @@ Canvas2D Button(int w, int h, Rgba fill, Rgba edge) {
 
 void DrawSprites(SpriteWriter& s) {
   const Rgba dark{20, 24, 38, 235}, edge{250, 210, 90, 255};
-  s.Write("Btn_Yellow", Button(240, 80, {246, 182, 40, 255}, {120, 70, 10, 255}));
-  s.Write("Btn_Blue", Button(240, 80, {52, 132, 228, 255}, {16, 48, 110, 255}));
-  s.Write("Btn_Green", Button(240, 80, {68, 186, 92, 255}, {18, 80, 30, 255}));
-  s.Write("Btn_Red", Button(240, 80, {220, 64, 56, 255}, {100, 20, 16, 255}));
+  // Buttons and boards are drawn sliced: their rounded corners (radius 24 and 28) keep their size at
+  // any width.
+  s.Write("Btn_Yellow", Button(240, 80, {246, 182, 40, 255}, {120, 70, 10, 255}), 30);
+  s.Write("Btn_Blue", Button(240, 80, {52, 132, 228, 255}, {16, 48, 110, 255}), 30);
+  s.Write("Btn_Green", Button(240, 80, {68, 186, 92, 255}, {18, 80, 30, 255}), 30);
+  s.Write("Btn_Red", Button(240, 80, {220, 64, 56, 255}, {100, 20, 16, 255}), 30);
   s.Write("Btn_Round", Button(120, 120, {40, 56, 92, 230}, {250, 210, 90, 255}));
   {
     Canvas2D c(512, 320);
     c.Shape([](float x, float y) { return RoundRect(x, y, 256, 160, 254, 158, 28); }, edge);
     c.Shape([](float x, float y) { return RoundRect(x, y, 256, 160, 248, 152, 24); }, dark);
-    s.Write("Panel_Bg", c);
+    s.Write("Panel_Bg", c, 36);
   }
   {
     Canvas2D c(64, 64);
@@ -294,6 +297,8 @@ struct N {
   }
   N& Img(const std::string& sprite, std::vector<float> color = {1, 1, 1, 1}, bool touch = true) {
     J f = {{"sprite", sprite}, {"color", color}};
+    if (sprite.rfind("Btn_", 0) == 0 && sprite != "Btn_Round") f["type"] = "Sliced";
+    if (sprite == "Panel_Bg") f["type"] = "Sliced";
     if (!touch) f["raycastTarget"] = false;
     return Add("Image", std::move(f));
   }
@@ -1093,8 +1098,10 @@ int main(int argc, char** argv) {
   fs::remove_all(content / "textures" / "Textures");
   DrawHeroSkins(content / "textures" / "Textures");
   J list = J::object();
-  for (const SpriteOut& s : sprites.out)
+  for (const SpriteOut& s : sprites.out) {
     list[s.name] = {{"size", {s.w, s.h}}, {"texture", "ui/" + s.name}};
+    if (s.border > 0) list[s.name]["border"] = {s.border, s.border, s.border, s.border};
+  }
   WriteJson(content / "ui" / "sprites.json", {{"sprites", list}});
   WriteJson(content / "scenes" / "LodingScene.json", LodingScene());
   WriteJson(content / "scenes" / "ManueScene.json", ManueScene());

@@ -156,8 +156,6 @@ void IsCtrl::Update() {
     }
   }
   UpdateEnemyList();
-  // The view while driving is the camera target's (it rises for the mech) and the mech's animation
-  // states pick the rig's settings (the HUD binds them when the hero boards).
   if (const bool d = driven(); d != wasDriven_) {
     wasDriven_ = d;
     // Set down beside the hero, who still stands in its volume: it can be boarded again at once.
@@ -179,10 +177,10 @@ void IsCtrl::OnTriggerEnter(Collider& other) {
 void IsCtrl::OnTriggerExit(Collider& other) {
   if (!other.object().CompareTag(Tags::Player)) return;
   GameManager* gm = GameManager::Instance();
-  if (!gm || gm->Isdrive()) return;
+  // Another mech the hero now stands by keeps its claim and its button.
+  if (!gm || gm->Isdrive() || gm->IS.get() != &object()) return;
   ShowBoardButton(false);
-  // Another mech the hero now stands by keeps its claim.
-  if (gm->IS.get() == &object()) gm->IS = ObjectRef();
+  gm->IS = ObjectRef();
 }
 
 // --- damage ----------------------------------------------------------------------------------------------

@@ -76,10 +76,10 @@ TEST_F(CommandLine, AGoodCommandLineRunsItsFrames) {
 // The mode and level as the menu would choose them: the siege arena in the siege mode is at crime level 5
 // within its first second; unknown modes and levels are refused before anything runs.
 TEST_F(CommandLine, TheModeAndLevelReachTheGame) {
-  Outcome o = RunGame(Data() + " --scene SurvivalScene3 --mode SIEGE_GAME --level 2 --seconds 1.1");
+  Outcome o = RunGame(Data() + " --scene SurvivalScene3 --mode siege --level 3 --seconds 1.1");
   EXPECT_EQ(o.exitCode, 0) << o.output;
   EXPECT_NE(o.output.find("crime level 5"), std::string::npos) << o.output;
-  for (const char* bad : {"--mode FREE_GAME", "--level 5", "--level -1"}) {
+  for (const char* bad : {"--mode SIEGE_GAME", "--level 0", "--level -1", "--hero-kind gun"}) {
     Outcome refused = RunGame(Data() + " " + bad);
     EXPECT_GT(refused.exitCode, 0) << bad << "\n" << refused.output;
     EXPECT_EQ(refused.output.find("frames"), std::string::npos) << "ran anyway: " << bad;
