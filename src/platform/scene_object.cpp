@@ -44,6 +44,10 @@ void SceneObject::RecomputeActive(bool parentActive) {
 void SceneObject::MarkTransformDirty() {
   worldDirty_ = true;
   ++transformVersion_;
+  if (poseWatchers_ > 0 && !poseQueued_) {
+    poseQueued_ = true;
+    world_->movedObjects_.push_back(handle());
+  }
   for (SceneObject* c : children_) c->MarkTransformDirty();
 }
 

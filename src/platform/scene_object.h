@@ -212,10 +212,19 @@ class SceneObject {
   mutable Mat4 worldMatrix_{1.0f};
   mutable bool worldDirty_ = true;
   uint64_t transformVersion_ = 0;
+  uint32_t poseWatchers_ = 0;
+  bool poseQueued_ = false;
 
  public:
   // Increases whenever this object's world pose may have changed (used by physics and rendering caches).
   uint64_t transformVersion() const { return transformVersion_; }
+  // Pose watching, for caches kept outside the object that must not poll every object each frame (the
+  // renderers' world bounds): while an object has watchers, its first pose change (its own or a parent's)
+  // since the last World::TakeMovedObjects queues it there.
+  void AddPoseWatcher() { ++poseWatchers_; }
+  void RemovePoseWatcher() {
+    if (poseWatchers_ > 0) --poseWatchers_;
+  }
 };
 
 }  // namespace hc

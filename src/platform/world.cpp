@@ -584,6 +584,13 @@ void World::Tick(float realDt) {
   --inFrame_;
 }
 
+void World::TakeMovedObjects(std::vector<ObjectRef>& out) {
+  out.clear();
+  out.swap(movedObjects_);
+  for (const ObjectRef& h : out)
+    if (SceneObject* o = h.get()) o->poseQueued_ = false;
+}
+
 void World::RunGuiPass() {
   ForEachUpdating([](Behaviour* b) { Guarded(b, "OnGUI", [&] { b->OnGUI(); }); });
 }

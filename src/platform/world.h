@@ -152,6 +152,10 @@ class World {
   const std::string& activeSceneName() const { return activeScene_; }
   void SetActiveSceneName(std::string n) { activeScene_ = std::move(n); }
   size_t objectCount() const { return objectCount_; }
+  // The objects with pose watchers (SceneObject::AddPoseWatcher) that moved since the last call, each once,
+  // in the order they first moved; `out` is replaced. The render system is the one taker.
+  void TakeMovedObjects(std::vector<ObjectRef>& out);
+  bool hasMovedObjects() const { return !movedObjects_.empty(); }
   // For faults worth one log line per world: true the first time a kind and a (static) text come together.
   bool FirstReport(const char* kind, const char* what);
 
@@ -204,6 +208,7 @@ class World {
   bool systemsChanged_ = false;
   std::vector<Handle<Behaviour>> pendingStart_;
   std::vector<ObjectRef> pendingDestroy_;
+  std::vector<ObjectRef> movedObjects_;
   std::vector<Handle<Behaviour>> pendingBehaviourDestroy_;
   struct TimedDestroy {
     ObjectRef target;

@@ -31,6 +31,8 @@ class LineRenderer : public Renderer {
 
   Bounds localBounds() const override;
   Bounds worldBounds() const override;
+  // The points move without the object.
+  bool boundsFollowPose() const override { return false; }
 };
 
 }  // namespace hc

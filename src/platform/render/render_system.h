@@ -1,9 +1,19 @@
 #pragma once
 // The rendering bookkeeping of a world: its cameras and renderers, and the visibility pass that runs
 // after every frame's late updates (after camera rigs have moved), headless as well as under the client.
+//
+// A city holds ten thousand renderers of which a few hundred move and a thousand are in view, so the pass
+// does not measure every renderer every frame. Each renderer's world box is kept from its last move (its
+// object is pose-watched) and filed in a grid of cells whose boxes enclose their members; a pass tests
+// only what can have changed: the renderers seen last time, those in cells some camera's view touches, and
+// those whose extent is not tied to their pose. The reports are the ones a walk over every renderer would
+// give, in the same (creation) order.
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/handle.h"
+#include "platform/render/bounds.h"
 #include "platform/world.h"
 
 namespace hc {
@@ -11,6 +21,7 @@ namespace hc {
 class Camera;
 class Renderer;
 class ParticleSystem;
+struct Frustum;
 
 class RenderSystem : public WorldSystem {
  public:
@@ -36,9 +47,38 @@ class RenderSystem : public WorldSystem {
   void AfterLateUpdate() override { UpdateVisibility(); }
   int Order() const override { return 100; }  // after camera rigs
 
+  // How many renderers the last pass looked at (the rest could not have changed).
+  size_t lastPassTested() const { return lastTested_; }
+
  private:
+  struct Cell {
+    Vec3 lo{0, 0, 0}, hi{0, 0, 0};  // encloses every member's world box (grows; reset when emptied)
+    std::vector<Renderer*> members;
+  };
+  void Compact();
+  // Boxes the renderers whose objects moved again; marks those placed in [from, to) for testing.
+  void TakeMoved(size_t from, size_t to);
+  void Refresh(Renderer* r);
+  void File(Renderer* r);
+  void Unfile(Renderer* r);
+  void Mark(const Renderer* r, size_t from, size_t to);
+  void MarkSeenBy(const std::vector<Frustum>& frusta, size_t to);
+
   World& world_;
-  std::vector<Handle<Renderer>> renderers_;
+  // Creation order; null where one was removed (closed up at the start of the next pass, so places stay
+  // put while a pass runs).
+  std::vector<Renderer*> renderers_;
+  size_t holes_ = 0;
+  std::vector<Handle<Renderer>> fresh_;       // added since the last pass: no world box yet
+  std::vector<Handle<Renderer>> unpinned_;    // extent not tied to the pose: measured every pass
+  std::vector<Handle<Renderer>> seen_;        // visible after the last pass
+  std::vector<Cell> cells_;
+  std::unordered_map<uint64_t, int32_t> cellIndex_;
+  std::vector<Renderer*> huge_;               // wider than the coarsest cell, or not placeable
+  std::vector<uint64_t> marks_;               // the pass's renderers to test, one bit per place
+  std::vector<ObjectRef> moved_;
+  size_t lastTested_ = 0;
+
   std::vector<Handle<Camera>> cameras_;
   std::vector<Handle<ParticleSystem>> particles_;
 };

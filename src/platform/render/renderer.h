@@ -42,6 +42,10 @@ class Renderer : public Behaviour {
 
   virtual Bounds localBounds() const;
   virtual Bounds worldBounds() const;
+  // Whether worldBounds() changes only with the object's pose and localBounds(): the visibility pass then
+  // keeps the world box from the last move instead of working it out again every frame. A renderer whose
+  // extent follows something else (a line's points) says no and is measured every pass.
+  virtual bool boundsFollowPose() const { return true; }
   // Seen by an enabled camera at the last visibility pass (the end of the last frame).
   bool isVisible() const { return visible_; }
 
@@ -52,6 +56,14 @@ class Renderer : public Behaviour {
   friend class RenderSystem;
   bool visible_ = false;
   std::vector<bool> owned_;  // slot i holds this renderer's own copy
+  // The render system's bookkeeping: the place in its list, the world box kept since the last move (and the
+  // local box it was made from), and the cell of its grid holding it (-1: none; -2: the list of the huge).
+  static constexpr uint32_t kUnlisted = 0xffffffffu;
+  uint32_t listIndex_ = kUnlisted;
+  Bounds keptWorld_;
+  Bounds keptLocal_;
+  int32_t cell_ = -1;
+  uint32_t cellSlot_ = 0;
 };
 
 }  // namespace hc
