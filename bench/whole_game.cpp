@@ -106,6 +106,12 @@ std::unique_ptr<Play> StartPlay(const std::string& mode, int crime, float warmSe
       ManagerVars::GetManagerVars().playerConfig.PlayerCrimeLv = crime;
       crimeSet = true;
     }
+    // A hero that outlives the measurement (the enemies never stop shooting), so every measured frame is
+    // a frame of play rather than of the end panels or the menu.
+    if (w.time().time > inGame + 0.5) {
+      PlayerConfig& player = ManagerVars::GetManagerVars().playerConfig;
+      player.defcultHP = player.HP = 1 << 30;
+    }
   }
   return p;
 }
@@ -119,7 +125,9 @@ void Measure(benchmark::State& state, Play& p) {
   phases = {};
   double gameStart = w.time().time;
   double wall = 0;
+  int64_t inCity = 0;
   for (auto _ : state) {
+    inCity += w.activeSceneName() == "GameScene";
     const auto t0 = Clock::now();
     p.session->Frame();
     const auto t1 = Clock::now();
@@ -137,6 +145,7 @@ void Measure(benchmark::State& state, Play& p) {
   state.counters["ms_per_frame"] = wall / n * 1000;
   state.counters["x_real_time"] = wall > 0 ? (w.time().time - gameStart) / wall : 0;
   state.counters["objects"] = static_cast<double>(w.objectCount());
+  state.counters["in_city"] = static_cast<double>(inCity) / n;
   state.counters["crime"] = ManagerVars::GetManagerVars().playerConfig.PlayerCrimeLv;
   state.counters["kills"] = p.session->report().kills();
 }

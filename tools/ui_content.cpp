@@ -63,12 +63,13 @@ float Segment(float x, float y, float ax, float ay, float bx, float by, float r)
 struct SpriteOut {
   std::string name;
   int w, h;
+  int border = 0;  // the same on every edge; 0: not sliced
 };
 
 class SpriteWriter {
  public:
   explicit SpriteWriter(fs::path dir) : dir_(std::move(dir)) { fs::create_directories(dir_); }
-  void Write(const std::string& name, const Canvas2D& c) {
+  void Write(const std::string& name, const Canvas2D& c, int border = 0) {
     fs::path p = dir_ / (name + ".png");
     std::vector<uint8_t> bytes;
     bytes.reserve(c.px.size() * 4);
@@ -79,7 +80,7 @@ class SpriteWriter {
         bytes.insert(bytes.end(), {q.r, q.g, q.b, q.a});
       }
     stbi_write_png(p.string().c_str(), c.w, c.h, 4, bytes.data(), c.w * 4);
-    out.push_back({name, c.w, c.h});
+    out.push_back({name, c.w, c.h, border});
   }
   std::vector<SpriteOut> out;
 
@@ -102,16 +103,18 @@ Canvas2D Button(int w, int h, Rgba fill, Rgba edge) {
 
 void DrawSprites(SpriteWriter& s) {
   const Rgba dark{20, 24, 38, 235}, edge{250, 210, 90, 255};
-  s.Write("Btn_Yellow", Button(240, 80, {246, 182, 40, 255}, {120, 70, 10, 255}));
-  s.Write("Btn_Blue", Button(240, 80, {52, 132, 228, 255}, {16, 48, 110, 255}));
-  s.Write("Btn_Green", Button(240, 80, {68, 186, 92, 255}, {18, 80, 30, 255}));
-  s.Write("Btn_Red", Button(240, 80, {220, 64, 56, 255}, {100, 20, 16, 255}));
+  // Buttons and boards are drawn sliced: their rounded corners (radius 24 and 28) keep their size at
+  // any width.
+  s.Write("Btn_Yellow", Button(240, 80, {246, 182, 40, 255}, {120, 70, 10, 255}), 30);
+  s.Write("Btn_Blue", Button(240, 80, {52, 132, 228, 255}, {16, 48, 110, 255}), 30);
+  s.Write("Btn_Green", Button(240, 80, {68, 186, 92, 255}, {18, 80, 30, 255}), 30);
+  s.Write("Btn_Red", Button(240, 80, {220, 64, 56, 255}, {100, 20, 16, 255}), 30);
   s.Write("Btn_Round", Button(120, 120, {40, 56, 92, 230}, {250, 210, 90, 255}));
   {
     Canvas2D c(512, 320);
     c.Shape([](float x, float y) { return RoundRect(x, y, 256, 160, 254, 158, 28); }, edge);
     c.Shape([](float x, float y) { return RoundRect(x, y, 256, 160, 248, 152, 24); }, dark);
-    s.Write("Panel_Bg", c);
+    s.Write("Panel_Bg", c, 36);
   }
   {
     Canvas2D c(64, 64);
@@ -294,6 +297,8 @@ struct N {
   }
   N& Img(const std::string& sprite, std::vector<float> color = {1, 1, 1, 1}, bool touch = true) {
     J f = {{"sprite", sprite}, {"color", color}};
+    if (sprite.rfind("Btn_", 0) == 0 && sprite != "Btn_Round") f["type"] = "Sliced";
+    if (sprite == "Panel_Bg") f["type"] = "Sliced";
     if (!touch) f["raycastTarget"] = false;
     return Add("Image", std::move(f));
   }
@@ -899,8 +904,10 @@ N HudPanel() {
                           {"onUp", J::array({{{"target", "/GameUI/Canvas/MainPanel"}, {"operation", "IsFitStartEnd"}}})}});
   mech.Kid(fire).Kid(Button("IsRocketBtn", "飞弹", -110, 40, 130, 100, "Btn_Round", 28));
 
+  // The mission board tells from the top of the screen, clear of the middle where the view is dragged; only
+  // its button takes touches.
   N messionBord("MessionBord");
-  messionBord.At(0, 200, 700, 150).Img("Panel_Bg").Add("CanvasGroup", {{"alpha", 0}}).Off();
+  messionBord.At(0, 380, 700, 150).Img("Panel_Bg", {1, 1, 1, 1}, false).Add("CanvasGroup", {{"alpha", 0}}).Off();
   messionBord.Kid(Label("Info", "", 0, 20, 640, 80, 30)).Kid(Button("OkBtn", "好的", 0, -45, 160, 52, "Btn_Yellow", 24));
 
   p.Kid(stick).Kid(fit).Kid(fly).Kid(hulkFit).Kid(hulkSkills).Kid(gifts).Kid(healVideo).Kid(board).Kid(leave).Kid(mech)
@@ -1042,6 +1049,36 @@ void WriteJson(const fs::path& p, const J& j) {
   std::ofstream(p) << j.dump(1) << "\n";
 }
 
+// --- the game camera ----------------------------------------------------------------------------------------
+
+// The view of the game scenes, a template of its own: the camera target keeps beside the hero and carries the
+// view's turn (drags on the HUD's "CameraRotate"), the rig follows it and picks its settings by the hero's
+// animation state, and the camera under the rig shakes about its rest place.
+J GameCamera() {
+  auto v = [](double x, double y, double z) { return J::array({x, y, z}); };
+  J target = {{"name", "CameraTarget"},
+              {"position", v(0, 1.2, 0)},
+              {"behaviours", J::array({{{"type", "CameraFloowTarget"},
+                                        {"fields", {{"disPlayer", v(0, 1.2, 0)}, {"disIS", v(0, 4.5f, 0)},
+                                                    {"slerpRotate", v(10, 0, 0)}, {"isReverse", -1}}}}})}};
+  J camera = {{"name", "Main Camera"},
+              {"tag", "MainCamera"},
+              {"behaviours", J::array({{{"type", "Camera"}, {"fields", {{"farClipPlane", 900}, {"fieldOfView", 30}}}},
+                                       {{"type", "Animator"}, {"fields", {{"controller", "MainCamera"}}}},
+                                       {{"type", "CameraShake"}}})}};
+  // Close behind and a little above the target: the hero sits in the lower third of the narrow view, and a
+  // short damping keeps up with the climbing hero; flying, the view backs off.
+  J fly = {{"state", "Fly"}, {"offset", v(0, 1.5, -16)}, {"positionDamping", 0.08}, {"rotationDamping", 0.05}};
+  J rig = {{"name", "CameraRig"},
+           {"position", v(0, 12, -30)},
+           {"behaviours", J::array({{{"type", "CameraRig"},
+                                     {"fields", {{"target", "/GameCamera/CameraTarget"}, {"offset", v(0, 0.5, -12)},
+                                                 {"positionDamping", 0.05}, {"rotationDamping", 0.05},
+                                                 {"states", J::array({fly})}}}}})},
+           {"children", J::array({camera})}};
+  return {{"name", "GameCamera"}, {"children", J::array({target, rig})}};
+}
+
 // --- hero skins -------------------------------------------------------------------------------------------
 
 // The suits the hero can wear: one texture per skin of the configuration ("Textures/<name>"), a base colour
@@ -1093,8 +1130,10 @@ int main(int argc, char** argv) {
   fs::remove_all(content / "textures" / "Textures");
   DrawHeroSkins(content / "textures" / "Textures");
   J list = J::object();
-  for (const SpriteOut& s : sprites.out)
+  for (const SpriteOut& s : sprites.out) {
     list[s.name] = {{"size", {s.w, s.h}}, {"texture", "ui/" + s.name}};
+    if (s.border > 0) list[s.name]["border"] = {s.border, s.border, s.border, s.border};
+  }
   WriteJson(content / "ui" / "sprites.json", {{"sprites", list}});
   WriteJson(content / "scenes" / "LodingScene.json", LodingScene());
   WriteJson(content / "scenes" / "ManueScene.json", ManueScene());
@@ -1102,6 +1141,7 @@ int main(int argc, char** argv) {
   J ui = GameUI();
   J tpl = {{"name", "GameUI"}, {"children", ui["objects"]}};
   WriteJson(content / "templates" / "GameUI.json", {{"objects", J::array({tpl})}});
+  WriteJson(content / "templates" / "GameCamera.json", {{"objects", J::array({GameCamera()})}});
   // The loader is a root of its own: a manager kept across loads keeps its whole root.
   WriteJson(content / "templates" / "OrvelLoadScene.json", {{"objects", J::array({Loader().j})}});
   std::printf("wrote %zu sprites and the scenes' UI under %s\n", sprites.out.size(), content.string().c_str());

@@ -37,7 +37,12 @@ class AutoplaySession {
   bool Start();
   // One frame: the input of the frame, the frame, then the look at what it did.
   void Frame();
-  bool done() const { return frames_ >= frameLimit_ || world_.quitRequested(); }
+  // Done once the settings' game time has passed. Game time stands while an end panel holds the game, so
+  // frames are capped too (at four times a run's worth), in case the game never starts again.
+  bool done() const {
+    return world_.time().time >= settings_.seconds - settings_.frameSeconds / 2 || frames_ >= frameLimit_ ||
+           world_.quitRequested();
+  }
   int64_t frames() const { return frames_; }
   const RunReport& report() const { return watch_.report(); }
   uint64_t traceHash() const { return hash_.value(); }

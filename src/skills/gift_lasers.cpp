@@ -46,7 +46,11 @@ Sequence PlayerSkillCtrlBase::SuperLaser() {
     SceneObject* o = i < 0 ? nullptr : giftSkillInfo[i].skillObject.get();
     return o ? o->GetBehaviourInChildren<MagicBeamScript>(true) : nullptr;
   };
-  if (MagicBeamScript* b = beam()) b->StartLazer();
+  // The beam object shows only while the laser fires (it draws the beam each frame).
+  if (MagicBeamScript* b = beam()) {
+    b->object().SetActive(true);
+    b->StartLazer();
+  }
   GameManager::Instance()->IsLayzer(true);
   layzerEquipment_ = world().CreateObject("EquireMent_" + std::to_string(object().childCount()))->handle();
   SceneObject* sound = world().CreateObject("SuperLayzerSound");
@@ -68,7 +72,10 @@ Sequence PlayerSkillCtrlBase::SuperLaser() {
   if (SceneObject* o = layzerSound_.get()) world().Destroy(o);
   GameManager* gm = GameManager::Instance();
   gm->IsLayzer(false);
-  if (MagicBeamScript* b = beam()) b->ExcitLazer();
+  if (MagicBeamScript* b = beam()) {
+    b->ExcitLazer();
+    b->object().SetActive(false);
+  }
   gm->lockSecoundUI = false;
   holdsLayzer_ = false;
   lockFit = false;

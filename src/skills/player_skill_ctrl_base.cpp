@@ -61,7 +61,10 @@ void PlayerSkillCtrlBase::EndSkills() {
     if (holdsLayzer_) {
       int i = GetGiftSkill(GiftSkillType::超级激光);
       if (SceneObject* o = i < 0 ? nullptr : giftSkillInfo[i].skillObject.get())
-        if (auto* beam = o->GetBehaviourInChildren<MagicBeamScript>(true)) beam->ExcitLazer();
+        if (auto* beam = o->GetBehaviourInChildren<MagicBeamScript>(true)) {
+          beam->ExcitLazer();
+          if (!world().tearingDown()) beam->object().SetActive(false);
+        }
       gm->IsLayzer(false);
       gm->lockSecoundUI = false;
     }

@@ -14,11 +14,14 @@ int HitPoints(SceneObject& o) {
 }  // namespace
 
 void KillTally::Observe(World& world) {
+  // A passer-by streamed out with the district it walks in is switched off and reads no hit points: it
+  // left alive, so only one still in the world counts as killed.
   for (const ObjectRef& seen : alive_)
-    if (SceneObject* o = seen.get(); o && HitPoints(*o) <= 0) ++kills_;
+    if (SceneObject* o = seen.get(); o && o->activeInHierarchy() && HitPoints(*o) <= 0) ++kills_;
   alive_.clear();
   for (SceneObject* o : world.FindAllWithTag("Enemy"))
-    if (!o->pendingDestroy() && o->GetBehaviourInChildren<IBeDamage>() && HitPoints(*o) > 0) alive_.push_back(o->handle());
+    if (!o->pendingDestroy() && o->activeInHierarchy() && o->GetBehaviourInChildren<IBeDamage>() && HitPoints(*o) > 0)
+      alive_.push_back(o->handle());
 }
 
 }  // namespace hc

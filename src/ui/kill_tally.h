@@ -1,6 +1,7 @@
 #pragma once
 // Counts the kills a player sees: an enemy alive at one look and lying dead (no hit points left) at the
-// next. Enemies that leave alive (a squad cleared when the hero walks off) are not kills. Look once a frame.
+// next. Enemies that leave alive (a squad cleared when the hero walks off, a passer-by switched off with its
+// district) are not kills. Look once a frame.
 #include <vector>
 
 #include "platform/handle.h"

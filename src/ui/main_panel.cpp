@@ -90,6 +90,8 @@ void MainPanel::Update() {
 // --- skills ----------------------------------------------------------------------------------------------
 
 void MainPanel::InintJiNenngBtn() {
+  // The HUD is also hidden while its scene is taken down, after the game manager may have gone.
+  if (!GameManager::Instance()) return;
   const PlayerConfig& p = GM().Vars().playerConfig;
   const bool hulk = GM().Vars().gameDefcultConfig.isHulk;
   const auto& list = hulk ? p.skillInfos_Hulk : p.skillInfos_Iron;

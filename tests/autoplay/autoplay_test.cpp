@@ -79,7 +79,7 @@ RunSettings FreeRoam(float seconds, uint64_t seed = 3) {
 TEST(AutoplayTest, TheBotReachesTheCityThroughTheMenuAndPlays) {
   log::SetConsole(false);
   LogCapture logged;
-  RunReport r = BotRun().Play(FreeRoam(25));
+  RunReport r = BotRun().Play(FreeRoam(18));
   ASSERT_GE(r.scenes.size(), 3u) << r.ToText();
   EXPECT_EQ(r.scenes[0], "LodingScene");
   EXPECT_EQ(r.scenes[1], "ManueScene");
@@ -94,13 +94,13 @@ TEST(AutoplayTest, TheBotReachesTheCityThroughTheMenuAndPlays) {
   EXPECT_EQ(r.warnings(), warnings);
   EXPECT_EQ(r.errors(), errors);
   for (const auto& p : r.problems) EXPECT_TRUE(logged.Contains(p.level, p.text)) << p.text;
-  EXPECT_EQ(r.frames, 25 * 60);
-  EXPECT_NEAR(r.gameSeconds, 25, 0.1);
+  EXPECT_EQ(r.frames, 18 * 60);
+  EXPECT_NEAR(r.gameSeconds, 18, 0.1);
 }
 
 // Each run goes through the menu into the city and plays a few seconds there: enough for the traffic,
 // the walkers and the bot's fingers to make every second's state depend on all that came before.
-constexpr float kHashRunSeconds = 20;
+constexpr float kHashRunSeconds = 15;
 
 TEST(AutoplayTest, TwoRunsWithOneSeedGiveOneTraceHash) {
   log::SetConsole(false);

@@ -1,5 +1,5 @@
 // The long paths, by the bot: ten minutes of free roam in the city for each hero kind. They take a while
-// (minutes of game time at large frames), so they run when HEROCITY_LONG_TESTS is set and are skipped
+// (ten minutes of game time each), so they run when HEROCITY_LONG_TESTS is set and are skipped
 // otherwise, and while the hero has no attacks to fight with (the HUD's buttons say "not yet available").
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -56,7 +56,6 @@ TEST_P(FreeRoamLong, TenMinutesInTheCityReachCrimeLevelThree) {
   s.mode = "gta";
   s.heroKind = GetParam();
   s.seconds = 600;
-  s.frameSeconds = 0.05f;  // three fixed steps or so a frame: the same game, fewer looks by the bot
   LogCapture logs;
   const RunReport r = PlayInFolderOfItsOwn(s);
   if (r.kills() == 0 && logs.Contains("not yet available"))

@@ -14,6 +14,7 @@
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/pedestrian_crowd.h"
+#include "platform/render/camera_rig.h"
 #include "platform/render/renderer.h"
 #include "platform/scene_manager.h"
 
@@ -202,6 +203,8 @@ TEST(GameScene, TheSpawnersKeepTheirLimitsAsTheHeroCrossesTheCityAndNothingSpawn
   SceneObject* hero = StandInHero(s);
   SceneObject* cam = s.world().FindByName("Main Camera");
   ASSERT_TRUE(hero && cam);
+  // The run carries the view itself: the game's camera rig, which would carry it too, stands still.
+  if (auto* rig = cam->GetBehaviourInParent<CameraRig>()) rig->SetEnabled(false);
   auto follow = [&] {
     cam->SetPosition(hero->position() + Vec3(0, 10, -22));
     cam->SetRotation(QuatFromEuler({15, 0, 0}));

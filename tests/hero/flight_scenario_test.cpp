@@ -1,6 +1,7 @@
-// The flying hero in the city, flown with the HUD's fly button: dragging it takes off and climbs or sinks,
-// letting go hovers, a tap lands on the street or on a roof, and the camera keeps the hero in view. The view
-// turns with drags on the free screen and a shake comes back to rest.
+// The flying hero flown with the HUD's fly button, on a street block with one building, the game's camera and
+// its HUD: dragging takes off and climbs or sinks, letting go hovers, a tap lands on the street or on a roof,
+// and the camera keeps the hero in view. The view turns with drags on the free screen and a shake comes back
+// to rest.
 #include <gtest/gtest.h>
 
 #include "core/game_manager.h"
@@ -18,11 +19,14 @@
 namespace hc::test {
 namespace {
 
+// A street, a building, the game's camera and HUD: the city's parts the flight meets, without the city.
+const std::string kBlock = std::string(HEROCITY_TEST_SOURCE_DIR) + "/hero/scenes/FlightBlock.json";
+
 constexpr int kFlyFinger = 3;
 constexpr int kLookFinger = 4;
 
 struct CityFlight {
-  explicit CityFlight(float frame = 1.0f / 30) : s({.scene = "GameScene", .isHulk = false, .frameSeconds = frame}) {
+  explicit CityFlight(float frame = 1.0f / 30) : s({.scene = kBlock, .isHulk = false, .frameSeconds = frame}) {
     hero = s.SpawnHero({0, 1.1f, 0});
     s.Step(0.5f);
     board = s.world().FindByName("FlyBord");
@@ -250,7 +254,7 @@ TEST(CameraRig, AShakeReturnsToRest) {
 
 // A hero without its camera-role node is still followed; one error says what is missing.
 TEST(CameraRig, AHeroWithoutItsCameraRoleNodeIsFollowedWithOneError) {
-  Scenario s({.scene = "GameScene", .isHulk = true, .frameSeconds = 1.0f / 30});
+  Scenario s({.scene = kBlock, .isHulk = true, .frameSeconds = 1.0f / 30});
   SceneObject* hero = s.SpawnHero({0, 1.1f, 0});
   ASSERT_TRUE(hero);
   s.world().DestroyImmediate(hero->Find(CameraFloowTarget::kCameraRole));

@@ -77,9 +77,10 @@ TEST(HulkMove, TheFightButtonIsANamedOperationOfTheMeleeHero) {
   EXPECT_TRUE(h.anim->GetCurrentAnimatorStateInfo(HulkMove::kAttackLayer).IsName("Atk_1"));
 }
 
-// In the city, the HUD's fight button reaches the hero's combo by name and the punch lands.
-TEST(HulkMove, TheHudsFightButtonThrowsAPunchInTheCity) {
-  Scenario s({.scene = "GameScene", .isHulk = true, .frameSeconds = 1.0f / 30});
+// The HUD's fight button reaches the hero's combo by name and the punch lands.
+TEST(HulkMove, TheHudsFightButtonThrowsAPunch) {
+  Scenario s({.scene = std::string(HEROCITY_TEST_SOURCE_DIR) + "/hero/scenes/FlightBlock.json", .isHulk = true,
+              .frameSeconds = 1.0f / 30});
   ASSERT_TRUE(s.loaded()) << s.error();
   SceneObject* hero = s.SpawnHero({0, 1.1f, 0});
   ASSERT_TRUE(hero);

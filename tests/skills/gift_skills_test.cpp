@@ -74,6 +74,11 @@ TEST(SuperLaser, WindsUpFiresTenSecondsAndRefusesASecondPress) {
   a.s.Step(0.45f);
   EXPECT_TRUE(gm.IsLayzer());
   EXPECT_EQ(a.Clones("SuperLaserLine"), 1);
+  // The frozen overlay publishes no target: the beam ends at the aim point under the crosshair.
+  SceneObject* end = a.s.world().FindByName("SuperLaserEnd(Clone)");
+  ASSERT_TRUE(end);
+  EXPECT_FALSE(gm.outPos);
+  EXPECT_LT(glm::distance(end->position(), gm.outPoint), 1e-3f);
   a.s.Step(1);
   a.Press(5);
   EXPECT_TRUE(a.s.logs().ContainsLine("True"));
@@ -85,6 +90,18 @@ TEST(SuperLaser, WindsUpFiresTenSecondsAndRefusesASecondPress) {
   EXPECT_FALSE(c->lockFit);
   EXPECT_EQ(a.Clones("SuperLaserLine"), 0);
   EXPECT_EQ(a.Clones("SuperLaserEnd"), 0);
+}
+
+TEST(SuperLaser, BurnsWhatStandsAtTheAimPoint) {
+  SkillArena a(false);
+  ASSERT_TRUE(a.s.loaded()) << a.s.error();
+  a.Press(5);  // the gun is held from here, so only the beam can hurt
+  const Vec3 aim = a.s.gm().outPoint;
+  SceneObject* soldier = a.Soldier({aim.x, 0, aim.z});
+  SceneObject* aside = a.Soldier({aim.x + 8, 0, aim.z});
+  const int full = a.HP(aside);
+  EXPECT_TRUE(a.s.StepUntil([&] { return a.HP(soldier) <= 0; }, 3));
+  EXPECT_EQ(a.HP(aside), full);
 }
 
 TEST(SuperLaser, WalkingEndsIt) {

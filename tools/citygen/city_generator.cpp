@@ -1,7 +1,6 @@
 #include "city_generator.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -83,7 +82,7 @@ class City {
 
   Json Build() {
     Json objects = Json::array();
-    for (Obj& o : Camera()) objects.push_back(std::move(o.j));
+    objects.push_back(Camera().j);
     objects.push_back(Hero().j);
     objects.push_back(Streets().j);
     objects.push_back(Districts().j);
@@ -134,27 +133,12 @@ class City {
   bool HasCarPark() const { return Mid() - 6 >= 0 && Mid() + 4 < s_.blocks; }
 
   // --- the view and the hero ---
-  std::array<Obj, 2> Camera() {
-    // The view: the rig follows the camera target, which keeps beside the hero and carries the view's
-    // turn; the camera under the rig shakes about its rest place.
-    Obj target("CameraTarget");
-    target.At(0, 1.2f, 0).Add("CameraFloowTarget", {{"disPlayer", V(0, 1.2f, 0)}, {"disIS", V(0, 4.5f, 0)},
-                                                    {"slerpRotate", V(10, 0, 0)}, {"isReverse", -1}});
-    // Close behind and a little above the target: the hero sits in the lower third of the narrow view, and a
-    // short damping keeps up with the climbing hero.
-    Obj rig("CameraRig");
-    rig.At(0, 12, -30).Add("CameraRig", {{"target", "/CameraTarget"}, {"offset", V(0, 0.5f, -12)},
-                                         {"positionDamping", 0.05}, {"rotationDamping", 0.05},
-                                         {"states", Json::array({{{"state", "Fly"}, {"offset", V(0, 1.5f, -16)},
-                                                                  {"positionDamping", 0.08},
-                                                                  {"rotationDamping", 0.05}}})}});
-    Obj cam("Main Camera");
-    cam.Tag("MainCamera")
-        .Add("Camera", {{"farClipPlane", 900}, {"fieldOfView", 30}})
-        .Add("Animator", {{"controller", "MainCamera"}})
-        .Add("CameraShake");
-    rig.Child(cam);
-    return {target, rig};
+  Obj Camera() {
+    // The view: the camera target, its rig and the camera are authored with the screens (template
+    // "GameCamera"), so every scene that plays the hero frames it the same way.
+    Obj o("GameCamera");
+    o.Template("GameCamera");
+    return o;
   }
   Obj Hero() {
     // The hero's spot: HeroBorn brings in the build the configuration selects when the scene wakes, and

@@ -2,7 +2,8 @@
 // Sprites and fonts are referenced by name. content/ui/sprites.json lists the sprites with their pixel
 // sizes (what SetNativeSize uses) and, optionally, the texture and the pixel rectangle they come from:
 //   { "sprites": { "FlyBtn": {"size": [128, 128]}, "Icon_Coin": {"size": [64, 64], "texture": "atlas_hud",
-//                  "rect": {"x": 0, "y": 0, "width": 64, "height": 64}} } }
+//                  "rect": {"x": 0, "y": 0, "width": 64, "height": 64}},
+//                  "Btn_Blue": {"size": [240, 80], "border": [30, 30, 30, 30]} } }
 // content/ui/fonts.json maps font names to font files for the client:
 //   { "fonts": { "Default": {"file": "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"} } }
 // A content field naming a sprite or font that is not listed is an error naming the file and the field.
@@ -21,7 +22,10 @@ struct SpriteInfo {
   Vec2 size{0, 0};
   std::string texture;  // empty: a texture of the sprite's own name
   Rect rect;            // in the texture, pixels; zero size: the whole texture
-  HC_STRUCT(SpriteInfo, size, texture, rect)
+  // Pixels at the left, bottom, right and top edges that a sliced image keeps at their own size (its
+  // corners), stretching only the middle.
+  Vec4 border{0, 0, 0, 0};
+  HC_STRUCT(SpriteInfo, size, texture, rect, border)
 };
 
 struct FontInfo {

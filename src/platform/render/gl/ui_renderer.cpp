@@ -8,6 +8,7 @@
 #include "platform/ads/ad_types.h"
 
 #include "platform/log.h"
+#include "platform/render/gl/image_pieces.h"
 #include "platform/scene_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -115,8 +116,8 @@ void UIRenderer::DrawImage(const SceneObject& o, const Image& img) {
   if (c.a <= 0.001f) return;
   GLuint tex = textures_.White();
   Vec2 uvMin{0, 0}, uvMax{1, 1};
-  if (!img.sprite.empty()) {
-    const SpriteInfo* info = Sprites().Find(img.sprite.name);
+  const SpriteInfo* info = img.sprite.empty() ? nullptr : Sprites().Find(img.sprite.name);
+  {
     if (info) {
       tex = textures_.Find(info->texture.empty() ? img.sprite.name : info->texture);
       // A sprite cut from a shared texture uses its own rectangle of it.
@@ -148,6 +149,19 @@ void UIRenderer::DrawImage(const SceneObject& o, const Image& img) {
       Vec2 p[4] = {ToScreen(lay.toScreen, centre), ToScreen(lay.toScreen, a), ToScreen(lay.toScreen, b),
                    ToScreen(lay.toScreen, centre)};
       Vec2 uv[4] = {uvAt(centre), uvAt(a), uvAt(b), uvAt(centre)};
+      Quad(tex, p, uv, col);
+    }
+  } else if ((img.type == ImageType::Sliced || img.type == ImageType::Tiled) && info) {
+    // Corners kept at their size, or the sprite repeated at its size: pieces of the rectangle.
+    const Vec2 size = info->rect.width > 0 && info->rect.height > 0 ? Vec2{info->rect.width, info->rect.height} : info->size;
+    auto pieces = img.type == ImageType::Sliced ? SlicedPieces(r, info->border, size, uvMin, uvMax)
+                                                : TiledPieces(r, size, uvMin, uvMax, kMaxTiles);
+    for (const ImagePiece& piece : pieces) {
+      const Rect& f = piece.local;
+      Vec2 l[4] = {{f.x, f.y}, {f.x + f.width, f.y}, {f.x + f.width, f.y + f.height}, {f.x, f.y + f.height}};
+      Vec2 uv[4] = {piece.uv0, {piece.uv1.x, piece.uv0.y}, piece.uv1, {piece.uv0.x, piece.uv1.y}};
+      Vec2 p[4];
+      for (int i = 0; i < 4; ++i) p[i] = ToScreen(lay.toScreen, l[i]);
       Quad(tex, p, uv, col);
     }
   } else {

@@ -1,6 +1,6 @@
 #pragma once
 // Draws the screen-space UI: root canvases by sorting order, each subtree in hierarchy order (parents
-// under children, earlier siblings under later ones): images (sprites, fills), raw images and texts with
+// under children, earlier siblings under later ones): images (sprites, fills, sliced and tiled), raw images and texts with
 // their vertical gradient, all with the canvas groups' opacity. Everything is one vertex stream drawn in
 // as few calls as the textures allow.
 #include <functional>
@@ -65,6 +65,7 @@ class UIRenderer {
   // frames (a canvas added deep inside an existing root shows up within that many frames).
   void FindCanvasRoots(World& world);
   static constexpr int kSearchEvery = 30;
+  static constexpr size_t kMaxTiles = 1024;  // a tiled image of more tiles is stretched instead
 
   TextureCache& textures_;
   Shader shader_;
