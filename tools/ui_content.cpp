@@ -904,8 +904,10 @@ N HudPanel() {
                           {"onUp", J::array({{{"target", "/GameUI/Canvas/MainPanel"}, {"operation", "IsFitStartEnd"}}})}});
   mech.Kid(fire).Kid(Button("IsRocketBtn", "飞弹", -110, 40, 130, 100, "Btn_Round", 28));
 
+  // The mission board tells from the top of the screen, clear of the middle where the view is dragged; only
+  // its button takes touches.
   N messionBord("MessionBord");
-  messionBord.At(0, 200, 700, 150).Img("Panel_Bg").Add("CanvasGroup", {{"alpha", 0}}).Off();
+  messionBord.At(0, 380, 700, 150).Img("Panel_Bg", {1, 1, 1, 1}, false).Add("CanvasGroup", {{"alpha", 0}}).Off();
   messionBord.Kid(Label("Info", "", 0, 20, 640, 80, 30)).Kid(Button("OkBtn", "好的", 0, -45, 160, 52, "Btn_Yellow", 24));
 
   p.Kid(stick).Kid(fit).Kid(fly).Kid(hulkFit).Kid(hulkSkills).Kid(gifts).Kid(healVideo).Kid(board).Kid(leave).Kid(mech)

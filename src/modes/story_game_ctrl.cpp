@@ -123,7 +123,8 @@ void StoryGameCtrl::InitGameLvInfo() {
     return;
   }
   if (v.storyGameLV < 0 || v.storyGameLV >= static_cast<int>(v.messionSysetm.size())) v.storyGameLV = 0;
-  if (SceneObject* hero = gm->Player()) hero->SetPosition({0, 0, 0});
+  // The hero is not carried back to the origin here: the scene's hero spot already stands there, and a hero
+  // that has set off in the first half second would jump away from its camera and the traffic around it.
   const MessionSysetm& level = v.messionSysetm[static_cast<size_t>(v.storyGameLV)];
   for (size_t i = 0; i < level.messionCode.size(); ++i) {
     const int at = level.messionCode[i];
