@@ -106,10 +106,13 @@ void BM_WeaponsFrame(benchmark::State& state) {
   GameManager* gm = GameManager::Instance();
   // The crosshair stays on the target (the arena has no overlay to move it).
   ObjectRef target = w.FindByName("Target") ? w.FindByName("Target")->handle() : ObjectRef();
-  std::vector<ObjectRef> seen;  // the hero's bullets counted so far
+  // The hero's bullets counted so far, with the age each had when last seen: the pool hands the same
+  // object out again, so a bullet seen younger than before is a new shot.
+  std::vector<std::pair<ObjectRef, float>> seen;
   long long shots = 0, allocations = 0;
   size_t objectsMade = 0, wingmenSeen = 0;
   double seconds = 0;
+  if (AllocationSites::Wanted()) AllocationSites::Start();
   for (auto _ : state) {
     gm->outPos = target;
     const size_t before = w.objectCount();
@@ -120,20 +123,28 @@ void BM_WeaponsFrame(benchmark::State& state) {
     state.PauseTiming();
     if (w.objectCount() > before) objectsMade += w.objectCount() - before;
     wingmenSeen += gm->liaoJiList.size();
-    std::erase_if(seen, [](const ObjectRef& r) { return !r; });
+    AllocationSites::Stop();
+    std::erase_if(seen, [](const auto& e) { return !e.first; });
     for (ExplodingProjectile* p : w.FindObjectsOfType<ExplodingProjectile>()) {
       if (!p->isPlayer || p->object().layer() == ComPanionPlaneBaseShotting::kShotLayer) continue;
       ObjectRef r = p->object().handle();
-      if (std::find(seen.begin(), seen.end(), r) == seen.end()) {
-        seen.push_back(r);
+      auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& e) { return e.first == r; });
+      if (it == seen.end()) {
+        seen.emplace_back(r, p->timer);
         ++shots;
+      } else {
+        if (p->timer <= it->second) ++shots;
+        it->second = p->timer;
       }
     }
+    if (AllocationSites::Wanted()) AllocationSites::Start();
     state.ResumeTiming();
   }
+  AllocationSites::Print(25, state.iterations());
   const double frames = static_cast<double>(state.iterations());
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
   state.counters["hero_shots_per_s"] = static_cast<double>(shots) / seconds;
+  state.counters["allocs_per_shot"] = shots ? static_cast<double>(allocations) / static_cast<double>(shots) : 0;
   state.counters["objects_made_per_s"] = static_cast<double>(objectsMade) / seconds;
   state.counters["rockets_alive"] = static_cast<double>(w.FindObjectsOfType<RocketMoce>().size());
   state.counters["wingmen_avg"] = static_cast<double>(wingmenSeen) / frames;

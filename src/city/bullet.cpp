@@ -1,5 +1,6 @@
 #include "city/bullet.h"
 
+#include "core/pooled_clone.h"
 #include "platform/behaviour_registry.h"
 #include "platform/world.h"
 
@@ -7,6 +8,6 @@ namespace hc {
 
 HC_REGISTER_BEHAVIOUR(Bullet);
 
-void Bullet::Awake() { world().Destroy(&object(), kLife); }
+void Bullet::OnEnable() { RetireObject(object(), kLife); }
 
 }  // namespace hc

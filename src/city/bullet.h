@@ -1,5 +1,5 @@
 #pragma once
-// A short-lived object (a spent shell, a spark) that removes itself 2 s after it is created.
+// A short-lived object (a spent shell, a spark) that removes itself (or goes back to the pool) 2 s after it is switched on.
 #include "platform/behaviour.h"
 
 namespace hc {
@@ -8,7 +8,7 @@ class Bullet : public Behaviour {
  public:
   static constexpr float kLife = 2;
   HC_FIELDS(Bullet)
-  void Awake() override;
+  void OnEnable() override;
 };
 
 }  // namespace hc

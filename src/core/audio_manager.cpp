@@ -66,26 +66,46 @@ Sequence AudioManager::AudioPlayerEffectList(SoundType type, int auType) {
   if (!((c <= 4 && auType <= 4) || (auType == 5 && auList[5] <= 5))) co_return;
   auList[auType] += 1;
 
-  SceneObject* o = world().CreateObject("EquireMent_" + std::to_string(object().childCount()));
-  auto* source = o->AddBehaviour<AudioSource>();
+  // Named as a new object would be: by the children the manager has, not counting the idle sources.
+  const size_t sounding = object().childCount() - idleSources_.size();
+  AudioSource* source = nullptr;
+  while (!source && !idleSources_.empty()) {
+    source = idleSources_.back().get();
+    idleSources_.pop_back();
+  }
+  if (!source) {
+    SceneObject* made = world().CreateObject(kIdleName, &object());
+    source = made->AddBehaviour<AudioSource>();
+  }
+  SceneObject* o = &source->object();
+  o->SetName("EquireMent_" + std::to_string(sounding));
   source->loop = false;
   source->playOnAwake = false;
   source->clip = GetAudio(type);
   source->volume = auType == 5 ? 0.1f : 0.2f;
   if (source->clip) source->Play();
-  o->SetParent(&object());
 
   // Ends the effect however the wait ends: after its time, or when the manager's object goes inactive
-  // (the counter must come down, or the group would fall silent for good).
+  // (the counter must come down, or the group would fall silent for good). The source falls silent and
+  // waits, under the manager, for the next limited effect.
   struct Release {
     AudioManager* self;
-    ObjectRef effect;
+    Handle<AudioSource> effect;
     int group;
     ~Release() {
-      if (SceneObject* e = effect.get()) e->world().Destroy(e);
+      if (AudioSource* e = effect.get()) {
+        if (self->world().tearingDown() || e->object().pendingDestroy()) {
+          e->world().Destroy(&e->object());
+        } else {
+          e->Stop();
+          e->clip = {};
+          e->object().SetName(kIdleName);
+          self->idleSources_.push_back(effect);
+        }
+      }
       self->auList[group] -= 1;
     }
-  } release{this, o->handle(), auType};
+  } release{this, Handle<AudioSource>(source), auType};
   co_await WaitSeconds(kLimitedSeconds);
 }
 

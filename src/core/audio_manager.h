@@ -1,8 +1,9 @@
 #pragma once
 // Plays the game's sounds by kind: music on a looping source, button clicks and one-shot effects on two
 // more, and "limited" effects that each get a short-lived source of their own, at most a few per group at
-// once so a burst of gunfire does not pile up. It survives scene loads.
+// once so a burst of gunfire does not pile up; their sources are reused. It survives scene loads.
 #include <map>
+#include <vector>
 
 #include "core/base_mono_manger.h"
 #include "core/tool_types.h"
@@ -43,6 +44,9 @@ class AudioManager : public BaseMonoManger<AudioManager> {
   Handle<AudioSource> bgAduio;
   Handle<AudioSource> btnAduio;
   Handle<AudioSource> effectAduio;
+  // Sources of limited effects that have ended, kept for the next ones instead of made anew per sound.
+  std::vector<Handle<AudioSource>> idleSources_;
+  static constexpr const char* kIdleName = "IdleSource";
 };
 
 }  // namespace hc

@@ -3,11 +3,13 @@
 // creating and destroying them. Clones are children of the pool's object and survive scene loads with it;
 // a kind is filled 10 clones at a time, taken from the front and given back at the end.
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "core/base_mono_manger.h"
 #include "core/tool_types.h"
 #include "platform/handle.h"
+#include "platform/math.h"
 
 namespace hc {
 
@@ -30,8 +32,30 @@ class SceneObjectPool : public BaseMonoManger<SceneObjectPool> {
   // Objects of the kind waiting in the pool.
   size_t PooledCount(PoolGameType name) const;
 
+  // The same service for the shots of the guns and the effects they leave (bullets, muzzle flashes,
+  // impacts, blasts), kept per template rather than per kind since every gun names its own: a clone of
+  // `tpl` set back to the template's state, placed, parented (or a root) and switched on. A shelf grows
+  // one clone at a time, only when every clone of it is out. End the clone with RetireObject.
+  SceneObject* TakeClone(const SceneObject& tpl, const Vec3& position, const Quat& rotation,
+                         SceneObject* parent = nullptr);
+  // Switches a clone handed out by TakeClone off and shelves it under the pool's object.
+  void GiveBackClone(SceneObject& clone);
+  // Clones of the template waiting on its shelf, and all clones of it the pool has made and still holds.
+  size_t ShelvedCount(const SceneObject& tpl) const;
+  size_t MadeCount(const SceneObject& tpl) const;
+
  private:
+  struct Shelf {
+    ObjectRef tpl;
+    std::vector<ObjectRef> idle;
+    std::vector<ObjectRef> made;
+  };
+  Shelf& ShelfOf(const SceneObject& tpl);
+  const Shelf* FindShelf(const SceneObject& tpl) const;
+  SceneObject* MakeClone(const SceneObject& tpl);
+
   std::map<PoolGameType, std::vector<ObjectRef>> _gamePools;
+  std::unordered_map<uint32_t, Shelf> shelves_;  // by the template's slot
 };
 
 }  // namespace hc

@@ -1,5 +1,6 @@
 #include "enemies/effect_lifetime.h"
 
+#include "core/pooled_clone.h"
 #include "platform/behaviour_registry.h"
 #include "platform/world.h"
 
@@ -7,6 +8,7 @@ namespace hc {
 
 HC_REGISTER_BEHAVIOUR(EffectLifetime);
 
-void EffectLifetime::Awake() { world().Destroy(&object(), lifetime); }
+// Counted from each switch-on: a clone the pool hands out again lives its full time again.
+void EffectLifetime::OnEnable() { RetireObject(object(), lifetime); }
 
 }  // namespace hc

@@ -3,6 +3,8 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "core/game_manager.h"
+#include "core/pooled_clone.h"
+#include "core/scene_object_pool.h"
 #include "enemies/game_tags.h"
 #include "enemies/i_be_damage.h"
 #include "platform/behaviour_registry.h"
@@ -24,23 +26,29 @@ Quat FacingNormal(const Vec3& normal) {
 }
 }  // namespace
 
-void ExplodingProjectile::Awake() {
+// Each flight starts here: a fresh clone and one the pool hands out again (its fields already set back to
+// the template's) begin the same way.
+void ExplodingProjectile::OnEnable() {
+  ended_ = false;
+  exploded_ = false;
   if (!thisRigidbody) thisRigidbody = Handle<Rigidbody>(object().GetBehaviour<Rigidbody>());
   if (!thisCollider) thisCollider = Handle<Collider>(object().GetBehaviour<Collider>());
   if (Missile)
     if (SceneObject* t = world().FindWithTag(Tags::Target)) missileTarget = t->handle();
   previousPosition = object().position();
-  world().Destroy(&object(), kLifetime);
+  RetireObject(object(), kLifetime);
 }
 
 void ExplodingProjectile::Update() {
   timer += world().time().deltaTime;
-  if (explodeOnTimer && timer >= explosionTimer) Explode();
+  if (explodeOnTimer && !exploded_ && timer >= explosionTimer) Explode();
 }
 
 void ExplodingProjectile::Explode() {
-  if (SceneObject* t = explosionTemplate.get()) world().Clone(*t, object().position(), Quat{1, 0, 0, 0});
-  world().Destroy(&object());
+  if (SceneObject* t = explosionTemplate.get()) SpawnEffect(*t, object().position(), Quat{1, 0, 0, 0});
+  ended_ = true;
+  exploded_ = true;
+  RetireObject(object());
 }
 
 void ExplodingProjectile::FixedUpdate() {
@@ -87,7 +95,12 @@ bool ExplodingProjectile::OnSweepHit(const RaycastHit& hit) {
 void ExplodingProjectile::Impact(const Vec3& point, const Vec3& normal, bool rotated) {
   SceneObject* t = impactTemplate.get();
   if (!t) return;
-  world().Clone(*t, point, rotated ? FacingNormal(normal) : Quat{1, 0, 0, 0});
+  SpawnEffect(*t, point, rotated ? FacingNormal(normal) : Quat{1, 0, 0, 0});
+}
+
+void ExplodingProjectile::SpawnEffect(const SceneObject& tpl, const Vec3& at, const Quat& rotation) {
+  if (SceneObjectPool* pool = SceneObjectPool::Instance()) pool->TakeClone(tpl, at, rotation);
+  else world().Clone(tpl, at, rotation);
 }
 
 void ExplodingProjectile::OnCollisionEnter(const Collision& c) {
@@ -106,9 +119,9 @@ void ExplodingProjectile::End() {
     if (Collider* col = thisCollider.get()) col->SetEnabled(false);
     if (SceneObject* trail = particleKillGroup.get()) trail->SetActive(false);
     if (Rigidbody* body = thisRigidbody.get()) body->SetVelocity({0, 0, 0});
-    world().Destroy(&object(), 5);
+    RetireObject(object(), 5);
   } else if (!explodeOnTimer) {
-    world().Destroy(&object());
+    RetireObject(object());
   }
 }
 

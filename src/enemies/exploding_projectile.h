@@ -38,7 +38,7 @@ class ExplodingProjectile : public Behaviour {
 
   static constexpr float kLifetime = 2;
 
-  void Awake() override;
+  void OnEnable() override;
   void Update() override;
   void FixedUpdate() override;
   void OnCollisionEnter(const Collision& c) override;
@@ -52,7 +52,10 @@ class ExplodingProjectile : public Behaviour {
   void Impact(const Vec3& point, const Vec3& normal, bool rotated);
   void End();
   void Explode();
+  // An impact or explosion effect, from the pool.
+  void SpawnEffect(const SceneObject& tpl, const Vec3& at, const Quat& rotation);
   bool ended_ = false;
+  bool exploded_ = false;
 };
 
 }  // namespace hc

@@ -12,11 +12,12 @@ SceneObject* ShowPooledHitEffect(PoolGameType kind, const Vec3& position, float 
   if (!effect) return nullptr;
   effect->SetPosition(position);
   effect->SetActive(true);
-  Handle<SceneObjectPool> owner(pool);
+  // The call is the pool's own, so it runs only while the pool exists; it captures no more than fits in
+  // the call's own storage, so a hit effect shown costs no heap allocation.
   ObjectRef ref = effect->handle();
   pool->Invoke(
-      [owner, ref, kind] {
-        if (SceneObjectPool* p = owner.get())
+      [ref, kind] {
+        if (SceneObjectPool* p = SceneObjectPool::Registered())
           if (SceneObject* e = ref.get()) p->AddPoolObject(kind, e);
       },
       seconds);

@@ -2,6 +2,7 @@
 
 #include "core/audio_manager.h"
 #include "core/game_manager.h"
+#include "core/scene_object_pool.h"
 #include "enemies/exploding_projectile.h"
 #include "platform/behaviour_registry.h"
 #include "platform/log.h"
@@ -62,7 +63,14 @@ void projectileActor::Update() {
 SceneObject* projectileActor::Spawn(const ObjectRef& tmpl, const SceneObject& at, bool attach) {
   SceneObject* t = tmpl.get();
   if (!t) return nullptr;
-  return world().Clone(*t, at.position(), at.rotation(), attach ? &object() : nullptr);
+  return Spawn(*t, at.position(), at.rotation(), attach);
+}
+
+// Bullets, flashes and shells come from the pool and go back to it when they end.
+SceneObject* projectileActor::Spawn(const SceneObject& tmpl, const Vec3& position, const Quat& rotation, bool attach) {
+  SceneObject* parent = attach ? &object() : nullptr;
+  if (SceneObjectPool* pool = SceneObjectPool::Instance()) return pool->TakeClone(tmpl, position, rotation, parent);
+  return world().Clone(tmpl, position, rotation, parent);
 }
 
 void projectileActor::Fire() {
@@ -128,7 +136,7 @@ Sequence projectileActor::Salvo(ObjectRef target, Vec3 point, std::function<void
         if (SceneObject* shaker = CameraShakeCaller.get()) shaker->SendMessage("ShakeCamera");
       if (SceneObject* flareAt = spawnLocatorMuzzleFlare.get())
         if (SceneObject* t = k->muzzleflare.get())
-          world().Clone(*t, flareAt->position(), object().rotation(), paused ? nullptr : &object());
+          Spawn(*t, flareAt->position(), object().rotation(), !paused);
       if (k->hasShells)
         if (SceneObject* shellAt = shellLocator.get()) Spawn(k->shellTemplate, *shellAt, false);
       if (Animator* recoil = recoilAnimator.get()) recoil->SetTrigger("recoil_trigger");

@@ -85,6 +85,7 @@ class projectileActor : public Behaviour {
   Sequence SteerMissile(ObjectRef missile, ObjectRef target, Vec3 point);
   const projectile* Kind() const;
   SceneObject* Spawn(const ObjectRef& tmpl, const SceneObject& at, bool attach);
+  SceneObject* Spawn(const SceneObject& tmpl, const Vec3& position, const Quat& rotation, bool attach);
   void Pellets(const projectile& k);
   int rotationStep_ = 0;
   bool reportedNoKind_ = false;

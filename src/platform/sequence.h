@@ -17,6 +17,7 @@
 //     for (Periodic tick(0.2f);;) { co_await tick; SceneObject* t = target.get(); if (!t) co_return; Aim(*t); }
 //   }
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
@@ -55,6 +56,10 @@ class Sequence {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    // Frames come from free lists by size, so the short sequences started per shot or per sound reuse
+    // the memory of finished ones instead of going to the heap each time.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
     // A nested sequence is started as its own entry and this one waits for it to finish.
     struct ChildAwaiter;
     ChildAwaiter await_transform(Sequence child);

@@ -172,6 +172,29 @@ void World::DisableBehaviour(Behaviour* b) {
   Guarded(b, "OnDisable", [&] { b->OnDisable(); });
 }
 
+namespace {
+// The children of an object as handles, taken before callbacks that may change the list run. Objects
+// switched on and off all the time (pooled shots and effects) have few children, held without the heap.
+class ChildRefs {
+ public:
+  explicit ChildRefs(const std::vector<SceneObject*>& children) : n_(children.size()) {
+    if (n_ > kInline) heap_.reserve(n_);
+    for (size_t i = 0; i < n_; ++i) {
+      if (n_ > kInline) heap_.push_back(children[i]->handle());
+      else inline_[i] = children[i]->handle();
+    }
+  }
+  const ObjectRef* begin() const { return n_ > kInline ? heap_.data() : inline_; }
+  const ObjectRef* end() const { return begin() + n_; }
+
+ private:
+  static constexpr size_t kInline = 8;
+  size_t n_;
+  ObjectRef inline_[kInline];
+  std::vector<ObjectRef> heap_;
+};
+}  // namespace
+
 void World::Activate(SceneObject* o) {
   if (options_.dormant || building_ > 0 || !o->activeInHierarchy_ || o->destroyed_) return;
   ObjectRef self = o->handle();
@@ -186,10 +209,8 @@ void World::Activate(SceneObject* o) {
     if (b->enabled_) EnableBehaviour(b);
     if (!self || !o->activeInHierarchy_) return;
   }
-  std::vector<ObjectRef> kids;
-  kids.reserve(o->children_.size());
-  for (SceneObject* c : o->children_) kids.push_back(c->handle());
-  for (ObjectRef& k : kids)
+  ChildRefs kids(o->children_);
+  for (const ObjectRef& k : kids)
     if (SceneObject* c = k.get(); c && c->parent_ == o && c->activeInHierarchy_) Activate(c);
 }
 
@@ -201,9 +222,8 @@ void World::Deactivate(SceneObject* o) {
     if (!self) return;
     sequences_.StopOwner(b);
   }
-  std::vector<ObjectRef> kids;
-  for (SceneObject* c : o->children_) kids.push_back(c->handle());
-  for (ObjectRef& k : kids)
+  ChildRefs kids(o->children_);
+  for (const ObjectRef& k : kids)
     if (SceneObject* c = k.get(); c && c->parent_ == o) Deactivate(c);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/audio_manager.h"
 #include "core/game_manager.h"
+#include "core/scene_object_pool.h"
 #include "enemies/born_enemy_system.h"
 #include "platform/anim/animator.h"
 #include "platform/behaviour_registry.h"
@@ -71,7 +72,10 @@ SceneObject* ComPanionPlaneBaseShotting::SpawnShot(const Vec3& aim) {
     return nullptr;
   }
   SceneObject* muzzle = firePoint.get();
-  SceneObject* shot = world().Clone(*tpl, muzzle ? muzzle->position() : object().position(), object().rotation());
+  // Shots come from the pool and go back to it when they end, as the guns' bullets do.
+  const Vec3 at = muzzle ? muzzle->position() : object().position();
+  SceneObjectPool* pool = SceneObjectPool::Instance();
+  SceneObject* shot = pool ? pool->TakeClone(*tpl, at, object().rotation()) : world().Clone(*tpl, at, object().rotation());
   PlayerSkillCtrlBase::ChangeLayer(*shot, kShotLayer);
   shot->LookAt(aim);
   if (Rigidbody* body = shot->GetBehaviour<Rigidbody>()) body->SetVelocity(shot->forward() * kShotSpeed);

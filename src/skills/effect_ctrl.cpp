@@ -9,7 +9,14 @@ namespace hc {
 
 HC_REGISTER_BEHAVIOUR(EffectCtrl);
 
-void EffectCtrl::Start() { Invoke([this] { Effect(); }, kLiveSeconds); }
+// Armed each time it is switched on: a blast the pool hands out again is live for its full time again, and
+// a switch-off takes the pending call with it so it cannot cut the next use short.
+void EffectCtrl::OnEnable() {
+  CancelInvoke();
+  Invoke([this] { Effect(); }, kLiveSeconds);
+}
+
+void EffectCtrl::OnDisable() { CancelInvoke(); }
 
 void EffectCtrl::Effect() {
   if (Collider* c = object().GetBehaviour<Collider>()) c->SetEnabled(false);

@@ -1,5 +1,5 @@
 #pragma once
-// A blast volume on an effect: for its first 0.5 s, what enters it is hurt by tag (an enemy or vehicle
+// A blast volume on an effect: for its first 0.5 s after it is switched on, what enters it is hurt by tag (an enemy or vehicle
 // `idamage`, a car twice that; a breakable building is told "Broken"); then its collider goes off.
 #include "platform/behaviour.h"
 
@@ -13,7 +13,8 @@ class EffectCtrl : public Behaviour {
 
   static constexpr float kLiveSeconds = 0.5f;
 
-  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnTriggerEnter(Collider& other) override;
   // Switches the volume off.
   void Effect();

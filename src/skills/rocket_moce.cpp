@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/audio_manager.h"
+#include "core/pooled_clone.h"
+#include "core/scene_object_pool.h"
 #include "enemies/game_tags.h"
 #include "enemies/i_be_damage.h"
 #include "platform/behaviour_registry.h"
@@ -82,10 +84,13 @@ void RocketMoce::Explode() {
 void RocketMoce::SpawnBlast() {
   const SceneObject* tpl = expor.get();
   if (!tpl) return;
-  SceneObject* blast = world().Clone(*tpl, object().position(), Quat{1, 0, 0, 0});
+  // The blast comes from the pool and goes back to it.
+  SceneObjectPool* pool = SceneObjectPool::Instance();
+  SceneObject* blast = pool ? pool->TakeClone(*tpl, object().position(), Quat{1, 0, 0, 0})
+                            : world().Clone(*tpl, object().position(), Quat{1, 0, 0, 0});
   world().Service<Tweens>().Scale(*blast, Vec3(3, 3, 3), 0.1f);
   blast->SetActive(true);
-  world().Destroy(blast, 0.15f);
+  RetireObject(*blast, 0.15f);
 }
 
 }  // namespace hc

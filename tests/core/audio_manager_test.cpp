@@ -94,5 +94,23 @@ TEST_F(AudioManagerTest, AKindWithoutClipPlaysNothing) {
   EXPECT_TRUE(backend().played().empty());
 }
 
+// Rounds of gunfire reuse the sources of the limited effects that ended: the manager does not gain a child
+// per sound, and each round's effects are named as new ones would be.
+TEST_F(AudioManagerTest, LimitedEffectSourcesAreReusedRoundAfterRound) {
+  world.Tick(0.02f);
+  for (int round = 0; round < 20; ++round) {
+    for (int i = 0; i < 4; ++i) audio->AudioPlayerEffect(SoundType::加特林, 2);
+    ASSERT_EQ(Limited(), 4u) << "round " << round;
+    for (int i = 3; i < 7; ++i) {
+      SceneObject* e = audio->object().Find("EquireMent_" + std::to_string(i));
+      ASSERT_NE(e, nullptr) << "round " << round << " effect " << i;
+    }
+    for (int i = 0; i < 11; ++i) world.Tick(0.05f);
+    ASSERT_EQ(Limited(), 0u);
+  }
+  EXPECT_EQ(audio->object().childCount(), 3u + 4u) << "three fixed sources and four kept for reuse";
+  EXPECT_EQ(audio->auList[2], 1);
+}
+
 }  // namespace
 }  // namespace hc::test

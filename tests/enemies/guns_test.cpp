@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "core/pooled_clone.h"
+#include "core/scene_object_pool.h"
 #include "enemies/exploding_projectile.h"
 #include "enemies/game_tags.h"
 #include "enemies/projectile_actor.h"
 #include "enemy_fixture.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 
 namespace hc::test {
 namespace {
@@ -111,6 +114,118 @@ TEST_F(GunTest, AMissileSalvoFliesAtItsTargetAndThenCallsBack) {
   Run(1.5f, 0.02f);
   EXPECT_FALSE(probe->hits.empty()) << "steered onto the target";
   for (int v : probe->hits) EXPECT_EQ(v, 1);
+}
+
+// The gun's bullets, flashes and impacts come from the pool: a clone used many times over must fly, hit and
+// end exactly as a fresh one, carry nothing over from its last flight, and the pool must stop growing once
+// it holds as many clones as are out at once.
+class PooledShotTest : public GunTest {
+ protected:
+  const SceneObject& Tpl(const char* name) { return *Templates::Shared().Find(name); }
+  SceneObjectPool& pool() { return *SceneObjectPool::Instance(); }
+  std::vector<ExplodingProjectile*> Flying() {
+    std::vector<ExplodingProjectile*> out;
+    for (SceneObject* r : world.roots())
+      if (auto* b = r->GetBehaviour<ExplodingProjectile>(); b && !b->ended()) out.push_back(b);
+    return out;
+  }
+};
+
+TEST_F(PooledShotTest, AReusedBulletHitsAndEndsAsAFreshOne) {
+  auto* probe = Wall("Enemy", Tags::Enemy, 6, true)->AddBehaviour<DamageProbe>();
+  Wall("Floor", Tags::Ground, 14);
+  projectileActor* gun = MakeGun(true, 10);
+  gun->bombList[0].rapidFire = false;
+  const int kShots = 30;
+  for (int i = 0; i < kShots; ++i) {
+    gun->Fire();
+    std::vector<ExplodingProjectile*> flying = Flying();
+    ASSERT_EQ(flying.size(), 1u) << "shot " << i;
+    ExplodingProjectile* b = flying[0];
+    // A clone handed out again starts its flight from the gun, as a fresh one: no parent, age 0, pushed along
+    // the gun's forward axis only, whatever it carried when it last ended.
+    EXPECT_EQ(b->object().parent(), nullptr);
+    EXPECT_EQ(b->timer, 0);
+    EXPECT_TRUE(b->isPlayer);
+    EXPECT_EQ(b->fitPower, 10);
+    EXPECT_EQ(b->fitIndex, 0);
+    EXPECT_NEAR(glm::distance(b->object().position(), Vec3(0, 1, 0)), 0, 1e-4f);
+    b->fitIndex = i % 2 == 0 ? 0 : 5;  // a field changed in flight must not outlive the flight
+    Run(0.3f, 0.02f);
+    ASSERT_EQ(probe->hits.size(), size_t(i + 1)) << "shot " << i << " hit once";
+    EXPECT_EQ(probe->hits.back(), 11);
+  }
+  EXPECT_LE(pool().MadeCount(Tpl("EnemyBullet")), 2u) << "one bullet is out at a time";
+  EXPECT_LE(pool().MadeCount(Tpl("BulletImpact")), 3u);
+  EXPECT_LE(pool().MadeCount(Tpl("MuzzleFlash")), 3u);
+
+  // A bullet that meets nothing lives its 2 s, then waits in the pool, switched off and under the pool.
+  gun->object().SetRotation(QuatFromEuler({0, 180, 0}));
+  gun->Fire();
+  ASSERT_EQ(Flying().size(), 1u);
+  ObjectRef stray = Flying()[0]->object().handle();
+  world.Tick(0.02f);
+  Rigidbody* body = stray->GetBehaviour<Rigidbody>();
+  EXPECT_LT(body->velocity().z, -1) << "the push of this shot alone, backwards";
+  EXPECT_NEAR(body->velocity().x, 0, 1e-3f);
+  Run(1.86f, 0.02f);
+  EXPECT_TRUE(stray->activeSelf());
+  Run(0.2f, 0.02f);
+  EXPECT_FALSE(stray->activeSelf());
+  EXPECT_EQ(stray->parent(), &pool().object());
+  EXPECT_EQ(pool().ShelvedCount(Tpl("EnemyBullet")), pool().MadeCount(Tpl("EnemyBullet")));
+}
+
+TEST_F(PooledShotTest, APelletFromAUsedCloneHasTheTemplatesSideAndDamage) {
+  projectileActor* heroGun = MakeGun(true, 25);
+  heroGun->object().SetRotation(QuatFromEuler({0, 180, 0}));
+  heroGun->Fire();
+  heroGun->Fire();
+  Run(2.2f, 0.02f);  // the hero's two bullets end and go back
+  ASSERT_EQ(Flying().size(), 0u);
+  ASSERT_EQ(pool().ShelvedCount(Tpl("EnemyBullet")), 2u);
+
+  projectileActor* shotgun = MakeGun(false, 7);
+  SceneObject* locator = world.CreateObject("Pellet", &shotgun->object());
+  shotgun->shotgunLocator = {locator->handle()};
+  shotgun->bombList[0].shotgunBehavior = true;
+  shotgun->bombList[0].shotgunPellets = 1;
+  shotgun->Fire();
+  std::vector<ExplodingProjectile*> flying = Flying();
+  ASSERT_EQ(flying.size(), 2u);
+  EXPECT_EQ(pool().MadeCount(Tpl("EnemyBullet")), 2u) << "both are the hero's used clones";
+  const auto* tpl = Tpl("EnemyBullet").GetBehaviour<ExplodingProjectile>();
+  int fromGun = 0, pellets = 0;
+  for (ExplodingProjectile* b : flying) {
+    if (b->fitPower == 7 && !b->isPlayer) ++fromGun;
+    else if (b->fitPower == tpl->fitPower && b->isPlayer == tpl->isPlayer) ++pellets;
+  }
+  EXPECT_EQ(fromGun, 1) << "the gun's own bullet takes the gun's side and damage";
+  EXPECT_EQ(pellets, 1) << "a pellet keeps the template's, not what the hero's bullet had";
+}
+
+TEST_F(PooledShotTest, ALongFightKeepsThePoolAtASteadySize) {
+  Wall("Enemy", Tags::Enemy, 6, true)->AddBehaviour<DamageProbe>();
+  Wall("Floor", Tags::Ground, 14);
+  projectileActor* gun = MakeGun(true, 0);
+  gun->FireStart();  // ten shots a second
+  Run(4, 1.0f / 30);
+  const size_t bullets = pool().MadeCount(Tpl("EnemyBullet"));
+  const size_t impacts = pool().MadeCount(Tpl("BulletImpact"));
+  const size_t flashes = pool().MadeCount(Tpl("MuzzleFlash"));
+  EXPECT_GT(bullets, 0u);
+  EXPECT_GT(impacts, 0u);
+  const size_t objects = world.objectCount();
+  Run(20, 1.0f / 30);
+  EXPECT_EQ(pool().MadeCount(Tpl("EnemyBullet")), bullets);
+  EXPECT_EQ(pool().MadeCount(Tpl("BulletImpact")), impacts);
+  EXPECT_EQ(pool().MadeCount(Tpl("MuzzleFlash")), flashes);
+  EXPECT_LE(world.objectCount(), objects + 2) << "nothing piles up in the scene either";
+  gun->FireEnd();
+  Run(2.5f, 1.0f / 30);
+  EXPECT_EQ(pool().ShelvedCount(Tpl("EnemyBullet")), bullets) << "all back once the firing stops";
+  EXPECT_EQ(pool().ShelvedCount(Tpl("BulletImpact")), impacts);
+  EXPECT_EQ(pool().ShelvedCount(Tpl("MuzzleFlash")), flashes);
 }
 
 struct SweepCase {
