@@ -10,8 +10,11 @@
 #include "platform/ads/ad_network.h"
 #include "platform/render/camera.h"
 #include "platform/scene_object.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "ui/secound_ui.h"
 
 namespace hc::autoplay {
 
@@ -19,6 +22,19 @@ namespace {
 
 // A finger lifts and comes down again no faster than a quick player's.
 constexpr float kTapGapSeconds = 0.2f;
+// How the view answers a sideways drag, as a player's thumb learns it: about this many pixels per degree.
+constexpr float kDragPixelsPerDegree = 2.2f;
+// The view is left alone while the target stands within this many degrees of the middle.
+constexpr float kAimToleranceDegrees = 3;
+// A drag only starts turning the view past the UI's drag threshold; the first step of a stroke goes that far.
+constexpr float kFirstDragPixels = 11;
+// Smaller steps than this are lost in the view's dead zone.
+constexpr float kLeastDragPixels = 2.5f;
+// A thumb's fastest sweep per frame, and how far one stroke goes before the finger lifts and comes down again.
+constexpr float kMostDragPixels = 25;
+constexpr float kStrokePixels = 200;
+// Half the camera's lag is made up each frame, so the view settles instead of swinging past.
+constexpr float kAimGain = 0.5f;
 
 const std::string kHud = "GameUI/Canvas/MainPanel";
 const std::string kRankUp = "GameUI/Canvas/RankUpPanel";
@@ -26,6 +42,13 @@ const std::string kGameOver = "GameUI/Canvas/GameOverPanel";
 const std::string kMissionDone = "GameUI/Canvas/MessionPanel";
 const std::string kGameSettings = "GameUI/Canvas/SettingPanel";
 const std::string kGuide = "GameUI/Guide";
+
+// The mission board's instructions the bot follows by hand; a told step starts "Finsh" once it is done.
+const std::string kTellsStickUp = "向上推动摇杆";
+const std::string kTellsStickDown = "向下推动摇杆";
+const std::string kTellsDone = "Finsh";
+// How near a fighter has to be to matter more than the mission's marked place.
+constexpr float kFightBeforeMarker = 20;
 
 bool HeroIsHulk() { return ManagerVars::GetManagerVars().gameDefcultConfig.isHulk; }
 
@@ -83,6 +106,75 @@ void AutoplayBot::ReleaseStick() {
   stickHeld_ = false;
 }
 
+void AutoplayBot::ReleaseAim() {
+  if (!aimHeld_) return;
+  fingers_.Up(frame_, kAimFinger, aimAt_);
+  aimHeld_ = false;
+}
+
+bool AutoplayBot::FreeDragPoint(ScreenView& view, Vec2& at) const {
+  SceneObject* area = view.At(kHud + "/CameraRotate");
+  if (!area || !area->activeInHierarchy()) return false;
+  auto c = RectTransformUtility::GetWorldCorners(*area);
+  const EventSystem& events = world_.Service<EventSystem>();
+  // Right of the middle first (the stick sits bottom left, the buttons bottom right, the board at the top),
+  // then outward over the area until a press there lands on the area itself.
+  static constexpr float kTries[][2] = {{0.62f, 0.5f}, {0.55f, 0.55f}, {0.7f, 0.6f}, {0.5f, 0.45f}, {0.4f, 0.55f},
+                                        {0.62f, 0.7f}, {0.45f, 0.7f}, {0.3f, 0.6f},  {0.75f, 0.45f}, {0.5f, 0.3f},
+                                        {0.35f, 0.4f}, {0.8f, 0.7f}};
+  for (const auto& t : kTries) {
+    const Vec2 p(c[0].x + (c[2].x - c[0].x) * t[0], c[0].y + (c[2].y - c[0].y) * t[1]);
+    if (events.Raycast(p) == area) {
+      at = p;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The view turns as a player turns it: a drag sideways on the screen's free area, in steps a thumb makes,
+// until the target stands near the middle. Nothing turns while no target is about.
+void AutoplayBot::AimAt(ScreenView& view, const SceneObject* target) {
+  Camera* cam = Camera::main(world_);
+  if (!target || !cam) {
+    ReleaseAim();
+    return;
+  }
+  const Vec3 from = cam->object().position();
+  const Vec3 to = target->position();
+  const Vec3 f = cam->object().forward();
+  const Vec3 r = cam->object().right();
+  const float dx = to.x - from.x, dz = to.z - from.z;
+  const float ahead = dx * f.x + dz * f.z, aside = dx * r.x + dz * r.z;
+  if (std::abs(ahead) + std::abs(aside) < 1e-3f) {
+    ReleaseAim();
+    return;
+  }
+  const float degrees = std::atan2(aside, ahead) * 57.29578f;  // right of the middle is positive
+  if (std::abs(degrees) < kAimToleranceDegrees) {
+    ReleaseAim();
+    return;
+  }
+  if (!aimHeld_) {
+    Vec2 at;
+    if (!FreeDragPoint(view, at)) return;
+    fingers_.Down(frame_, kAimFinger, at);
+    aimHeld_ = true;
+    aimDragging_ = false;
+    aimStart_ = aimAt_ = at;
+    return;
+  }
+  float step = std::clamp(degrees * kDragPixelsPerDegree * kAimGain, -kMostDragPixels, kMostDragPixels);
+  const float sign = step < 0 ? -1.0f : 1.0f;
+  if (!aimDragging_) step = sign * std::max(std::abs(step), kFirstDragPixels);
+  else if (std::abs(step) < kLeastDragPixels) step = sign * kLeastDragPixels;
+  aimDragging_ = true;
+  aimAt_.x += step;
+  fingers_.Move(frame_, kAimFinger, aimAt_);
+  // A long sweep: lift and start again where the area is free.
+  if (std::abs(aimAt_.x - aimStart_.x) > kStrokePixels) ReleaseAim();
+}
+
 // The stick moves the hero relative to the camera: up is the camera's flat forward, right its flat right.
 Vec2 AutoplayBot::StickToward(const Vec3& from, const Vec3& to) const {
   const float len = FlatDistance(from, to);
@@ -133,18 +225,32 @@ SceneObject* AutoplayBot::NearestCoin(const Vec3& from, float within) const {
   return best;
 }
 
+std::string AutoplayBot::BoardSays(ScreenView& view) const {
+  if (!view.Shown(kHud + "/MessionBord/Info")) return {};
+  const Text* text = view.At(kHud + "/MessionBord/Info")->GetBehaviour<Text>();
+  return text ? text->text : std::string();
+}
+
+SceneObject* AutoplayBot::Marked() const {
+  const SecoundUi* overlay = world_.FindObjectOfType<SecoundUi>();
+  SceneObject* o = overlay ? overlay->tartgetPos.get() : nullptr;
+  return o && o->activeInHierarchy() && !o->pendingDestroy() ? o : nullptr;
+}
+
 void AutoplayBot::Think() {
   ++frame_;
   ScreenView view(world_);
   if (view.scene() != scene_) {
     scene_ = view.scene();
     ReleaseStick();  // the old scene's stick went with it
+    ReleaseAim();
     revivedThisGame_ = false;
     heroPicked_ = levelPicked_ = false;
   }
   // An advert holds the screen until it ends by itself: a patient player waits it out.
   if (world_.Service<AdService>().network().screen().showing) {
     ReleaseStick();
+    ReleaseAim();
     return;
   }
   if (view.At(kHud)) Game(view);
@@ -211,6 +317,7 @@ void AutoplayBot::Menu(ScreenView& view) {
 void AutoplayBot::Game(ScreenView& view) {
   if (view.Shown(kGameOver)) {
     ReleaseStick();
+    ReleaseAim();
     if (overSince_ < 0) overSince_ = frame_;
     // One revival a game for a video, then home; home too when no video comes within a few seconds.
     if (!revivedThisGame_ && TapIfPressable(view, kGameOver + "/RevivalBtn")) {
@@ -224,6 +331,7 @@ void AutoplayBot::Game(ScreenView& view) {
   overSince_ = -1;
   if (view.Shown(kMissionDone)) {
     ReleaseStick();
+    ReleaseAim();
     // The next level when there is one, else home.
     if (TapIfPressable(view, kMissionDone + "/NextBtn")) revivedThisGame_ = false;
     else if (!view.Shown(kMissionDone + "/NextBtn")) TapIfPressable(view, kMissionDone + "/HomeBtn");
@@ -231,6 +339,7 @@ void AutoplayBot::Game(ScreenView& view) {
   }
   if (view.Shown(kRankUp)) {
     ReleaseStick();
+    ReleaseAim();
     // Take the rewards in turn, plainly where the panel allows (coins, a normal-attack upgrade, a
     // special-skill upgrade), else through a video (a new skill is only offered that way).
     static const char* kChoices[] = {"/GetCoin/PlainBtn", "/GetFitLevelUp/PlainBtn", "/GetSkillLevelUp/PlainBtn",
@@ -255,6 +364,7 @@ void AutoplayBot::Game(ScreenView& view) {
   if (view.Shown(kHud + "/MessionBord") && TapIfPressable(view, kHud + "/MessionBord/OkBtn")) return;
   if (!view.Shown(kHud)) {
     ReleaseStick();
+    ReleaseAim();
     return;
   }
   Fight(view);
@@ -264,6 +374,7 @@ void AutoplayBot::Fight(ScreenView& view) {
   SceneObject* hero = world_.FindWithTag("Player");
   if (!hero || !hero->activeInHierarchy()) {
     ReleaseStick();
+    ReleaseAim();
     return;
   }
   const Vec3 at = hero->position();
@@ -284,9 +395,35 @@ void AutoplayBot::Fight(ScreenView& view) {
   // A mission's mech: board it when the HUD offers it.
   if (TapIfPressable(view, kHud + "/UpISBtn")) return;
 
+  // A mission's stick lesson: the stick pushed the way the board says, and let go once it says done.
+  const std::string told = BoardSays(view);
+  if (told.rfind(kTellsStickUp, 0) == 0 || told.rfind(kTellsStickDown, 0) == 0) {
+    HoldStick(view, told.rfind(kTellsStickUp, 0) == 0 ? Vec2(0, 1) : Vec2(0, -1));
+    ReleaseAim();
+    return;
+  }
+  if (told.rfind(kTellsDone + "  " + "向", 0) == 0) {
+    ReleaseStick();
+    ReleaseAim();
+    return;
+  }
+  // The mission's marker: something to defeat (the mech) is the target; a place is where to go once no
+  // fighter stands near.
+  SceneObject* marked = Marked();
+  if (marked && HitPoints(*marked) > 0) {
+    enemy = marked;
+  } else if (marked && (!enemy || FlatDistance(enemy->position(), at) > kFightBeforeMarker)) {
+    enemy = nullptr;
+    coin = nullptr;
+  } else {
+    marked = nullptr;
+  }
+
   Vec3 goal;
   float keep = 0;  // how near to go
-  if (coin && (!enemy || FlatDistance(enemy->position(), at) > 15)) {
+  if (marked && !enemy) {
+    goal = marked->position();
+  } else if (coin && (!enemy || FlatDistance(enemy->position(), at) > 15)) {
     goal = coin->position();
   } else if (enemy) {
     goal = enemy->position();
@@ -308,6 +445,8 @@ void AutoplayBot::Fight(ScreenView& view) {
     stick = Vec2(-toward.y, toward.x) * 0.6f;
   }
   HoldStick(view, stick);
+  // The crosshair on the target: the view turns toward it while the stick finger walks.
+  AimAt(view, enemy);
 
   const PlayerConfig& p = ManagerVars::GetManagerVars().playerConfig;
   // Hurt: the gift heal first.

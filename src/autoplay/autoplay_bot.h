@@ -36,9 +36,18 @@ class AutoplayBot {
   void Tap(const Vec2& at);
   void HoldStick(ScreenView& view, const Vec2& value);
   void ReleaseStick();
+  // Turns the view toward `target` with a drag of its own finger on the view's free screen area.
+  void AimAt(ScreenView& view, const SceneObject* target);
+  void ReleaseAim();
+  // A point where a press lands on the view's drag area itself (not on a panel lying over it), or false.
+  bool FreeDragPoint(ScreenView& view, Vec2& at) const;
   Vec2 StickToward(const Vec3& from, const Vec3& to) const;
   SceneObject* NearestEnemy(const Vec3& from, float within) const;
   SceneObject* NearestCoin(const Vec3& from, float within) const;
+  // What the HUD's mission board says now (empty while it shows nothing).
+  std::string BoardSays(ScreenView& view) const;
+  // What the overlay's mission marker points at, or null.
+  SceneObject* Marked() const;
   int64_t FramesOf(float seconds) const {
     return std::max<int64_t>(1, static_cast<int64_t>(seconds / settings_.frameSeconds + 0.5f));
   }
@@ -70,8 +79,14 @@ class AutoplayBot {
   Vec3 wanderGoal_{0, 0, 0};
   int64_t wanderUntil_ = 0;
   int64_t nextFlightFrame_ = 0;
+  // The aiming finger, while down on the view's drag area.
+  bool aimHeld_ = false;
+  Vec2 aimStart_{0, 0};
+  Vec2 aimAt_{0, 0};
+  bool aimDragging_ = false;
   static constexpr int kStickFinger = 1;
   static constexpr int kTapFinger = 2;
+  static constexpr int kAimFinger = 3;
 };
 
 }  // namespace hc::autoplay

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 
 #include "autoplay/autoplay_session.h"
 #include "autoplay/input_tape.h"
@@ -47,7 +48,9 @@ class BotRun {
   }
 
   // The bot plays (recording onto `record` when given), or the tape plays when `replay` is given.
-  RunReport Play(const RunSettings& s, InputTape* record = nullptr, const InputTape* replay = nullptr) {
+  // `watch` looks at the world after each frame and ends the run early by returning false.
+  RunReport Play(const RunSettings& s, InputTape* record = nullptr, const InputTape* replay = nullptr,
+                 const std::function<bool(World&)>& watch = {}) {
     autoplay::PrepareGame(replay ? replay->settings : s);
     World world(WorldOptions{replay ? replay->settings.seed : s.seed});
     if (auto store = SqliteSettingsStore::Open(folder_ + "/settings.sqlite"))
@@ -57,7 +60,10 @@ class BotRun {
       std::unique_ptr<AutoplaySession> run = replay ? std::make_unique<AutoplaySession>(world, *replay)
                                                     : std::make_unique<AutoplaySession>(world, s, record);
       EXPECT_TRUE(run->Start());
-      while (!run->done()) run->Frame();
+      while (!run->done()) {
+        run->Frame();
+        if (watch && !watch(world)) break;
+      }
       r = run->Finish();
     }
     world.DestroySceneObjects();
