@@ -1,4 +1,5 @@
 #include "bot_run.h"
+#include "player_data.h"
 
 #include <unistd.h>
 
@@ -12,14 +13,11 @@
 #include "autoplay/input_tape.h"
 #include "core/manager_vars.h"
 #include "core/scene_object_pool.h"
-#include "platform/ads/analytics.h"
 #include "platform/content.h"
 #include "platform/log.h"
 #include "platform/paths.h"
-#include "platform/preferences.h"
 #include "platform/reflect.h"
 #include "platform/scene_object.h"
-#include "platform/settings_store.h"
 #include "platform/world.h"
 
 void AddBotOptions(CLI::App& app, BotCli& cli) {
@@ -101,13 +99,7 @@ int RunBot(const BotCli& cli, std::optional<uint64_t> seed, float seconds, const
   hc::autoplay::PrepareGame(settings);
 
   hc::World world(hc::WorldOptions{settings.seed});
-  auto store = hc::SqliteSettingsStore::Open(hc::DefaultSettingsPath());
-  if (!store) {
-    hc::log::Error("settings are unusable; the game will not start so that the player's file is not lost");
-    return 1;
-  }
-  world.Service<hc::Preferences>().Use(std::move(store));
-  world.Service<hc::Analytics>().SetOutputPath(data + "/" + hc::Analytics::kDefaultFileName);
+  if (!UsePlayerData(world, data)) return 1;
   hc::log::Info("herocity: {} {} (seed {}, {:.0f} s of game time, player data in {})",
                 tape ? "replaying" : "autoplay", tape ? cli.replay : settings.mode, settings.seed, settings.seconds,
                 data);

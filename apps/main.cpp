@@ -10,13 +10,12 @@
 #include "bot_run.h"
 #include "client_main.h"
 #include "headless_report.h"
+#include "player_data.h"
 
 #include "core/manager_vars.h"
-#include "platform/ads/analytics.h"
 #include "platform/content.h"
 #include "platform/log.h"
 #include "platform/paths.h"
-#include "platform/preferences.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"
 
@@ -102,13 +101,7 @@ int Run(int argc, char** argv) {
     // The configuration is read once, up front, so a broken file stops the game before anything runs.
     hc::ManagerVars::GetManagerVars();
     hc::World world(hc::WorldOptions{seed});
-    auto store = hc::SqliteSettingsStore::Open(hc::DefaultSettingsPath());
-    if (!store) {
-      hc::log::Error("settings are unusable; the game will not start so that the player's file is not lost");
-      return 1;
-    }
-    world.Service<hc::Preferences>().Use(std::move(store));
-    world.Service<hc::Analytics>().SetOutputPath(data + "/" + hc::Analytics::kDefaultFileName);
+    if (!UsePlayerData(world, data)) return 1;
     auto& scenes = world.Service<hc::SceneManager>();
     const std::string first = startScene.empty() ? scenes.scenes().front() : startScene;
     hc::log::Info("herocity: content from {}, player data in {}, seed {}", content, data, seed);

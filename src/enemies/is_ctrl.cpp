@@ -328,11 +328,7 @@ Sequence IsCtrl::EnemyAttack() {
   SetGunActive(false);
   if (projectileActor* gun = Gun()) gun->FireEnd();
 
-  std::vector<ObjectRef> missiles;
-  if (SceneObject* l = leftFeiDanTrans.get())
-    if (SceneObject* m = SpawnMissile(*l)) missiles.push_back(m->handle());
-  if (SceneObject* r = rightFeiDanTrans.get())
-    if (SceneObject* m = SpawnMissile(*r)) missiles.push_back(m->handle());
+  std::vector<ObjectRef> missiles = SpawnMissilePair();
   const std::vector<ObjectRef> points{leftFeiDanTrans, rightFeiDanTrans};
   for (size_t i = 0; i < Waypoints(leftFeiDanTrans); ++i) {
     LaunchStep(missiles, points, i);
@@ -356,6 +352,14 @@ Sequence IsCtrl::EnemyAttack() {
 }
 
 // --- missiles --------------------------------------------------------------------------------------------
+
+std::vector<ObjectRef> IsCtrl::SpawnMissilePair() {
+  std::vector<ObjectRef> missiles;
+  for (const ObjectRef& at : {leftFeiDanTrans, rightFeiDanTrans})
+    if (SceneObject* p = at.get())
+      if (SceneObject* m = SpawnMissile(*p)) missiles.push_back(m->handle());
+  return missiles;
+}
 
 SceneObject* IsCtrl::SpawnMissile(SceneObject& launchPoint) {
   SceneObject* tpl = BullectData.size() > 1 ? BullectData[1].get() : nullptr;
@@ -384,11 +388,7 @@ void IsCtrl::OnFeiDanBtnClick() {
 Sequence IsCtrl::DriverMissiles() {
   isShooting = true;
   if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::飞弹);
-  std::vector<ObjectRef> missiles;
-  if (SceneObject* l = leftFeiDanTrans.get())
-    if (SceneObject* m = SpawnMissile(*l)) missiles.push_back(m->handle());
-  if (SceneObject* r = rightFeiDanTrans.get())
-    if (SceneObject* m = SpawnMissile(*r)) missiles.push_back(m->handle());
+  std::vector<ObjectRef> missiles = SpawnMissilePair();
   const std::vector<ObjectRef> points{leftFeiDanTrans, rightFeiDanTrans};
   for (size_t i = 0; i < Waypoints(leftFeiDanTrans); ++i) {
     LaunchStep(missiles, points, i);

@@ -92,6 +92,8 @@ class IsCtrl : public Behaviour, public IBeDamage {
   Sequence EnemyAttack();
   Sequence DriverMissiles();
   SceneObject* SpawnMissile(SceneObject& launchPoint);
+  // One missile from each launch point there is, left first.
+  std::vector<ObjectRef> SpawnMissilePair();
   projectileActor* Gun() const;
   void SetGunActive(bool on);
   void StopEnemyAttack();
