@@ -3,6 +3,8 @@
 // Reports the cost per frame and per soldier.
 #include <benchmark/benchmark.h>
 
+#include "arena_world.h"
+
 #include <memory>
 
 #include "core/event_center.h"
@@ -32,15 +34,9 @@ struct Arena {
 // The arena with its spawner asked for `soldiers` at crime level 5, played until they are all out and
 // have had time to reach the hero.
 Arena MakeArena(int soldiers) {
-  Templates::Shared().EnsureLoaded();
-  ManagerVars::ReplaceShared(
-      ManagerVars::FromJson(ReadJsonFile(ManagerVars::ResourcePath()), ManagerVars::ResourcePath()));
-  EventCenter::Clear();
   Arena a;
-  a.world = std::make_unique<World>(WorldOptions{7});
+  a.world = MakeArenaWorld();
   World& w = *a.world;
-  std::string file = ContentRoot() + "/scenes/ArenaScene.json";
-  BuildObjects(ReadJsonFile(file), file, w);
   // A hero that outlives the benchmark (the soldiers never stop shooting): the scene's own, whose start
   // fills its hit points up to this.
   GameManager* gm = GameManager::Instance();

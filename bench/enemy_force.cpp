@@ -3,6 +3,8 @@
 // grows. Each case plays the arena until its force is out and has closed in, then times frames.
 #include <benchmark/benchmark.h>
 
+#include "arena_world.h"
+
 #include <array>
 #include <memory>
 
@@ -35,15 +37,9 @@ struct Arena {
 };
 
 Arena MakeArena(const Force& force) {
-  Templates::Shared().EnsureLoaded();
-  ManagerVars::ReplaceShared(
-      ManagerVars::FromJson(ReadJsonFile(ManagerVars::ResourcePath()), ManagerVars::ResourcePath()));
-  EventCenter::Clear();
   Arena a;
-  a.world = std::make_unique<World>(WorldOptions{7});
+  a.world = MakeArenaWorld();
   World& w = *a.world;
-  std::string file = ContentRoot() + "/scenes/ArenaScene.json";
-  BuildObjects(ReadJsonFile(file), file, w);
   GameManager* gm = GameManager::Instance();
   gm->Vars().playerConfig.defcultHP = 1 << 30;  // a hero that outlives the benchmark
   PlayerConfig& p = gm->Vars().playerConfig;

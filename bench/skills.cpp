@@ -4,6 +4,8 @@
 // weapons make and remove per second (the churn a pool would take over).
 #include <benchmark/benchmark.h>
 
+#include "arena_world.h"
+
 #include "allocation_counter.h"
 
 #include <algorithm>
@@ -51,16 +53,9 @@ enum Mode { kIdle = 0, kNormalAttack = 1, kRockets = 2, kWingmen = 3 };
 
 Arena MakeArena(Mode mode) {
   log::SetConsole(false);
-  Templates::Shared().EnsureLoaded();
-  ManagerVars::ReplaceShared(
-      ManagerVars::FromJson(ReadJsonFile(ManagerVars::ResourcePath()), ManagerVars::ResourcePath()));
-  ManagerVars::GetManagerVars().gameDefcultConfig.isHulk = false;
-  EventCenter::Clear();
   Arena a;
-  a.world = std::make_unique<World>(WorldOptions{7});
+  a.world = MakeArenaWorld([](ManagerVars& v) { v.gameDefcultConfig.isHulk = false; });
   World& w = *a.world;
-  std::string file = ContentRoot() + "/scenes/ArenaScene.json";
-  BuildObjects(ReadJsonFile(file), file, w);
   // The arena places the melee hero; the gun hero takes its spot.
   for (PlayerCtrl* placed : w.FindObjectsOfType<PlayerCtrl>(true)) w.DestroyImmediate(&placed->object());
   if (const SceneObject* iron = Templates::Shared().Find("HeroIron")) w.Clone(*iron, Vec3(0, 1.1f, 0), Quat{1, 0, 0, 0});
