@@ -237,8 +237,11 @@ void World::RemoveFromUpdates(Behaviour* b) {
   if (b->updateIndex_ < 0) return;
   updates_[b->updateIndex_] = nullptr;
   b->updateIndex_ = -1;
+  // The hole is skipped by the passes and closed after the next one: closing it here would walk the whole
+  // list once per removal, and a street of civilians streamed out at once would cost its square. Between
+  // passes the list is closed up once half of it is holes, so it never outgrows what is registered.
   ++updatesHoles_;
-  if (iterating_ == 0) CompactUpdates();
+  if (iterating_ == 0 && updatesHoles_ * 2 > updates_.size()) CompactUpdates();
 }
 
 void World::CompactUpdates() {
