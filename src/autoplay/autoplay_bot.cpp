@@ -232,7 +232,9 @@ std::string AutoplayBot::BoardSays(ScreenView& view) const {
 }
 
 SceneObject* AutoplayBot::Marked() const {
-  const SecoundUi* overlay = world_.FindObjectOfType<SecoundUi>();
+  // The crosshair's overlay lives as long as the game scene: found once, not searched for each frame.
+  if (!overlay_ || !overlay_->isActiveAndEnabled()) overlay_ = Handle<SecoundUi>(world_.FindObjectOfType<SecoundUi>());
+  const SecoundUi* overlay = overlay_.get();
   SceneObject* o = overlay ? overlay->tartgetPos.get() : nullptr;
   return o && o->activeInHierarchy() && !o->pendingDestroy() ? o : nullptr;
 }

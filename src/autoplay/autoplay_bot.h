@@ -19,6 +19,10 @@
 #include "platform/random.h"
 #include "platform/world.h"
 
+namespace hc {
+class SecoundUi;
+}
+
 namespace hc::autoplay {
 
 class AutoplayBot {
@@ -65,6 +69,7 @@ class AutoplayBot {
   // What the bot is after, looked for again a few times a second.
   ObjectRef enemy_;
   ObjectRef coin_;
+  mutable Handle<SecoundUi> overlay_;
   int64_t nextLookFrame_ = 0;
   std::string scene_;
   // Per game.
