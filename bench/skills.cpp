@@ -51,7 +51,7 @@ struct Arena {
 // rocket salvos at it (it carries a tank's marker), the attack plus the wingman escort.
 enum Mode { kIdle = 0, kNormalAttack = 1, kRockets = 2, kWingmen = 3 };
 
-// `quiet`: the spawner is switched off, so the frame holds the hero's weapons and the world alone and
+// `quiet`: the spawner asks for no enemies, so the frame holds the hero's weapons and the world alone and
 // what a shot costs stands out from the soldiers' own fire.
 Arena MakeArena(Mode mode, bool quiet) {
   log::SetConsole(false);
@@ -59,7 +59,9 @@ Arena MakeArena(Mode mode, bool quiet) {
   a.world = MakeArenaWorld([](ManagerVars& v) { v.gameDefcultConfig.isHulk = false; });
   World& w = *a.world;
   if (quiet)
-    for (BornEnemySystem* spawner : w.FindObjectsOfType<BornEnemySystem>()) spawner->object().SetActive(false);
+    for (BornEnemySystem* spawner : w.FindObjectsOfType<BornEnemySystem>())
+      for (BornEnemyInfo& level : spawner->enemysInfo.bornEnemyInfo)
+        for (BornE& kind : level.bornE) kind.enemyTypeIndex = 0;
   // The arena places the melee hero; the gun hero takes its spot.
   for (PlayerCtrl* placed : w.FindObjectsOfType<PlayerCtrl>(true)) w.DestroyImmediate(&placed->object());
   if (const SceneObject* iron = Templates::Shared().Find("HeroIron")) w.Clone(*iron, Vec3(0, 1.1f, 0), Quat{1, 0, 0, 0});
