@@ -15,6 +15,9 @@ void AddClientOptions(CLI::App& app, ClientCli& cli) {
                                     "print frame timings by phase when the window closes; with --bot, write "
                                     "the run's report to FILE as JSON")
                          ->expected(0, 1);
+  app.add_flag("--report-phases", cli.options.reportPhases,
+               "like --report, waiting for the drawing after the world and after the screens so each phase's "
+               "time holds its drawing (slower frames)");
   app.add_option("--width", cli.options.width, "window width")->check(CLI::Range(64, 16384));
   app.add_option("--height", cli.options.height, "window height")->check(CLI::Range(64, 16384));
   app.add_flag("--dev-overlay", cli.options.devOverlay, "start with the developer overlay shown (F1 toggles it)");
@@ -23,7 +26,7 @@ void AddClientOptions(CLI::App& app, ClientCli& cli) {
 }
 
 bool RunWindowed(hc::World& world, ClientCli& cli, int& exitCode) {
-  cli.options.report = cli.reportOption && cli.reportOption->count() > 0;
+  cli.options.report = (cli.reportOption && cli.reportOption->count() > 0) || cli.options.reportPhases;
   if (cli.headless) return false;
 #ifdef HEROCITY_CLIENT
   switch (hc::RunClient(world, cli.options)) {

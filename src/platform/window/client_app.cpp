@@ -15,6 +15,7 @@
 #include "platform/render/screen.h"
 #include "platform/window/dev_overlay.h"
 #include "platform/window/input_bridge.h"
+#include "platform/window/thread_clock.h"
 #include "platform/window/window.h"
 #include "platform/world.h"
 
@@ -34,7 +35,7 @@ void WriteDrawnList(const std::string& path, const std::vector<gl::DrawnElement>
   std::ofstream(path) << j.dump(1);
 }
 
-void Report(const std::vector<FrameTimings>& frames) {
+void Report(const std::vector<FrameTimings>& frames, const std::vector<ThreadTime>& before, bool phases) {
   if (frames.empty()) return;
   auto stat = [&](auto get) {
     std::vector<double> v;
@@ -47,18 +48,28 @@ void Report(const std::vector<FrameTimings>& frames) {
   auto total = stat([](const FrameTimings& f) { return f.events + f.tick + f.world + f.ui + f.present; });
   log::Info("frame report over {} frames: {:.2f} ms mean, {:.2f} ms at the 95th percentile, {:.1f} fps", frames.size(),
             total.first, total.second, 1000.0 / total.first);
-  const std::pair<const char*, double FrameTimings::*> phases[] = {{"events", &FrameTimings::events},
+  const std::pair<const char*, double FrameTimings::*> phaseFields[] = {{"events", &FrameTimings::events},
                                                                    {"tick", &FrameTimings::tick},
                                                                    {"world", &FrameTimings::world},
                                                                    {"ui", &FrameTimings::ui},
                                                                    {"present", &FrameTimings::present}};
-  for (auto [name, field] : phases) {
+  if (!phases)
+    log::Info("  (world and ui: the main thread's share; the driver draws while the next tick runs, and present "
+              "waits for what is left; --report-phases times each phase's drawing)");
+  for (auto [name, field] : phaseFields) {
     auto s = stat([field](const FrameTimings& f) { return f.*field; });
     log::Info("  {:8} {:.2f} ms mean, {:.2f} ms p95", name, s.first, s.second);
   }
   const FrameTimings& last = frames.back();
   log::Info("  last frame: {} draw calls, {} instances drawn, {} renderers culled", last.drawCalls, last.instances,
             last.culled);
+  // The wall clock counts whatever else the machine runs; the CPU time each thread ran does not.
+  const std::vector<ThreadTime> after = ReadThreadTimes();
+  if (!before.empty() && !after.empty()) {
+    const ThreadShare s = SharePerFrame(before, after, static_cast<int>(frames.size()));
+    log::Info("  cpu per frame: main thread {:.2f} ms, {} rasteriser threads {:.2f} ms together, other threads {:.2f} ms",
+              s.mainMs, s.rasterThreads, s.rasterMs, s.otherMs);
+  }
 }
 }  // namespace
 
@@ -90,9 +101,13 @@ ClientResult RunClient(World& world, const ClientOptions& o) {
   const bool fixedSteps = !o.screenshot.empty() || o.frames > 0;
   const float stepsFor = o.screenshotAt;
   std::vector<FrameTimings> report;
+  const std::vector<ThreadTime> threadsAtStart = o.report ? ReadThreadTimes() : std::vector<ThreadTime>{};
   FrameTimings last;
   Uint64 prev = SDL_GetPerformanceCounter();
   bool running = true, paused = false;
+  // A drawn picture is shown only after the next frame's tick: the driver's threads draw it while the
+  // game steps, instead of one waiting for the other.
+  bool drawnNotShown = false;
   int frame = 0;
   while (running && !world.quitRequested()) {
     const Uint64 t0 = SDL_GetPerformanceCounter();
@@ -126,16 +141,21 @@ ClientResult RunClient(World& world, const ClientOptions& o) {
     world.Tick(dt);
     world.RunGuiPass();
     const Uint64 t2 = SDL_GetPerformanceCounter();
+    if (drawnNotShown) window->Swap();
+    drawnNotShown = false;
+    const Uint64 t3 = SDL_GetPerformanceCounter();
     const int w = window->width(), h = window->height();
     gl::DrawStats stats;
     worldRenderer.Draw(world, w, h, stats);
-    if (o.report) glFinish();
-    const Uint64 t3 = SDL_GetPerformanceCounter();
+    if (o.reportPhases) glFinish();
+    const Uint64 t4 = SDL_GetPerformanceCounter();
     int uiCalls = 0;
     uiRenderer.Draw(world, w, h, uiCalls);
     overlay.Draw(world, last);
-    if (o.report) glFinish();
-    const Uint64 t4 = SDL_GetPerformanceCounter();
+    if (o.reportPhases) glFinish();
+    glFlush();  // the driver starts drawing now
+    drawnNotShown = true;
+    const Uint64 t5 = SDL_GetPerformanceCounter();
     ++frame;
     if (!o.screenshot.empty() && world.time().time + 1e-4f >= stepsFor) {
       if (!gl::WriteScreenshot(o.screenshot, w, h, error)) {
@@ -146,14 +166,13 @@ ClientResult RunClient(World& world, const ClientOptions& o) {
       log::Info("screenshot {} ({}x{}) after {:.2f} s of game time", o.screenshot, w, h, world.time().time);
       running = false;
     }
-    window->Swap();
-    const Uint64 t5 = SDL_GetPerformanceCounter();
-    last = {Ms(t0, t1), Ms(t1, t2), Ms(t2, t3), Ms(t3, t4), Ms(t4, t5), stats.drawCalls + uiCalls, stats.instances,
+    last = {Ms(t0, t1), Ms(t1, t2), Ms(t3, t4), Ms(t4, t5), Ms(t2, t3), stats.drawCalls + uiCalls, stats.instances,
             stats.culled};
     if (o.report) report.push_back(last);
     if (o.frames > 0 && frame >= o.frames) running = false;
   }
-  if (o.report) Report(report);
+  if (drawnNotShown) window->Swap();
+  if (o.report) Report(report, threadsAtStart, o.reportPhases);
   return ClientResult::Ran;
 }
 

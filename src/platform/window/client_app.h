@@ -17,8 +17,11 @@ struct ClientOptions {
   // Run this many frames and stop (0: until the window closes); with report, print the frame timings.
   int frames = 0;
   bool report = false;
-  bool devOverlay = false;
-  bool shadows = true;  // start with the developer overlay shown (F1 toggles it)
+  // Wait for the driver after the world and after the screens, so each phase's time holds its drawing
+  // (frames get slower: the game no longer steps while the last picture is drawn).
+  bool reportPhases = false;
+  bool devOverlay = false;  // start with the developer overlay shown (F1 toggles it)
+  bool shadows = true;
 };
 
 enum class ClientResult { Ran, NoWindow, Failed };
