@@ -17,6 +17,11 @@ bool Behaviour::isActiveAndEnabled() const {
   return enabled_ && object_ && object_->activeInHierarchy() && !destroyed_;
 }
 
+void Behaviour::FixedUpdate() { world().LacksHook(*this, World::kFixedHook); }
+void Behaviour::Update() { world().LacksHook(*this, World::kUpdateHook); }
+void Behaviour::LateUpdate() { world().LacksHook(*this, World::kLateHook); }
+void Behaviour::OnGUI() { world().LacksHook(*this, World::kGuiHook); }
+
 void Behaviour::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;

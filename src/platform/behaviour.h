@@ -59,14 +59,15 @@ class Behaviour {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // The plain versions of the per-frame hooks tell the world this kind has none, so it stops calling them.
+  virtual void Update();
+  virtual void FixedUpdate();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) {}
   virtual void OnApplicationQuit() {}
-  virtual void OnGUI() {}
+  virtual void OnGUI();
 
   // Contact reports from the physics layer; `other` is the other side's collider.
   virtual void OnTriggerEnter(Collider& other) {}
@@ -124,6 +125,8 @@ class Behaviour {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
   bool destroyed_ = false;
   int32_t updateIndex_ = -1;   // position in the world's update list, -1 if not in it
+  // Position in each per-frame pass's list (fixed update, update, late update, GUI), -1 if not in it.
+  int32_t hookIndex_[4] = {-1, -1, -1, -1};
 };
 
 // Operation-table entries built from member functions of either shape.

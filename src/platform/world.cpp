@@ -231,14 +231,68 @@ void World::AddToUpdates(Behaviour* b) {
   if (b->updateIndex_ >= 0) return;
   b->updateIndex_ = static_cast<int32_t>(updates_.size());
   updates_.push_back(b);
+  auto known = missingHooksByKind_.find(std::type_index(typeid(*b)));
+  const uint8_t missing = known == missingHooksByKind_.end() ? 0 : known->second;
+  for (int h = 0; h < kHooks; ++h) {
+    if (missing & (1u << h)) continue;
+    b->hookIndex_[h] = static_cast<int32_t>(hooks_[h].size());
+    hooks_[h].push_back(b);
+  }
+}
+
+void World::LacksHook(Behaviour& b, Hook h) {
+  missingHooksByKind_[std::type_index(typeid(b))] |= uint8_t(1u << h);
+  if (b.hookIndex_[h] < 0) return;
+  hooks_[h][b.hookIndex_[h]] = nullptr;
+  b.hookIndex_[h] = -1;
+  ++hookHoles_[h];
+}
+
+void World::CompactHook(Hook h) {
+  std::vector<Behaviour*>& list = hooks_[h];
+  size_t w = 0;
+  for (size_t r = 0; r < list.size(); ++r) {
+    if (!list[r]) continue;
+    list[r]->hookIndex_[h] = static_cast<int32_t>(w);
+    list[w++] = list[r];
+  }
+  list.resize(w);
+  hookHoles_[h] = 0;
+}
+
+template <class F>
+void World::RunHook(Hook h, const char* what, F&& call) {
+  ++iterating_;
+  std::vector<Behaviour*>& list = hooks_[h];
+  const size_t n = list.size();  // behaviours enabled during the pass start before their first call next frame
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = list[i];
+    if (b && b->started_ && !b->object_->pendingDestroy_) Guarded(b, what, [&] { call(b); });
+  }
+  --iterating_;
+  if (iterating_ == 0) {
+    for (int k = 0; k < kHooks; ++k)
+      if (hookHoles_[k]) CompactHook(Hook(k));
+    if (updatesHoles_) CompactUpdates();
+  }
 }
 
 void World::RemoveFromUpdates(Behaviour* b) {
   if (b->updateIndex_ < 0) return;
   updates_[b->updateIndex_] = nullptr;
   b->updateIndex_ = -1;
+  for (int h = 0; h < kHooks; ++h) {
+    if (b->hookIndex_[h] < 0) continue;
+    hooks_[h][b->hookIndex_[h]] = nullptr;
+    b->hookIndex_[h] = -1;
+    ++hookHoles_[h];
+    if (iterating_ == 0 && hookHoles_[h] * 2 > hooks_[h].size()) CompactHook(Hook(h));
+  }
+  // The hole is skipped by the passes and closed after the next one: closing it here would walk the whole
+  // list once per removal, and a street of civilians streamed out at once would cost its square. Between
+  // passes the list is closed up once half of it is holes, so it never outgrows what is registered.
   ++updatesHoles_;
-  if (iterating_ == 0) CompactUpdates();
+  if (iterating_ == 0 && updatesHoles_ * 2 > updates_.size()) CompactUpdates();
 }
 
 void World::CompactUpdates() {
@@ -579,7 +633,7 @@ void World::Tick(float realDt) {
     time_.deltaTime = time_.fixedDeltaTime;
     time_.fixedTime += time_.fixedDeltaTime;
     time_.time = time_.fixedTime;  // a fixed update reads the time of its own step
-    ForEachUpdating([](Behaviour* b) { Guarded(b, "FixedUpdate", [&] { b->FixedUpdate(); }); });
+    RunHook(kFixedHook, "FixedUpdate", [](Behaviour* b) { b->FixedUpdate(); });
     for (size_t i = 0; i < orderedSystems_.size(); ++i) orderedSystems_[i]->FixedStep(time_.fixedDeltaTime);
     sequences_.Run(WaitKind::FixedStep, time_);
     time_.inFixedStep = false;
@@ -592,11 +646,11 @@ void World::Tick(float realDt) {
       static_cast<float>(std::clamp(fixedAccumulator_ / static_cast<double>(time_.fixedDeltaTime), 0.0, 1.0));
 
   RunStarts();
-  ForEachUpdating([](Behaviour* b) { Guarded(b, "Update", [&] { b->Update(); }); });
+  RunHook(kUpdateHook, "Update", [](Behaviour* b) { b->Update(); });
   sequences_.Run(WaitKind::NextFrame, time_);
   sequences_.RunScheduled(time_);
   for (size_t i = 0; i < orderedSystems_.size(); ++i) orderedSystems_[i]->AfterUpdate();
-  ForEachUpdating([](Behaviour* b) { Guarded(b, "LateUpdate", [&] { b->LateUpdate(); }); });
+  RunHook(kLateHook, "LateUpdate", [](Behaviour* b) { b->LateUpdate(); });
   for (size_t i = 0; i < orderedSystems_.size(); ++i) orderedSystems_[i]->AfterLateUpdate();
   sequences_.Run(WaitKind::EndOfFrame, time_);
   for (size_t i = 0; i < orderedSystems_.size(); ++i) orderedSystems_[i]->EndFrame();
@@ -612,7 +666,7 @@ void World::TakeMovedObjects(std::vector<ObjectRef>& out) {
 }
 
 void World::RunGuiPass() {
-  ForEachUpdating([](Behaviour* b) { Guarded(b, "OnGUI", [&] { b->OnGUI(); }); });
+  RunHook(kGuiHook, "OnGUI", [](Behaviour* b) { b->OnGUI(); });
 }
 
 // Application events reach every enabled behaviour of an active object, started or not: a manager made in the

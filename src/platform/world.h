@@ -185,6 +185,11 @@ class World {
   void ReportUnreceived(SceneObject& target, std::string_view name);
   template <class F>
   void ForEachUpdating(F&& f, bool startedOnly = true);
+  enum Hook { kFixedHook, kUpdateHook, kLateHook, kGuiHook, kHooks };
+  template <class F>
+  void RunHook(Hook h, const char* what, F&& call);
+  void LacksHook(Behaviour& b, Hook h);
+  void CompactHook(Hook h);
 
   WorldOptions options_;
   uint64_t id_;
@@ -202,6 +207,12 @@ class World {
   size_t objectCount_ = 0;
   std::vector<Behaviour*> updates_;  // enabled behaviours on active objects, creation order; null = removed
   size_t updatesHoles_ = 0;
+  // The behaviours each per-frame pass calls, in the update list's order: only those whose kind has the
+  // hook (most behaviours, renderers and colliders among them, have none), so a city of parked shapes costs
+  // the passes nothing. A kind is known to lack a hook the first time its plain version runs.
+  std::vector<Behaviour*> hooks_[kHooks];
+  size_t hookHoles_[kHooks] = {};
+  std::unordered_map<std::type_index, uint8_t> missingHooksByKind_;
   int iterating_ = 0;
   int building_ = 0;  // while a clone is assembled, its behaviours wait for the finished tree
   int inFrame_ = 0;   // inside Tick: new services wait for the next frame
