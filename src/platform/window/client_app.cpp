@@ -108,6 +108,43 @@ ClientResult RunClient(World& world, const ClientOptions& o) {
   // A drawn picture is shown only after the next frame's tick: the driver's threads draw it while the
   // game steps, instead of one waiting for the other.
   bool drawnNotShown = false;
+  struct ScriptedEvent {
+    float at;
+    SDL_Event down, up;
+    bool sent;
+  };
+  std::vector<ScriptedEvent> script;
+  for (const ClientOptions::Scripted& in : o.script) {
+    SDL_Event down{}, up{};
+    if (in.key.empty()) {
+      down.type = SDL_MOUSEBUTTONDOWN;
+      down.button.button = SDL_BUTTON_LEFT;
+      down.button.state = SDL_PRESSED;
+      down.button.clicks = 1;
+      down.button.x = in.x;
+      down.button.y = in.y;
+      down.button.windowID = SDL_GetWindowID(window->sdl());
+      up = down;
+      up.type = SDL_MOUSEBUTTONUP;
+      up.button.state = SDL_RELEASED;
+    } else {
+      const SDL_Keycode key = SDL_GetKeyFromName(in.key.c_str());
+      if (key == SDLK_UNKNOWN) {
+        log::Error("--press: no key is called \"{}\"; it is not pressed", in.key);
+        continue;
+      }
+      down.type = SDL_KEYDOWN;
+      down.key.state = SDL_PRESSED;
+      down.key.keysym.sym = key;
+      down.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+      down.key.windowID = SDL_GetWindowID(window->sdl());
+      up = down;
+      up.type = SDL_KEYUP;
+      up.key.state = SDL_RELEASED;
+    }
+    script.push_back({in.at, down, up, false});
+  }
+  std::vector<SDL_Event> releases, heldLastFrame;
   int frame = 0;
   while (running && !world.quitRequested()) {
     const Uint64 t0 = SDL_GetPerformanceCounter();
@@ -115,6 +152,13 @@ ClientResult RunClient(World& world, const ClientOptions& o) {
     SDL_GetWindowSize(window->sdl(), &winW, &winH);
     const float ratio = winW > 0 ? float(window->width()) / winW : 1.0f;
     SDL_Event e;
+    // Scripted input goes through the same queue as the player's own.
+    for (ScriptedEvent& s : script) {
+      if (s.sent || world.time().time + 1e-4f < s.at) continue;
+      SDL_PushEvent(&s.down);
+      releases.push_back(s.up);
+      s.sent = true;
+    }
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) running = false;
       if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1) {
@@ -133,6 +177,10 @@ ClientResult RunClient(World& world, const ClientOptions& o) {
       if (overlay.Handle(e)) continue;
       bridge.Handle(e, window->width(), window->height(), ratio);
     }
+    // Scripted keys and buttons are let go a frame or two after they went down, as in a quick tap.
+    for (SDL_Event& k : heldLastFrame) SDL_PushEvent(&k);
+    heldLastFrame = std::move(releases);
+    releases.clear();
     bridge.BeginFrame();
     const Uint64 t1 = SDL_GetPerformanceCounter();
     float dt = fixedSteps ? 1.0f / 60 : std::clamp(float(Ms(prev, t1) / 1000.0), 1.0f / 240, 0.1f);
