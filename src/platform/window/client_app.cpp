@@ -154,7 +154,7 @@ ClientResult RunClient(World& world, const ClientOptions& o) {
     SDL_Event e;
     // Scripted input goes through the same queue as the player's own.
     for (ScriptedEvent& s : script) {
-      if (s.sent || world.time().time + 1e-4f < s.at) continue;
+      if (s.sent || world.time().unscaledTime + 1e-4f < s.at) continue;
       SDL_PushEvent(&s.down);
       releases.push_back(s.up);
       s.sent = true;
@@ -205,13 +205,15 @@ ClientResult RunClient(World& world, const ClientOptions& o) {
     drawnNotShown = true;
     const Uint64 t5 = SDL_GetPerformanceCounter();
     ++frame;
-    if (!o.screenshot.empty() && world.time().time + 1e-4f >= stepsFor) {
+    // Time as the player lives it: a panel that stops the game (time scale 0) must not stop the clock
+    // that takes the picture.
+    if (!o.screenshot.empty() && world.time().unscaledTime + 1e-4f >= stepsFor) {
       if (!gl::WriteScreenshot(o.screenshot, w, h, error)) {
         log::Error("{}", error);
         return ClientResult::Failed;
       }
       WriteDrawnList(o.screenshot + ".json", uiRenderer.drawn(), w, h);
-      log::Info("screenshot {} ({}x{}) after {:.2f} s of game time", o.screenshot, w, h, world.time().time);
+      log::Info("screenshot {} ({}x{}) after {:.2f} s of game time", o.screenshot, w, h, world.time().unscaledTime);
       running = false;
     }
     last = {Ms(t0, t1), Ms(t1, t2), Ms(t3, t4), Ms(t4, t5), Ms(t2, t3), stats.drawCalls + uiCalls, stats.instances,
