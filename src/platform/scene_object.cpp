@@ -163,6 +163,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
   from.erase(std::remove(from.begin(), from.end(), this), from.end());
   parent_ = newParent;
   (parent_ ? parent_->children_ : world_->roots_).push_back(this);
+  world_->TouchHierarchy();
   if (worldPositionStays) {
     worldDirty_ = true;
     if (parent_) {
@@ -211,6 +212,7 @@ void SceneObject::SetSiblingIndex(size_t i) {
   auto& list = parent_ ? parent_->children_ : world_->roots_;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   list.insert(list.begin() + std::min(i, list.size()), this);
+  world_->TouchHierarchy();
 }
 
 std::string SceneObject::path() const {
@@ -228,6 +230,13 @@ void SceneObject::Attach(std::unique_ptr<Behaviour> b) {
 void SceneObject::AttachHeld(std::unique_ptr<Behaviour> b) {
   b->object_ = this;
   behaviours_.push_back(std::move(b));
+  world_->TouchHierarchy();
+}
+
+void SceneObject::SetTag(std::string t) {
+  if (t == tag_) return;
+  tag_ = std::move(t);
+  world_->TouchHierarchy();
 }
 
 void SceneObject::FinishAttach(Behaviour* b) {

@@ -46,6 +46,7 @@ World* World::Current() { return gCurrent; }
 SceneObject* World::NewObject(std::string name, SceneObject* parent) {
   auto* o = new SceneObject(*this, std::move(name));
   ++objectCount_;
+  TouchHierarchy();
   if (parent) {
     o->parent_ = parent;
     parent->children_.push_back(o);
@@ -377,6 +378,7 @@ void World::DestroyBehaviourNow(Behaviour* b) {
   auto& list = o->behaviours_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == b; });
   if (it != list.end()) list.erase(it);
+  TouchHierarchy();
 }
 
 void World::DestroyNow(SceneObject* o) {
@@ -429,6 +431,7 @@ void World::DestroyNow(SceneObject* o) {
     --objectCount_;
     delete s;
   }
+  TouchHierarchy();
 }
 
 void World::RunDestructions() {
@@ -491,15 +494,60 @@ SceneObject* World::FindByName(std::string_view nameOrPath) const {
 
 std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
+  if (tag == "Untagged") {
+    std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+      SceneObject* s = stack.back();
+      stack.pop_back();
+      if (!s->activeInHierarchy_ || s->destroyed_) continue;
+      if (s->tag_ == tag) out.push_back(s);
+      for (auto it = s->children_.rbegin(); it != s->children_.rend(); ++it) stack.push_back(*it);
+    }
+    return out;
+  }
+  if (tagIndexVersion_ != hierarchyVersion_) {
+    // Inactive branches are indexed too: switching an object on or off does not touch the index, so
+    // whether it is found is decided at the asking.
+    for (auto& [name, list] : tagIndex_) list.clear();
+    std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+      SceneObject* s = stack.back();
+      stack.pop_back();
+      if (s->destroyed_) continue;
+      if (s->tag_ != "Untagged") {
+        auto it = tagIndex_.find(std::string_view(s->tag_));
+        if (it == tagIndex_.end()) it = tagIndex_.emplace(s->tag_, std::vector<SceneObject*>{}).first;
+        it->second.push_back(s);
+      }
+      for (auto it = s->children_.rbegin(); it != s->children_.rend(); ++it) stack.push_back(*it);
+    }
+    tagIndexVersion_ = hierarchyVersion_;
+  }
+  auto it = tagIndex_.find(tag);
+  if (it == tagIndex_.end()) return out;
+  for (SceneObject* s : it->second)
+    if (s->activeInHierarchy_ && !s->destroyed_) out.push_back(s);
+  return out;
+}
+
+const std::vector<World::KindEntry>& World::KindIndex(std::type_index kind, void* (*cast)(Behaviour*)) const {
+  KindList& list = kindIndex_[kind];
+  if (list.version == hierarchyVersion_) return list.entries;
+  list.entries.clear();
   std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
   while (!stack.empty()) {
     SceneObject* s = stack.back();
     stack.pop_back();
-    if (!s->activeInHierarchy_ || s->destroyed_) continue;
-    if (s->tag_ == tag) out.push_back(s);
+    for (auto& b : s->behaviours_)
+      if (void* t = cast(b.get())) list.entries.push_back({b.get(), t});
     for (auto it = s->children_.rbegin(); it != s->children_.rend(); ++it) stack.push_back(*it);
   }
-  return out;
+  list.version = hierarchyVersion_;
+  return list.entries;
+}
+
+bool World::Findable(const KindEntry& e, bool includeInactive) {
+  return !e.behaviour->destroyed_ && (includeInactive || e.behaviour->object_->activeInHierarchy_);
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) const {

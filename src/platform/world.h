@@ -79,19 +79,18 @@ class World {
   SceneObject* FindByName(std::string_view nameOrPath) const;
   SceneObject* FindWithTag(std::string_view tag) const;
   std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  // In hierarchy order, depth first; inactive objects only when asked.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (SceneObject* r : roots_)
-      if (T* t = r->GetBehaviourInChildren<T>(includeInactive)) return t;
+    for (const KindEntry& e : KindIndex(typeid(T), &CastTo<T>))
+      if (Findable(e, includeInactive)) return static_cast<T*>(e.cast);
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (SceneObject* r : roots_) {
-      auto part = r->GetBehavioursInChildren<T>(includeInactive);
-      out.insert(out.end(), part.begin(), part.end());
-    }
+    for (const KindEntry& e : KindIndex(typeid(T), &CastTo<T>))
+      if (Findable(e, includeInactive)) out.push_back(static_cast<T*>(e.cast));
     return out;
   }
 
@@ -169,6 +168,7 @@ class World {
                                       bool markAsClone, const Vec3* position, const Quat* rotation,
                                       const CloneSetup* configure = nullptr);
   void OnAttached(Behaviour* b);
+  void TouchHierarchy() { ++hierarchyVersion_; }
   void Activate(SceneObject* o);    // run Awake/OnEnable for a subtree that is active in the hierarchy
   void Deactivate(SceneObject* o);  // run OnDisable and stop sequences for a subtree going inactive
   void EnableBehaviour(Behaviour* b);
@@ -204,6 +204,33 @@ class World {
   bool quitRequested_ = false;
 
   std::vector<SceneObject*> roots_;
+  // Moves on with every change to which objects exist, where they hang, their tags or their behaviours, so
+  // answers built from the hierarchy can be kept until it changes. Activity is not part of it.
+  uint64_t hierarchyVersion_ = 1;
+  // The tagged objects ("Untagged" aside) in hierarchy order, by tag, as of tagIndexVersion_: most of the
+  // city is untagged, and the game asks for its enemies and main camera many times a frame.
+  struct TagHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  mutable std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> tagIndex_;
+  mutable uint64_t tagIndexVersion_ = 0;
+  // Likewise the behaviours of each kind asked for, with the pointer as that kind.
+  struct KindEntry {
+    Behaviour* behaviour;
+    void* cast;
+  };
+  struct KindList {
+    uint64_t version = 0;
+    std::vector<KindEntry> entries;
+  };
+  mutable std::unordered_map<std::type_index, KindList> kindIndex_;
+  template <class T>
+  static void* CastTo(Behaviour* b) {
+    return dynamic_cast<T*>(b);
+  }
+  const std::vector<KindEntry>& KindIndex(std::type_index kind, void* (*cast)(Behaviour*)) const;
+  static bool Findable(const KindEntry& e, bool includeInactive);
   size_t objectCount_ = 0;
   std::vector<Behaviour*> updates_;  // enabled behaviours on active objects, creation order; null = removed
   size_t updatesHoles_ = 0;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "platform/behaviour_registry.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -164,6 +167,61 @@ TEST(Finding, ByKindTagAndName) {
   EXPECT_EQ(a->GetBehaviourInChildren<TakesNothing>(), nullptr);
   EXPECT_NE(a->GetBehaviourInChildren<TakesNothing>(true), nullptr);
   EXPECT_EQ(world.FindObjectOfType<TakesNothing>(), nullptr);
+}
+
+
+// The answers are kept between changes; after each kind of change they must be what a fresh walk of the
+// hierarchy gives, in its order.
+void Walk(SceneObject* o, std::vector<SceneObject*>& tagged, std::vector<TakesNothing*>& kinds,
+          std::vector<TakesNothing*>& kindsAll, bool active) {
+  active = active && o->activeSelf();
+  if (active && o->tag() == "Enemy") tagged.push_back(o);
+  for (TakesNothing* t : o->GetBehaviours<TakesNothing>()) {
+    kindsAll.push_back(t);
+    if (active) kinds.push_back(t);
+  }
+  for (SceneObject* c : o->children()) Walk(c, tagged, kinds, kindsAll, active);
+}
+
+TEST(Finding, KeptAnswersFollowEveryChange) {
+  World world;
+  std::vector<SceneObject*> objs;
+  for (int i = 0; i < 6; ++i) {
+    objs.push_back(world.CreateObject("o" + std::to_string(i), i % 3 ? objs[i - 1] : nullptr));
+    if (i % 2 == 0) objs.back()->SetTag("Enemy");
+    objs.back()->AddBehaviour<TakesNothing>();
+  }
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"tag set", [&] { objs[1]->SetTag("Enemy"); }},
+      {"tag cleared", [&] { objs[0]->SetTag("Untagged"); }},
+      {"switched off", [&] { objs[3]->SetActive(false); }},
+      {"re-parented under the inactive one", [&] { objs[2]->SetParent(objs[3]); }},
+      {"switched on", [&] { objs[3]->SetActive(true); }},
+      {"moved first among its siblings", [&] { objs[3]->SetSiblingIndex(0); }},
+      {"to the root", [&] { objs[4]->SetParent(nullptr); }},
+      {"a behaviour added", [&] { objs[0]->AddBehaviour<TakesNothing>(); }},
+      {"a behaviour removed", [&] {
+         world.Destroy(objs[1]->GetBehaviour<TakesNothing>());
+         world.Tick(0.01f);
+       }},
+      {"an object destroyed", [&] {
+         world.Destroy(objs[3]);
+         world.Tick(0.01f);
+       }},
+      {"a clone made", [&] { world.Clone(*objs[4]); }},
+  };
+  for (const auto& [what, change] : changes) {
+    (void)world.FindAllWithTag("Enemy");
+    (void)world.FindObjectsOfType<TakesNothing>(true);
+    change();
+    std::vector<SceneObject*> tagged;
+    std::vector<TakesNothing*> kinds, kindsAll;
+    for (SceneObject* r : world.roots()) Walk(r, tagged, kinds, kindsAll, true);
+    EXPECT_EQ(world.FindAllWithTag("Enemy"), tagged) << what;
+    EXPECT_EQ(world.FindObjectsOfType<TakesNothing>(), kinds) << what;
+    EXPECT_EQ(world.FindObjectsOfType<TakesNothing>(true), kindsAll) << what;
+    EXPECT_EQ(world.FindObjectOfType<TakesNothing>(), kinds.empty() ? nullptr : kinds.front()) << what;
+  }
 }
 
 }  // namespace
