@@ -506,11 +506,12 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
     }
     return out;
   };
-  if (tagIndexVersion_ != hierarchyVersion_ && (tagAskedVersion_ != hierarchyVersion_ || tag == "Untagged")) {
-    tagAskedVersion_ = hierarchyVersion_;
-    return walk();
-  }
-  if (tagIndexVersion_ != hierarchyVersion_) {
+  if (tag == "Untagged") return walk();
+  if (tagIndexVersion_ == hierarchyVersion_) {
+    tagPolicy_.Served();
+  } else {
+    if (!tagPolicy_.ShouldBuild(hierarchyVersion_)) return walk();
+    tagPolicy_.Built();
     // Inactive branches are indexed too: switching an object on or off does not touch the index, so
     // whether it is found is decided at the asking. Untagged objects (most of the city) are left out.
     for (auto& [name, list] : tagIndex_) list.clear();
@@ -528,7 +529,6 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
     }
     tagIndexVersion_ = hierarchyVersion_;
   }
-  if (tag == "Untagged") return walk();
   auto it = tagIndex_.find(tag);
   if (it == tagIndex_.end()) return out;
   for (SceneObject* s : it->second)
@@ -538,11 +538,12 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
 
 const std::vector<World::KindEntry>* World::KindIndex(std::type_index kind, void* (*cast)(Behaviour*)) const {
   KindList& list = kindIndex_[kind];
-  if (list.version == hierarchyVersion_) return &list.entries;
-  if (list.askedVersion != hierarchyVersion_) {
-    list.askedVersion = hierarchyVersion_;
-    return nullptr;
+  if (list.version == hierarchyVersion_) {
+    list.policy.Served();
+    return &list.entries;
   }
+  if (!list.policy.ShouldBuild(hierarchyVersion_)) return nullptr;
+  list.policy.Built();
   list.entries.clear();
   std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
   while (!stack.empty()) {
@@ -557,6 +558,16 @@ const std::vector<World::KindEntry>* World::KindIndex(std::type_index kind, void
   }
   list.version = hierarchyVersion_;
   return &list.entries;
+}
+
+bool World::IndexPolicy::ShouldBuild(uint64_t v) {
+  if (v != version) {
+    if (built) needed = served < 4 ? std::min(needed * 2, 64) : std::max(needed / 2, 2);
+    version = v;
+    asks = served = 0;
+    built = false;
+  }
+  return ++asks >= needed;
 }
 
 bool World::Findable(const KindEntry& e, bool includeInactive) {

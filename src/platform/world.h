@@ -224,18 +224,30 @@ class World {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
   };
-  // An index costs a walk of everything, inactive branches included, so it is built only for a hierarchy
-  // asked about a second time: one asked once per change (a siege, where something is made or shelved every
-  // frame) is walked as before, and stopping at the first find stays cheap.
+  // An index costs a walk of everything, inactive branches included, so it is built only where it will be
+  // asked again before the hierarchy changes: a siege, where something is made or shelved every frame, is
+  // walked as before (and stopping at the first find stays cheap).
+  // When building an index pays: once a hierarchy has been asked about `needed` times. An index thrown
+  // away having served few answers raises the bar, one that served many lowers it.
+  struct IndexPolicy {
+    uint64_t version = 0;
+    int asks = 0, needed = 2, served = 0;
+    bool built = false;
+    bool ShouldBuild(uint64_t v);  // asked while the index is out of date
+    void Built() { built = true; }
+    void Served() { ++served; }
+  };
   mutable std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> tagIndex_;
-  mutable uint64_t tagIndexVersion_ = 0, tagAskedVersion_ = 0;
+  mutable uint64_t tagIndexVersion_ = 0;
+  mutable IndexPolicy tagPolicy_;
   // Likewise the behaviours of each kind asked for, with the pointer as that kind.
   struct KindEntry {
     Behaviour* behaviour;
     void* cast;
   };
   struct KindList {
-    uint64_t version = 0, askedVersion = 0;
+    uint64_t version = 0;
+    IndexPolicy policy;
     std::vector<KindEntry> entries;
     // By the behaviours' own kinds (their type records, which are unique: hashing the names costs more).
     std::unordered_map<const std::type_info*, bool> castable;
@@ -245,7 +257,7 @@ class World {
   static void* CastTo(Behaviour* b) {
     return dynamic_cast<T*>(b);
   }
-  // Null while the hierarchy has not been asked about twice since it last changed.
+  // Null while building the index does not pay (see IndexPolicy): the caller walks.
   const std::vector<KindEntry>* KindIndex(std::type_index kind, void* (*cast)(Behaviour*)) const;
   static bool Findable(const KindEntry& e, bool includeInactive);
   size_t objectCount_ = 0;
