@@ -8,6 +8,7 @@
 #include "core/manager_vars.h"
 #include "enemies/i_be_damage.h"
 #include "platform/ads/ad_network.h"
+#include "platform/nav/nav_mesh.h"
 #include "platform/render/camera.h"
 #include "platform/scene_object.h"
 #include "platform/ui/event_system.h"
@@ -57,6 +58,19 @@ const std::string kTellsStickDown = "向下推动摇杆";
 const std::string kTellsDone = "Finsh";
 // How near a fighter has to be to matter more than the mission's marked place.
 constexpr float kFightBeforeMarker = 20;
+// How far above the melee hero a fighter may be and still be worth walking at.
+constexpr float kHighestForFists = 4;
+// The street route is planned again this often, or when its goal has moved this far.
+constexpr float kReplanSeconds = 1;
+constexpr float kReplanDistance = 3;
+// A route corner nearer than this counts as reached.
+constexpr float kCornerReached = 1;
+// The stick pushed for most of this long with the hero moved less than this: it stands against something.
+constexpr float kStuckSeconds = 1.5f;
+constexpr float kStuckDistance = 1;
+// The step aside then taken, and for how long.
+constexpr float kDetourDistance = 8;
+constexpr float kDetourSeconds = 1.5f;
 
 bool HeroIsHulk() { return ManagerVars::GetManagerVars().gameDefcultConfig.isHulk; }
 
@@ -246,9 +260,40 @@ Vec2 AutoplayBot::StickToward(const Vec3& from, const Vec3& to) const {
   return {(d.x * r.x + d.z * r.z) / rl, (d.x * f.x + d.z * f.z) / fl};
 }
 
+Vec3 AutoplayBot::WayTo(const Vec3& at, const Vec3& goal) {
+  // Standing still against something while the stick pushed: a step to one side, then the route again.
+  if (frame_ >= stuckCheckFrame_) {
+    const int64_t window = FramesOf(kStuckSeconds);
+    if (pushedFrames_ * 4 > window * 3 && FlatDistance(at, lastAt_) < kStuckDistance) {
+      const float len = std::max(FlatDistance(at, goal), 1e-3f);
+      const Vec3 toward((goal.x - at.x) / len, 0, (goal.z - at.z) / len);
+      const float side = random_.Range(0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f;
+      detour_ = at + Vec3(-toward.z * side, 0, toward.x * side) * kDetourDistance - toward * (kDetourDistance / 2);
+      detourUntil_ = frame_ + FramesOf(kDetourSeconds);
+      replanFrame_ = 0;
+    }
+    lastAt_ = at;
+    pushedFrames_ = 0;
+    stuckCheckFrame_ = frame_ + window;
+  }
+  ++pushedFrames_;
+  if (frame_ < detourUntil_) return detour_;
+
+  if (frame_ >= replanFrame_ || FlatDistance(goal, routeGoal_) > kReplanDistance) {
+    route_ = world_.Service<NavMesh>().FindPath(at, goal);
+    routeNext_ = 0;
+    routeGoal_ = goal;
+    replanFrame_ = frame_ + FramesOf(kReplanSeconds);
+  }
+  while (routeNext_ < route_.size() && FlatDistance(route_[routeNext_], at) < kCornerReached) ++routeNext_;
+  // No route (the hero off the walkable ground, in the air, or the goal cut off): straight at it.
+  if (routeNext_ >= route_.size()) return goal;
+  return route_[routeNext_];
+}
+
 // The nearest fighter; when none is about, the nearest passer-by (whose fall raises the crime level, which
 // is what brings the fighters in free roam).
-SceneObject* AutoplayBot::NearestEnemy(const Vec3& from, float within) const {
+SceneObject* AutoplayBot::NearestEnemy(const Vec3& from, float within, float highest) const {
   SceneObject* best[2] = {nullptr, nullptr};
   float bestD[2] = {within * within, within * within};
   for (SceneObject* o : world_.FindAllWithTag("Enemy")) {
@@ -256,6 +301,7 @@ SceneObject* AutoplayBot::NearestEnemy(const Vec3& from, float within) const {
     const ArticalTag* tag = o->GetBehaviour<ArticalTag>();
     const int k = tag && tag->isNPC ? 1 : 0;
     const Vec3 p = o->position();
+    if (p.y - from.y > highest) continue;
     const float d = (p.x - from.x) * (p.x - from.x) + (p.z - from.z) * (p.z - from.z);
     if (d < bestD[k]) {
       bestD[k] = d;
@@ -288,7 +334,9 @@ std::string AutoplayBot::BoardSays(ScreenView& view) const {
 }
 
 SceneObject* AutoplayBot::Marked() const {
-  const SecoundUi* overlay = world_.FindObjectOfType<SecoundUi>();
+  // The crosshair's overlay lives as long as the game scene: found once, not searched for each frame.
+  if (!overlay_ || !overlay_->isActiveAndEnabled()) overlay_ = Handle<SecoundUi>(world_.FindObjectOfType<SecoundUi>());
+  const SecoundUi* overlay = overlay_.get();
   SceneObject* o = overlay ? overlay->tartgetPos.get() : nullptr;
   return o && o->activeInHierarchy() && !o->pendingDestroy() ? o : nullptr;
 }
@@ -438,7 +486,9 @@ void AutoplayBot::Fight(ScreenView& view) {
   // A look round a few times a second, as a player's eyes would; between looks the bot keeps its target
   // while it stands.
   if (frame_ >= nextLookFrame_) {
-    SceneObject* e = NearestEnemy(at, 120);
+    // The melee hero leaves what flies overhead alone: no punch reaches it, and standing under it only
+    // gets the hero shot.
+    SceneObject* e = NearestEnemy(at, 120, hulk ? kHighestForFists : 1e9f);
     SceneObject* c = NearestCoin(at, 25);
     enemy_ = e ? e->handle() : ObjectRef();
     coin_ = c ? c->handle() : ObjectRef();
@@ -494,7 +544,7 @@ void AutoplayBot::Fight(ScreenView& view) {
   }
   const float dist = FlatDistance(goal, at);
   Vec2 stick{0, 0};
-  if (dist > keep + 0.5f) stick = StickToward(at, goal);
+  if (dist > keep + 0.5f) stick = StickToward(at, WayTo(at, goal));
   else if (enemy && !hulk && InLockBox(*enemy)) {
     // In range and under the crosshair: circle the target so its shots miss more often. Out of the lock box
     // the hero stands while the view turns on to it; circling, the turn would trail behind for good.
