@@ -154,18 +154,23 @@ class City {
     Obj city("City");
     city.Add("CityNavigation", {{"cellSize", 0.8f}, {"tileSize", 64}});
     Obj roads("Streets");
-    float len = 2 * Half() + s_.roadWidth;
-    for (int k = 0; k <= s_.blocks; ++k) {
-      // "Road" is the name bullets pass over.
-      Obj along("Road");
-      along.Tag("Ground").Layer(kGroundLayer).At(Line(k), -0.25f, 0).Scale(s_.roadWidth, 0.5f, len);
-      along.Solid().Draw("Cube", "Asphalt");
-      roads.Child(along);
-      Obj across("Road");
-      across.Tag("Ground").Layer(kGroundLayer).At(0, -0.24f, Line(k)).Scale(len, 0.5f, s_.roadWidth);
-      across.Solid().Draw("Cube", "Asphalt");
-      roads.Child(across);
-    }
+    // Each street is laid block by block: a collider as long as the whole city is too long for the
+    // physics' sweeps, which then miss it and let a walker sink into the road.
+    for (int k = 0; k <= s_.blocks; ++k)
+      for (int j = 0; j < s_.blocks; ++j) {
+        float from = Line(j) - (j == 0 ? RoadHalf() : 0);
+        float to = Line(j + 1) + (j == s_.blocks - 1 ? RoadHalf() : 0);
+        float mid = (from + to) / 2, len = to - from;
+        // "Road" is the name bullets pass over.
+        Obj along("Road");
+        along.Tag("Ground").Layer(kGroundLayer).At(Line(k), -0.25f, mid).Scale(s_.roadWidth, 0.5f, len);
+        along.Solid().Draw("Cube", "Asphalt");
+        roads.Child(along);
+        Obj across("Road");
+        across.Tag("Ground").Layer(kGroundLayer).At(mid, -0.24f, Line(k)).Scale(len, 0.5f, s_.roadWidth);
+        across.Solid().Draw("Cube", "Asphalt");
+        roads.Child(across);
+      }
     city.Child(roads);
     Obj walks("Sidewalks");
     for (int i = 0; i < s_.blocks; ++i)
