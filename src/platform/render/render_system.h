@@ -58,6 +58,14 @@ class RenderSystem : public WorldSystem {
   size_t lastPassTested() const { return lastTested_; }
 
  private:
+  friend class Camera;
+  // Camera::main's last answer and what it was worked out from.
+  struct MainCameraMemo {
+    uint64_t hierarchy = 0, cameras = 0;
+    Handle<Camera> camera;
+  };
+  MainCameraMemo mainCamera_;
+  uint64_t camerasVersion_ = 1;  // moves on whenever a camera is switched on or off
   struct Cell {
     Vec3 lo{0, 0, 0}, hi{0, 0, 0};  // encloses every member's world box (grows; reset when emptied)
     std::vector<Renderer*> members;
