@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "autoplay/input_tape.h"
 #include "autoplay/screen_view.h"
@@ -18,6 +19,10 @@
 #include "platform/math.h"
 #include "platform/random.h"
 #include "platform/world.h"
+
+namespace hc {
+class SecoundUi;
+}
 
 namespace hc::autoplay {
 
@@ -42,7 +47,14 @@ class AutoplayBot {
   // A point where a press lands on the view's drag area itself (not on a panel lying over it), or false.
   bool FreeDragPoint(ScreenView& view, Vec2& at) const;
   Vec2 StickToward(const Vec3& from, const Vec3& to) const;
-  SceneObject* NearestEnemy(const Vec3& from, float within) const;
+  bool InLockBox(const SceneObject& target) const;
+  static float TallBy(const SceneObject& target);
+  float GunKeep(const SceneObject& target) const;
+  // Where to walk now on the way to `goal`: the next corner of a street route (as a player who knows the
+  // city walks round the blocks), or a step aside when the hero has stood still against something.
+  Vec3 WayTo(const Vec3& at, const Vec3& goal);
+  // The nearest fighter (else passer-by) within `within`, leaving out those more than `highest` above.
+  SceneObject* NearestEnemy(const Vec3& from, float within, float highest) const;
   SceneObject* NearestCoin(const Vec3& from, float within) const;
   // What the HUD's mission board says now (empty while it shows nothing).
   std::string BoardSays(ScreenView& view) const;
@@ -65,6 +77,7 @@ class AutoplayBot {
   // What the bot is after, looked for again a few times a second.
   ObjectRef enemy_;
   ObjectRef coin_;
+  mutable Handle<SecoundUi> overlay_;
   int64_t nextLookFrame_ = 0;
   std::string scene_;
   // Per game.
@@ -79,6 +92,17 @@ class AutoplayBot {
   Vec3 wanderGoal_{0, 0, 0};
   int64_t wanderUntil_ = 0;
   int64_t nextFlightFrame_ = 0;
+  // The street route being walked, planned again when the goal moves or every little while.
+  std::vector<Vec3> route_;
+  size_t routeNext_ = 0;
+  Vec3 routeGoal_{0, 0, 0};
+  int64_t replanFrame_ = 0;
+  // Standing still while the stick pushes: a step aside for a moment.
+  Vec3 lastAt_{0, 0, 0};
+  int64_t stuckCheckFrame_ = 0;
+  int64_t pushedFrames_ = 0;
+  Vec3 detour_{0, 0, 0};
+  int64_t detourUntil_ = 0;
   // The aiming finger, while down on the view's drag area.
   bool aimHeld_ = false;
   Vec2 aimStart_{0, 0};

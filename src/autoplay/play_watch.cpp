@@ -1,8 +1,8 @@
 #include "autoplay/play_watch.h"
 
+#include "autoplay/kill_witness.h"
 #include "autoplay/screen_view.h"
 #include "core/manager_vars.h"
-#include "enemies/i_be_damage.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/scene_object.h"
@@ -10,21 +10,6 @@
 namespace hc::autoplay {
 
 namespace {
-
-int HitPoints(SceneObject& o) {
-  IBeDamage* body = o.GetBehaviourInChildren<IBeDamage>();
-  return body ? body->GetHP() : 0;
-}
-
-// "Soldier(Clone)" and "Soldier (3)" are both soldiers.
-std::string KindOf(const SceneObject& o) {
-  std::string n = o.name();
-  for (const char* cut : {"(Clone)", " ("}) {
-    if (size_t at = n.find(cut); at != std::string::npos && at > 0) n.resize(at);
-  }
-  while (!n.empty() && n.back() == ' ') n.pop_back();
-  return n.empty() ? "unnamed" : n;
-}
 
 constexpr const char* kGameOver = "GameUI/Canvas/GameOverPanel";
 constexpr const char* kMissionDone = "GameUI/Canvas/MessionPanel";
@@ -94,23 +79,8 @@ void PlayWatch::Observe(World& world) {
   if (mission && !missionShown_) ++report_.missionsCompleted;
   missionShown_ = mission;
 
-  // Kills: an enemy alive at one look and dead at the next. The known living are looked at every frame;
-  // the city is searched for newcomers a few times a second (the search is the costly part).
-  scratch_.clear();
-  for (const Seen& s : alive_) {
-    SceneObject* o = s.enemy.get();
-    if (!o || o->pendingDestroy() || !o->activeInHierarchy()) continue;  // gone or switched off: left alive
-    if (HitPoints(*o) <= 0) ++report_.killsByKind[s.kind];
-    else scratch_.push_back(s);
-  }
-  if (world.time().realtimeSinceStartup >= nextScan_) {
-    nextScan_ = world.time().realtimeSinceStartup + 0.25;
-    scratch_.clear();
-    for (SceneObject* o : world.FindAllWithTag("Enemy"))
-      if (!o->pendingDestroy() && o->activeInHierarchy() && o->GetBehaviourInChildren<IBeDamage>() && HitPoints(*o) > 0)
-        scratch_.push_back({o->handle(), KindOf(*o)});
-  }
-  std::swap(alive_, scratch_);
+  // The witness looks at the end of each frame, before the frame's removals.
+  report_.killsByKind = world.Service<KillWitness>().byKind();
 
   if (SimulatedAdNetwork* net = world.Service<AdService>().simulated()) report_.advertsShown = net->shows();
 }

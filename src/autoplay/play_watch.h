@@ -23,14 +23,8 @@ class PlayWatch {
 
  private:
   void TakeLogLines();
-  struct Seen {
-    ObjectRef enemy;
-    std::string kind;
-  };
   RunReport report_;
   std::unique_ptr<LogCapture> capture_;
-  std::vector<Seen> alive_;
-  std::vector<Seen> scratch_;
   std::string scene_;
   bool overShown_ = false;
   bool missionShown_ = false;
@@ -38,7 +32,6 @@ class PlayWatch {
   int lastCoin_ = 0;
   int lastLevel_ = 0;
   bool coinKnown_ = false;
-  double nextScan_ = 0;
 };
 
 }  // namespace hc::autoplay

@@ -45,6 +45,12 @@ SceneObject& DamageReceiver(SceneObject& registered) {
   return registered;
 }
 
+bool PlaysAttackState(const AnimatorStateInfo& s) {
+  for (const char* name : {"Atk_1", "Atk_2", "Atk_3", "HoldAtk_1", "HoldAtk_2", "HoldAtk_3"})
+    if (s.IsName(name)) return true;
+  return false;
+}
+
 float ReachOf(const SceneObject& enemy) {
   if (Carries(enemy, "TankEnemyCtrl")) return kTankReach;
   if (Carries(enemy, "ArmoredCarEnemyCtrl")) return kArmouredCarReach;
@@ -110,6 +116,13 @@ void HulkMove::OnHulkFitBtnDown() {
   log::Info("DDD");
   Animator* anim = Anim();
   if (anim) {
+    const AnimatorStateInfo playing = anim->GetCurrentAnimatorStateInfo(kAttackLayer);
+    // The ground pound holds the attack layer until its recovery event gives the stick back: a punch cutting
+    // it there would leave the hero unable to walk.
+    if (playing.IsName(kPoundState) && playing.normalizedTime < 1 && anim->GetLayerWeight(kAttackLayer) > 0) return;
+    // A combo lasts only while its attacks play: one the pound cut short never reaches its end event, and
+    // without this every later press would wait for it.
+    if (fitStage != 0 && !PlaysAnAttack(*anim)) fitStage = 0;
     anim->SetLayerWeight(kAttackLayer, 1);
     anim->SetBool("IsFit", true);
     if (fitStage == 0) anim->Play("Atk_1", kAttackLayer, kEnterAt);
@@ -120,6 +133,11 @@ void HulkMove::OnHulkFitBtnDown() {
     mask->SetHumanoidBodyPartActive(AvatarMaskBodyPart::RightLeg, isIdle);
   }
   fitStage = 1;
+}
+
+bool HulkMove::PlaysAnAttack(Animator& anim) const {
+  return PlaysAttackState(anim.GetCurrentAnimatorStateInfo(kAttackLayer)) ||
+         (anim.IsInTransition(kAttackLayer) && PlaysAttackState(anim.GetNextAnimatorStateInfo(kAttackLayer)));
 }
 
 void HulkMove::OnHulkAnimStart(int index) {

@@ -29,6 +29,8 @@ class HulkMove : public Behaviour {
   static constexpr int kAttackLayer = 1;
   // Where the attack and idle states of layer 1 are entered (fraction of their length).
   static constexpr float kEnterAt = 0.2f;
+  // The ground pound's state on the attack layer (played by the skill controller).
+  static constexpr const char* kPoundState = "FitGround";
 
   void Awake() override;
   void Start() override;
@@ -48,6 +50,8 @@ class HulkMove : public Behaviour {
  private:
   Animator* Anim() const;
   void ResetAttack();
+  // The attack layer plays (or blends into) one of the combo's attack states.
+  bool PlaysAnAttack(Animator& anim) const;
 
   ListenerId moveListener_;
   Handle<Joystick> listenedStick_;

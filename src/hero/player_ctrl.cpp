@@ -80,6 +80,14 @@ void PlayerCtrl::Start() {
 
 void PlayerCtrl::OnEnable() { GameManager::Instance()->Player(&object()); }
 
+// The body is left free to move up so contacts can lift the hero out of what overlaps it, but without
+// gravity or drag nothing ever took back the speed such a push gave it: a blast beside the hero sent it
+// rising into the sky for good.
+void PlayerCtrl::FixedUpdate() {
+  Rigidbody* rb = m_rigidbody.get();
+  if (rb && !rb->isKinematic && rb->velocity() != Vec3(0, 0, 0)) rb->SetVelocity(Vec3(0, 0, 0));
+}
+
 void PlayerCtrl::OnDestroy() {
   if (Joystick* stick = listenedStick_.get()) stick->RemoveListener(moveListener_);
 }

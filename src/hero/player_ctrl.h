@@ -62,6 +62,8 @@ class PlayerCtrl : public Behaviour {
   void Start() override;
   void OnEnable() override;
   void OnDestroy() override;
+  // The mover alone moves the hero: whatever a contact pushed into its body is taken out each step.
+  void FixedUpdate() override;
 
   // The movement step, called by the joystick every frame with (x, y, 0).
   void Move(Vec3 v);

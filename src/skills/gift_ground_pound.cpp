@@ -19,7 +19,7 @@ void PlayerSkillCtrlBase::OnFitGroundClick() {
   if (!GiftEntry(GiftSkillType::捶地板)) return;
   Animator* anim = Anim();
   if (!anim) return;
-  anim->Play("FitGround", kAttackLayer);
+  anim->Play(HulkMove::kPoundState, kAttackLayer);
   anim->SetLayerWeight(kAttackLayer, 1);
   // The pound moves the legs too.
   if (HulkMove* hulk = hulkCtrl.get())

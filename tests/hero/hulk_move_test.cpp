@@ -275,6 +275,42 @@ TEST(HulkMove, AMissingAttackStateIsReportedAndTheGameGoesOn) {
   s.Step(0.5f);
 }
 
+// The ground pound takes the attack layer in the middle of a combo: punches pressed while it plays leave it
+// to finish (so it gives the stick back), and once it is over the fight button starts a new combo instead
+// of waiting for the end of the one it cut short.
+TEST(HulkMove, AGroundPoundCuttingAComboLeavesTheFightButtonWorking) {
+  MeleeHero h;
+  Dummy* near = h.Place("Near", h.hero->position() + Vec3(0, 0, 2));
+  h.Press();
+  ASSERT_TRUE(h.s.StepUntil([&] { return near->hits == 1; }, 0.5f));
+  h.Press();  // asks for the second attack, which the pound then cuts off
+  h.anim->Play(HulkMove::kPoundState, HulkMove::kAttackLayer);  // as the skill controller's pound does
+  h.anim->SetLayerWeight(HulkMove::kAttackLayer, 1);
+  h.s.Step(0.5f);
+  h.combo->freeMove = true;
+  h.hero->GetBehaviour<PlayerCtrl>()->lockMove = true;  // the pound's start event holds the stick
+  h.Press();
+  h.s.Step(0.05f);
+  EXPECT_TRUE(h.anim->GetCurrentAnimatorStateInfo(HulkMove::kAttackLayer).IsName(HulkMove::kPoundState))
+      << "a punch does not cut the pound short";
+  ASSERT_TRUE(h.s.StepUntil([&] { return !h.hero->GetBehaviour<PlayerCtrl>()->lockMove; }, 1.5f))
+      << "the pound's recovery gives the stick back";
+  h.s.Step(0.5f);
+  const int before = near->hits;
+  h.Press();
+  ASSERT_TRUE(h.s.StepUntil([&] { return near->hits == before + 1; }, 0.6f)) << "the fight button punches again";
+  EXPECT_TRUE(h.anim->GetCurrentAnimatorStateInfo(HulkMove::kAttackLayer).IsName("Atk_1"));
+  ASSERT_TRUE(h.s.StepUntil([&] { return h.combo->fitStage == 0; }, 1.5f));
+  // A pound from no combo at all, and a punch pressed while it plays: the pound goes on to its end.
+  h.anim->Play(HulkMove::kPoundState, HulkMove::kAttackLayer);
+  h.anim->SetLayerWeight(HulkMove::kAttackLayer, 1);
+  h.s.Step(0.5f);
+  h.Press();
+  h.s.Step(0.05f);
+  EXPECT_TRUE(h.anim->GetCurrentAnimatorStateInfo(HulkMove::kAttackLayer).IsName(HulkMove::kPoundState));
+  EXPECT_TRUE(h.s.StepUntil([&] { return !h.hero->GetBehaviour<PlayerCtrl>()->lockMove; }, 1.5f));
+}
+
 TEST(HulkMove, TheStickDecidesWhetherTheLegsPunchToo) {
   MeleeHero h;
   AvatarMask* mask = h.combo->avatarMask.get();

@@ -90,6 +90,19 @@ TEST(PlayerCtrl, FlyingHeroCannotDescendThroughTheFloor) {
   }
 }
 
+// A blast or a car shoves the hero's body upward: the hero comes back down to the street instead of rising
+// into the sky with the speed the shove gave its body (which has no gravity of its own).
+TEST(PlayerCtrl, AShoveUpwardDoesNotSendTheHeroIntoTheSky) {
+  for (bool hulk : {true, false}) {
+    HeroOnStreet h(hulk);
+    const float ground = h.hero->position().y;
+    ASSERT_TRUE(h.ctrl->m_rigidbody);
+    h.ctrl->m_rigidbody->SetVelocity({0, 26.5f, 0});
+    h.s.Step(3);
+    EXPECT_LT(h.hero->position().y, ground + 1) << (hulk ? "melee" : "gun") << " hero";
+  }
+}
+
 TEST(PlayerCtrl, WalkingEndsTheSuperLaser) {
   HeroOnStreet h(false);
   h.s.gm().IsLayzer(true);

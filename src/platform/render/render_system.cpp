@@ -122,6 +122,28 @@ std::vector<Renderer*> RenderSystem::Renderers() const {
   return out;
 }
 
+void RenderSystem::Candidates(const Frustum& view, float margin, std::vector<Renderer*>& out) {
+  out.clear();
+  const size_t n = renderers_.size();
+  candidateMarks_.assign((n + 63) / 64, 0);
+  auto mark = [&](const Renderer* r) {
+    const size_t i = r->listIndex_;
+    if (i < n && renderers_[i] == r) candidateMarks_[i >> 6] |= uint64_t{1} << (i & 63);
+  };
+  for (const Cell& c : cells_) {
+    if (c.members.empty() || !view.Intersects(Padded(c.lo - Vec3{margin}, c.hi + Vec3{margin}))) continue;
+    for (const Renderer* r : c.members) mark(r);
+  }
+  for (const Renderer* r : huge_) mark(r);
+  for (const Handle<Renderer>& h : unpinned_)
+    if (const Renderer* r = h.get()) mark(r);
+  for (const Handle<Renderer>& h : fresh_)
+    if (const Renderer* r = h.get()) mark(r);
+  for (size_t w = 0; w < candidateMarks_.size(); ++w)
+    for (uint64_t bits = candidateMarks_[w]; bits != 0; bits &= bits - 1)
+      out.push_back(renderers_[w * 64 + static_cast<size_t>(std::countr_zero(bits))]);
+}
+
 void RenderSystem::Compact() {
   size_t n = 0;
   for (Renderer* r : renderers_) {
