@@ -223,7 +223,7 @@ float AutoplayBot::TallBy(const SceneObject& target) {
 float AutoplayBot::GunKeep(const SceneObject& target) const {
   const float rise = TallBy(target);
   Camera* cam = Camera::main(world_);
-  const SecoundUi* overlay = world_.FindObjectOfType<SecoundUi>();
+  const SecoundUi* overlay = Overlay();
   SceneObject* hero = world_.FindWithTag("Player");
   if (rise <= 0 || !cam || !overlay || !hero) return kGunKeep;
   const float box = (1 - overlay->area().y) * cam->fieldOfView / 57.29578f;  // the box's height, radians
@@ -234,7 +234,7 @@ float AutoplayBot::GunKeep(const SceneObject& target) const {
 // The target stands in the box drawn round the middle of the screen, where the crosshair locks on.
 bool AutoplayBot::InLockBox(const SceneObject& target) const {
   Camera* cam = Camera::main(world_);
-  const SecoundUi* overlay = world_.FindObjectOfType<SecoundUi>();
+  const SecoundUi* overlay = Overlay();
   if (!cam || !overlay) return true;
   const Vec2 margins = overlay->area();
   auto inside = [&](const Vec3& p) {
@@ -333,10 +333,14 @@ std::string AutoplayBot::BoardSays(ScreenView& view) const {
   return text ? text->text : std::string();
 }
 
-SceneObject* AutoplayBot::Marked() const {
-  // The crosshair's overlay lives as long as the game scene: found once, not searched for each frame.
+// The crosshair's overlay lives as long as the game scene: found once, not searched for each frame.
+const SecoundUi* AutoplayBot::Overlay() const {
   if (!overlay_ || !overlay_->isActiveAndEnabled()) overlay_ = Handle<SecoundUi>(world_.FindObjectOfType<SecoundUi>());
-  const SecoundUi* overlay = overlay_.get();
+  return overlay_.get();
+}
+
+SceneObject* AutoplayBot::Marked() const {
+  const SecoundUi* overlay = Overlay();
   SceneObject* o = overlay ? overlay->tartgetPos.get() : nullptr;
   return o && o->activeInHierarchy() && !o->pendingDestroy() ? o : nullptr;
 }

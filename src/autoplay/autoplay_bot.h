@@ -47,6 +47,7 @@ class AutoplayBot {
   // A point where a press lands on the view's drag area itself (not on a panel lying over it), or false.
   bool FreeDragPoint(ScreenView& view, Vec2& at) const;
   Vec2 StickToward(const Vec3& from, const Vec3& to) const;
+  const SecoundUi* Overlay() const;
   bool InLockBox(const SceneObject& target) const;
   static float TallBy(const SceneObject& target);
   float GunKeep(const SceneObject& target) const;
