@@ -5,6 +5,7 @@
 #include "platform/behaviour_registry.h"
 #include "platform/render/screen.h"
 #include "platform/scene_object.h"
+#include "platform/ui/event_system.h"
 #include "platform/world.h"
 
 namespace hc {
@@ -41,6 +42,11 @@ bool Canvas::isRootCanvas() const {
   for (const SceneObject* p = object().parent(); p; p = p->parent())
     if (p->GetBehaviour<Canvas>()) return false;
   return true;
+}
+
+void Canvas::OnEnable() { world().Service<EventSystem>().Enlist(this); }
+void Canvas::OnDisable() {
+  if (auto* events = world().FindService<EventSystem>()) events->Dismiss(this);
 }
 
 HC_REGISTER_BEHAVIOUR(Canvas);

@@ -45,6 +45,10 @@ class Canvas : public Behaviour {
   // True when no canvas lies above this one.
   bool isRootCanvas() const;
 
+  // A switched-on canvas is known to the event system, which then never searches the scene for canvases.
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   TouchFilter touchFilter_;
 };

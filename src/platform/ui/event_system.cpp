@@ -49,12 +49,41 @@ void CollectHits(SceneObject& o, const Vec2& p, SceneObject*& top) {
 }
 }  // namespace
 
+// Where an object stands in the hierarchy: its and its ancestors' places among their siblings, root first.
+static std::vector<size_t> HierarchyPlace(const SceneObject& o) {
+  std::vector<size_t> place;
+  for (const SceneObject* s = &o; s; s = s->parent()) place.push_back(s->siblingIndex());
+  std::reverse(place.begin(), place.end());
+  return place;
+}
+
+void EventSystem::Enlist(Canvas* c) {
+  Handle<Canvas> h(c);
+  if (std::find(canvases_.begin(), canvases_.end(), h) == canvases_.end()) canvases_.push_back(h);
+  canvasesChanged_ = true;
+}
+
+void EventSystem::Dismiss(Canvas* c) {
+  canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), Handle<Canvas>(c)), canvases_.end());
+  canvasesChanged_ = true;
+}
+
 SceneObject* EventSystem::Raycast(const Vec2& p) const {
-  std::vector<Canvas*> canvases;
-  for (Canvas* c : world_.FindObjectsOfType<Canvas>())
-    if (c->isActiveAndEnabled() && c->isRootCanvas()) canvases.push_back(c);
+  // The order goes stale with the hierarchy (a canvas moved under another, or among its siblings), the
+  // list with a canvas switched on or off; sorting orders are read as they stand.
+  if (canvasesChanged_ || topmostHierarchy_ != world_.hierarchyVersion()) {
+    std::vector<std::pair<std::vector<size_t>, Canvas*>> placed;
+    for (const Handle<Canvas>& h : canvases_)
+      if (Canvas* c = h.get(); c && c->isActiveAndEnabled() && c->isRootCanvas())
+        placed.emplace_back(HierarchyPlace(c->object()), c);
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    topmost_.clear();
+    for (const auto& [place, c] : placed) topmost_.push_back(c);
+    topmostHierarchy_ = world_.hierarchyVersion();
+    canvasesChanged_ = false;
+  }
   // Topmost first: higher sorting order, then later in the hierarchy.
-  std::reverse(canvases.begin(), canvases.end());
+  std::vector<Canvas*> canvases = topmost_;
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder > b->sortingOrder; });
   for (Canvas* c : canvases) {

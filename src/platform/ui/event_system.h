@@ -12,11 +12,13 @@
 // pointer-up at once and no click).
 #include <map>
 
+#include "platform/handle.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/ui_input.h"
 #include "platform/world.h"
 
 namespace hc {
+class Canvas;
 
 class EventSystem : public WorldSystem {
  public:
@@ -31,12 +33,22 @@ class EventSystem : public WorldSystem {
   // The state of a pointer that is down (null when it is up).
   const PointerEventData* pointer(int pointerId) const;
 
+  // The switched-on canvases (Canvas keeps this up to date).
+  void Enlist(Canvas* c);
+  void Dismiss(Canvas* c);
+
  private:
   void Down(int id, const Vec2& p);
   void Move(int id, const Vec2& p);
   void Up(int id, const Vec2& p);
   World& world_;
   std::map<int, PointerEventData> pointers_;
+  std::vector<Handle<Canvas>> canvases_;
+  // The root canvases topmost first, as of the hierarchy and canvas list they were sorted from: a held
+  // finger asks every frame.
+  mutable std::vector<Canvas*> topmost_;
+  mutable uint64_t topmostHierarchy_ = 0;
+  mutable bool canvasesChanged_ = true;
 };
 
 }  // namespace hc
