@@ -1,5 +1,8 @@
 #include "client_main.h"
 
+#include <cstdio>
+#include <stdexcept>
+
 #include "platform/log.h"
 
 void AddClientOptions(CLI::App& app, ClientCli& cli) {
@@ -7,6 +10,12 @@ void AddClientOptions(CLI::App& app, ClientCli& cli) {
   app.add_option("--screenshot", cli.options.screenshot, "write a PNG of the window after --at seconds, then exit");
   app.add_option("--at", cli.options.screenshotAt, "game seconds before the screenshot (default 0)")
       ->check(CLI::Range(0.0f, 3600.0f));
+  app.add_option("--press", cli.presses,
+                 "press a key (its name: escape, j, space...) for the player after so much game time, as "
+                 "KEY@SECONDS; may be repeated");
+  app.add_option("--click", cli.clicks,
+                 "click the left mouse button for the player at a window pixel (from the top left) after so much "
+                 "game time, as X,Y@SECONDS; may be repeated");
   app.add_option("--frames", cli.options.frames, "run this many frames in the window, then exit")
       ->check(CLI::Range(0, 10000000));
   // One option for both reports: alone it asks the window for its frame timings, with a file (--bot) it
@@ -15,6 +24,9 @@ void AddClientOptions(CLI::App& app, ClientCli& cli) {
                                     "print frame timings by phase when the window closes; with --bot, write "
                                     "the run's report to FILE as JSON")
                          ->expected(0, 1);
+  app.add_flag("--report-phases", cli.options.reportPhases,
+               "like --report, waiting for the drawing after the world and after the screens so each phase's "
+               "time holds its drawing (slower frames)");
   app.add_option("--width", cli.options.width, "window width")->check(CLI::Range(64, 16384));
   app.add_option("--height", cli.options.height, "window height")->check(CLI::Range(64, 16384));
   app.add_flag("--dev-overlay", cli.options.devOverlay, "start with the developer overlay shown (F1 toggles it)");
@@ -23,7 +35,38 @@ void AddClientOptions(CLI::App& app, ClientCli& cli) {
 }
 
 bool RunWindowed(hc::World& world, ClientCli& cli, int& exitCode) {
-  cli.options.report = cli.reportOption && cli.reportOption->count() > 0;
+  // KEY@SECONDS or X,Y@SECONDS: what comes before the last '@', and a time that is a plain number.
+  auto timed = [](const std::string& arg, const char* option, std::string& what, float& seconds) {
+    const size_t at = arg.rfind('@');
+    try {
+      if (at == std::string::npos || at == 0) throw std::invalid_argument(arg);
+      size_t used = 0;
+      seconds = std::stof(arg.substr(at + 1), &used);
+      if (used != arg.size() - at - 1 || !(seconds >= 0)) throw std::invalid_argument(arg);
+    } catch (const std::exception&) {
+      hc::log::Error("{} \"{}\": expected {}@SECONDS; it is left out", option, arg,
+                     std::string(option) == "--press" ? "KEY" : "X,Y");
+      return false;
+    }
+    what = arg.substr(0, at);
+    return true;
+  };
+  for (const std::string& p : cli.presses) {
+    hc::ClientOptions::Scripted in;
+    if (timed(p, "--press", in.key, in.at)) cli.options.script.push_back(in);
+  }
+  for (const std::string& c : cli.clicks) {
+    hc::ClientOptions::Scripted in;
+    std::string point;
+    if (!timed(c, "--click", point, in.at)) continue;
+    char comma = 0, rest = 0;
+    if (std::sscanf(point.c_str(), "%d%c%d%c", &in.x, &comma, &in.y, &rest) != 3 || comma != ',') {
+      hc::log::Error("--click \"{}\": expected X,Y@SECONDS (window pixels from the top left); it is left out", c);
+      continue;
+    }
+    cli.options.script.push_back(in);
+  }
+  cli.options.report = (cli.reportOption && cli.reportOption->count() > 0) || cli.options.reportPhases;
   if (cli.headless) return false;
 #ifdef HEROCITY_CLIENT
   switch (hc::RunClient(world, cli.options)) {

@@ -2,6 +2,9 @@
 // The command-line side of the desktop client: its options, and running it when a window can be had.
 #include <CLI/CLI.hpp>
 
+#include <string>
+#include <vector>
+
 #include "platform/window/client_app.h"
 
 namespace hc {
@@ -11,6 +14,7 @@ class World;
 struct ClientCli {
   bool headless = false;
   hc::ClientOptions options;
+  std::vector<std::string> presses, clicks;  // --press KEY@SECONDS, --click X,Y@SECONDS: read into options.script
   std::string reportFile;  // --report FILE (the bot's JSON report)
   CLI::Option* reportOption = nullptr;
 };

@@ -1,9 +1,12 @@
 // The combat arena at crime level 5 with its full soldier force: the whole frame (behaviours, physics,
 // agents, bullets, animation) with 10 to 100 soldiers hunting and shooting the hero at the central crossing.
-// Reports the cost per frame and per soldier.
+// Reports the cost per frame and per soldier, and the heap allocations per frame (HEROCITY_ALLOC_SITES=1
+// lists where they come from; see allocation_counter.h).
 #include <benchmark/benchmark.h>
 
 #include "arena_world.h"
+
+#include "allocation_counter.h"
 
 #include <memory>
 
@@ -55,7 +58,12 @@ void BM_ArenaFrame(benchmark::State& state) {
   log::SetConsole(false);
   int soldiers = static_cast<int>(state.range(0));
   Arena a = MakeArena(soldiers);
+  if (AllocationSites::Wanted()) AllocationSites::Start();
+  const long long before = gAllocations.load();
   for (auto _ : state) a.world->Tick(kFrame);
+  const long long made = gAllocations.load() - before;
+  AllocationSites::Print(25, state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
   state.counters["soldiers"] = static_cast<double>(a.Alive());
   state.counters["objects"] = static_cast<double>(a.world->objectCount());
   state.counters["per_soldier"] = benchmark::Counter(static_cast<double>(state.iterations()) * soldiers,

@@ -1,9 +1,12 @@
 // The combat arena at crime level 5 with the full mixed force (soldiers, armoured cars, helicopters and
 // tanks) hunting and shooting the hero: the whole frame, and the cost per enemy of each kind as its count
-// grows. Each case plays the arena until its force is out and has closed in, then times frames.
+// grows. Each case plays the arena until its force is out and has closed in, then times frames and counts
+// the heap allocations per frame (HEROCITY_ALLOC_SITES=1 lists where they come from).
 #include <benchmark/benchmark.h>
 
 #include "arena_world.h"
+
+#include "allocation_counter.h"
 
 #include <array>
 #include <memory>
@@ -57,7 +60,18 @@ Arena MakeArena(const Force& force) {
   return a;
 }
 
-void Report(benchmark::State& state, const Arena& a, int perCase) {
+// Ticks the timed frames, counting their allocations.
+long long TimedFrames(benchmark::State& state, Arena& a) {
+  if (AllocationSites::Wanted()) AllocationSites::Start();
+  const long long before = gAllocations.load();
+  for (auto _ : state) a.world->Tick(kFrame);
+  const long long made = gAllocations.load() - before;
+  AllocationSites::Print(25, state.iterations());
+  return made;
+}
+
+void Report(benchmark::State& state, const Arena& a, int perCase, long long allocations) {
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   state.counters["enemies"] = static_cast<double>(a.Alive());
   state.counters["objects"] = static_cast<double>(a.world->objectCount());
   state.counters["per_enemy"] = benchmark::Counter(static_cast<double>(state.iterations()) * perCase,
@@ -70,8 +84,7 @@ void BM_MixedForceFrame(benchmark::State& state) {
   int x = static_cast<int>(state.range(0));
   Force force{30 * x, 0, 2 * x, 2 * x, 1 * x};
   Arena a = MakeArena(force);
-  for (auto _ : state) a.world->Tick(kFrame);
-  Report(state, a, 35 * x);
+  Report(state, a, 35 * x, TimedFrames(state, a));
 }
 BENCHMARK(BM_MixedForceFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
@@ -84,8 +97,7 @@ void BM_KindFrame(benchmark::State& state) {
   Force force{};
   force[static_cast<size_t>(kind)] = count;
   Arena a = MakeArena(force);
-  for (auto _ : state) a.world->Tick(kFrame);
-  Report(state, a, count);
+  Report(state, a, count, TimedFrames(state, a));
   static const char* kNames[] = {"soldier", "", "armoured_car", "helicopter", "tank"};
   state.SetLabel(kNames[kind]);
 }

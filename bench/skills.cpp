@@ -51,11 +51,17 @@ struct Arena {
 // rocket salvos at it (it carries a tank's marker), the attack plus the wingman escort.
 enum Mode { kIdle = 0, kNormalAttack = 1, kRockets = 2, kWingmen = 3 };
 
-Arena MakeArena(Mode mode) {
+// `quiet`: the spawner asks for no enemies, so the frame holds the hero's weapons and the world alone and
+// what a shot costs stands out from the soldiers' own fire.
+Arena MakeArena(Mode mode, bool quiet) {
   log::SetConsole(false);
   Arena a;
   a.world = MakeArenaWorld([](ManagerVars& v) { v.gameDefcultConfig.isHulk = false; });
   World& w = *a.world;
+  if (quiet)
+    for (BornEnemySystem* spawner : w.FindObjectsOfType<BornEnemySystem>())
+      for (BornEnemyInfo& level : spawner->enemysInfo.bornEnemyInfo)
+        for (BornE& kind : level.bornE) kind.enemyTypeIndex = 0;
   // The arena places the melee hero; the gun hero takes its spot.
   for (PlayerCtrl* placed : w.FindObjectsOfType<PlayerCtrl>(true)) w.DestroyImmediate(&placed->object());
   if (const SceneObject* iron = Templates::Shared().Find("HeroIron")) w.Clone(*iron, Vec3(0, 1.1f, 0), Quat{1, 0, 0, 0});
@@ -92,7 +98,7 @@ Arena MakeArena(Mode mode) {
 
 void BM_WeaponsFrame(benchmark::State& state) {
   const auto mode = static_cast<Mode>(state.range(0));
-  Arena a = MakeArena(mode);
+  Arena a = MakeArena(mode, state.range(1) != 0);
   if (!a.skills) {
     state.SkipWithError("the arena has no gun hero");
     return;
@@ -145,7 +151,7 @@ void BM_WeaponsFrame(benchmark::State& state) {
   state.counters["wingmen_avg"] = static_cast<double>(wingmenSeen) / frames;
   state.counters["objects"] = static_cast<double>(w.objectCount());
 }
-BENCHMARK(BM_WeaponsFrame)->ArgName("mode")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WeaponsFrame)->ArgNames({"mode", "quiet"})->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -36,6 +36,14 @@ constexpr float kMostDragPixels = 25;
 constexpr float kStrokePixels = 200;
 // Half the camera's lag is made up each frame, so the view settles instead of swinging past.
 constexpr float kAimGain = 0.5f;
+// An up or down drag tilts the view a tenth of a degree a pixel; the lock box is only a few degrees high.
+constexpr float kTiltPixelsPerDegree = 10;
+constexpr float kTiltToleranceDegrees = 1;
+// Targets marked this far above their feet or more are tall (the mech).
+constexpr float kTallTarget = 2;
+// The gun hero's distance to its target, and how much of the lock box a tall target's height may fill.
+constexpr float kGunKeep = 10;
+constexpr float kBoxFill = 0.75f;
 
 const std::string kHud = "GameUI/Canvas/MainPanel";
 const std::string kRankUp = "GameUI/Canvas/RankUpPanel";
@@ -147,7 +155,9 @@ bool AutoplayBot::FreeDragPoint(ScreenView& view, Vec2& at) const {
 }
 
 // The view turns as a player turns it: a drag sideways on the screen's free area, in steps a thumb makes,
-// until the target stands near the middle. Nothing turns while no target is about.
+// until the target stands near the middle. A tall target (the crosshair locks on its feet and on the mark
+// above them alike) is also tilted on to by a drag up or down, its middle at the middle of the view.
+// Nothing turns while no target is about.
 void AutoplayBot::AimAt(ScreenView& view, const SceneObject* target) {
   Camera* cam = Camera::main(world_);
   if (!target || !cam) {
@@ -155,7 +165,8 @@ void AutoplayBot::AimAt(ScreenView& view, const SceneObject* target) {
     return;
   }
   const Vec3 from = cam->object().position();
-  const Vec3 to = target->position();
+  const float rise = TallBy(*target);
+  const Vec3 to = target->position() + Vec3(0, rise / 2, 0);
   const Vec3 f = cam->object().forward();
   const Vec3 r = cam->object().right();
   const float dx = to.x - from.x, dz = to.z - from.z;
@@ -165,7 +176,12 @@ void AutoplayBot::AimAt(ScreenView& view, const SceneObject* target) {
     return;
   }
   const float degrees = std::atan2(aside, ahead) * 57.29578f;  // right of the middle is positive
-  if (std::abs(degrees) < kAimToleranceDegrees) {
+  float up = 0;  // above the middle is positive
+  if (rise > 0)
+    up = (std::atan2(to.y - from.y, std::hypot(dx, dz)) - std::asin(std::clamp(f.y, -1.0f, 1.0f))) * 57.29578f;
+  const bool turn = std::abs(degrees) >= kAimToleranceDegrees;
+  const bool tilt = std::abs(up) >= kTiltToleranceDegrees;
+  if (!turn && !tilt) {
     ReleaseAim();
     return;
   }
@@ -178,15 +194,55 @@ void AutoplayBot::AimAt(ScreenView& view, const SceneObject* target) {
     aimStart_ = aimAt_ = at;
     return;
   }
-  float step = std::clamp(degrees * kDragPixelsPerDegree * kAimGain, -kMostDragPixels, kMostDragPixels);
-  const float sign = step < 0 ? -1.0f : 1.0f;
-  if (!aimDragging_) step = sign * std::max(std::abs(step), kFirstDragPixels);
-  else if (std::abs(step) < kLeastDragPixels) step = sign * kLeastDragPixels;
+  auto stepOf = [](float error, float pixelsPerDegree) {
+    float step = std::clamp(error * pixelsPerDegree * kAimGain, -kMostDragPixels, kMostDragPixels);
+    const float sign = step < 0 ? -1.0f : 1.0f;
+    return std::abs(step) < kLeastDragPixels ? sign * kLeastDragPixels : step;
+  };
+  Vec2 step(turn ? stepOf(degrees, kDragPixelsPerDegree) : 0, tilt ? stepOf(up, kTiltPixelsPerDegree) : 0);
+  if (!aimDragging_) {
+    const float len = std::hypot(step.x, step.y);
+    if (len < kFirstDragPixels) step *= kFirstDragPixels / len;
+  }
   aimDragging_ = true;
-  aimAt_.x += step;
+  aimAt_ += step;
   fingers_.Move(frame_, kAimFinger, aimAt_);
   // A long sweep: lift and start again where the area is free.
-  if (std::abs(aimAt_.x - aimStart_.x) > kStrokePixels) ReleaseAim();
+  if (std::abs(aimAt_.x - aimStart_.x) > kStrokePixels || std::abs(aimAt_.y - aimStart_.y) > kStrokePixels)
+    ReleaseAim();
+}
+
+// How far above its feet the crosshair marks a target, when that is more than a body's height: 0 for others.
+float AutoplayBot::TallBy(const SceneObject& target) {
+  const ArticalTag* tag = target.GetBehaviour<ArticalTag>();
+  return tag && tag->PosUIOff.y >= kTallTarget ? tag->PosUIOff.y : 0;
+}
+
+// How near the gun hero stands to a target: near enough to hit it, and, for a tall one, far enough that its
+// feet and its mark both fit the lock box with room to spare.
+float AutoplayBot::GunKeep(const SceneObject& target) const {
+  const float rise = TallBy(target);
+  Camera* cam = Camera::main(world_);
+  const SecoundUi* overlay = world_.FindObjectOfType<SecoundUi>();
+  SceneObject* hero = world_.FindWithTag("Player");
+  if (rise <= 0 || !cam || !overlay || !hero) return kGunKeep;
+  const float box = (1 - overlay->area().y) * cam->fieldOfView / 57.29578f;  // the box's height, radians
+  const float fromCamera = rise / std::tan(box * kBoxFill);
+  return std::max(kGunKeep, fromCamera - FlatDistance(cam->object().position(), hero->position()));
+}
+
+// The target stands in the box drawn round the middle of the screen, where the crosshair locks on.
+bool AutoplayBot::InLockBox(const SceneObject& target) const {
+  Camera* cam = Camera::main(world_);
+  const SecoundUi* overlay = world_.FindObjectOfType<SecoundUi>();
+  if (!cam || !overlay) return true;
+  const Vec2 margins = overlay->area();
+  auto inside = [&](const Vec3& p) {
+    const Vec3 v = cam->WorldToViewportPoint(p);
+    return v.z > 0 && v.x >= margins.x / 2 && v.x <= 1 - margins.x / 2 && v.y >= margins.y / 2 &&
+           v.y <= 1 - margins.y / 2;
+  };
+  return inside(target.position()) && inside(target.position() + Vec3(0, TallBy(target), 0));
 }
 
 // The stick moves the hero relative to the camera: up is the camera's flat forward, right its flat right.
@@ -278,7 +334,9 @@ std::string AutoplayBot::BoardSays(ScreenView& view) const {
 }
 
 SceneObject* AutoplayBot::Marked() const {
-  const SecoundUi* overlay = world_.FindObjectOfType<SecoundUi>();
+  // The crosshair's overlay lives as long as the game scene: found once, not searched for each frame.
+  if (!overlay_ || !overlay_->isActiveAndEnabled()) overlay_ = Handle<SecoundUi>(world_.FindObjectOfType<SecoundUi>());
+  const SecoundUi* overlay = overlay_.get();
   SceneObject* o = overlay ? overlay->tartgetPos.get() : nullptr;
   return o && o->activeInHierarchy() && !o->pendingDestroy() ? o : nullptr;
 }
@@ -475,7 +533,7 @@ void AutoplayBot::Fight(ScreenView& view) {
     goal = coin->position();
   } else if (enemy) {
     goal = enemy->position();
-    keep = hulk ? 1.5f : 10;
+    keep = hulk ? 1.5f : GunKeep(*enemy);
   } else {
     // Nobody about: walk the streets so the city sends someone, a new goal every few seconds.
     if (frame_ >= wanderUntil_) {
@@ -487,8 +545,9 @@ void AutoplayBot::Fight(ScreenView& view) {
   const float dist = FlatDistance(goal, at);
   Vec2 stick{0, 0};
   if (dist > keep + 0.5f) stick = StickToward(at, WayTo(at, goal));
-  else if (enemy && !hulk) {
-    // In range: circle the target so its shots miss more often.
+  else if (enemy && !hulk && InLockBox(*enemy)) {
+    // In range and under the crosshair: circle the target so its shots miss more often. Out of the lock box
+    // the hero stands while the view turns on to it; circling, the turn would trail behind for good.
     const Vec2 toward = StickToward(at, goal);
     stick = Vec2(-toward.y, toward.x) * 0.6f;
   }

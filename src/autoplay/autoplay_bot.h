@@ -20,6 +20,10 @@
 #include "platform/random.h"
 #include "platform/world.h"
 
+namespace hc {
+class SecoundUi;
+}
+
 namespace hc::autoplay {
 
 class AutoplayBot {
@@ -43,6 +47,9 @@ class AutoplayBot {
   // A point where a press lands on the view's drag area itself (not on a panel lying over it), or false.
   bool FreeDragPoint(ScreenView& view, Vec2& at) const;
   Vec2 StickToward(const Vec3& from, const Vec3& to) const;
+  bool InLockBox(const SceneObject& target) const;
+  static float TallBy(const SceneObject& target);
+  float GunKeep(const SceneObject& target) const;
   // Where to walk now on the way to `goal`: the next corner of a street route (as a player who knows the
   // city walks round the blocks), or a step aside when the hero has stood still against something.
   Vec3 WayTo(const Vec3& at, const Vec3& goal);
@@ -70,6 +77,7 @@ class AutoplayBot {
   // What the bot is after, looked for again a few times a second.
   ObjectRef enemy_;
   ObjectRef coin_;
+  mutable Handle<SecoundUi> overlay_;
   int64_t nextLookFrame_ = 0;
   std::string scene_;
   // Per game.

@@ -1,5 +1,7 @@
 #include "core/pooled_clone.h"
 
+#include <algorithm>
+
 #include "core/scene_object_pool.h"
 #include "platform/behaviour_registry.h"
 #include "platform/scene_object.h"
@@ -14,7 +16,30 @@ void PooledClone::ReturnAfter(float delay) {
   if (dueAt_ < 0 || at < dueAt_) dueAt_ = at;
 }
 
+void PooledClone::RetirePart(SceneObject& part, float delay) {
+  const double at = world().time().time + (delay > 0 ? delay : 0);
+  for (auto& [ref, due] : partsDue_)
+    if (ref == part.handle()) {
+      due = std::min(due, at);
+      return;
+    }
+  partsDue_.emplace_back(part.handle(), at);
+}
+
 void PooledClone::CheckDue() {
+  if (!partsDue_.empty()) {
+    const double now = world().time().time + kTimeEpsilon;
+    // By index: switching a part off runs its callbacks, which may retire more.
+    for (size_t i = 0; i < partsDue_.size();) {
+      if (partsDue_[i].second > now) {
+        ++i;
+        continue;
+      }
+      ObjectRef part = partsDue_[i].first;
+      partsDue_.erase(partsDue_.begin() + static_cast<std::ptrdiff_t>(i));
+      if (SceneObject* o = part.get()) o->SetActive(false);
+    }
+  }
   if (dueAt_ < 0 || world().time().time + kTimeEpsilon < dueAt_) return;
   dueAt_ = -1;
   SceneObjectPool* pool = SceneObjectPool::Registered();
@@ -51,6 +76,11 @@ void RetireObject(SceneObject& o, float delay) {
     p->ReturnAfter(delay);
     return;
   }
+  for (SceneObject* up = o.parent(); up; up = up->parent())
+    if (PooledClone* p = up->GetBehaviour<PooledClone>(); p && p->pooled()) {
+      p->RetirePart(o, delay);
+      return;
+    }
   o.world().Destroy(&o, delay);
 }
 

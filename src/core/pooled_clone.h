@@ -20,6 +20,9 @@ class PooledClone : public Behaviour {
   bool due() const { return dueAt_ >= 0; }
   // False for a copy made of a pooled clone by other means: it has no template to go back to.
   bool pooled() const { return static_cast<bool>(source_); }
+  // A part of the clone ended on its own (a rocket's burst): switched off `delay` seconds from now rather
+  // than removed, so the clone stays whole; the next take switches it back on.
+  void RetirePart(SceneObject& part, float delay);
 
   void Update() override { CheckDue(); }
   void LateUpdate() override { CheckDue(); }
@@ -33,13 +36,14 @@ class PooledClone : public Behaviour {
 
   ObjectRef source_;  // the template
   double dueAt_ = -1;
+  std::vector<std::pair<ObjectRef, double>> partsDue_;  // parts to switch off, and when
   CloneMap map_;
   std::vector<std::pair<ObjectRef, ObjectRef>> objects_;  // template part -> clone part, root first
   std::vector<std::pair<Handle<Behaviour>, Handle<Behaviour>>> behaviours_;
 };
 
-// Ends a short-lived object: a clone from the pool goes back to it after `delay`, anything else is removed
-// after `delay` as before.
+// Ends a short-lived object: a clone from the pool goes back to it after `delay`, a part of such a clone
+// is switched off after `delay`, anything else is removed after `delay` as before.
 void RetireObject(SceneObject& o, float delay = 0);
 
 }  // namespace hc

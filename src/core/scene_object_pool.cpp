@@ -140,6 +140,7 @@ void SceneObjectPool::GiveBackClone(SceneObject& clone) {
     return;
   }
   marker->dueAt_ = -1;
+  marker->partsDue_.clear();
   if (Tweens* tweens = world().FindService<Tweens>()) tweens->Kill(clone.handle());
   clone.SetActive(false);
   clone.SetParent(&object(), false);

@@ -89,6 +89,7 @@ void AirMove::PlaneMove() {
       targetMovePos.y += kWallClimb * dt_;
     }
   }
+  targetMovePos += AwayFromOthers(pos);
   float above = pos.y - goal.y;
   if (above > plyerHeight.y) {
     int below = DownHasBuilding();
@@ -97,6 +98,32 @@ void AirMove::PlaneMove() {
   }
   if (above < plyerHeight.x) targetMovePos.y += kBandSpeed * dt_;
   object().SetPosition(targetMovePos);
+}
+
+Vec3 AirMove::AwayFromOthers(const Vec3& pos) const {
+  BornEnemySystem* s = bornEnemySystem.get();
+  if (!s) return {0, 0, 0};
+  const auto& list = s->enemysInfo.armoredHelicopterList;
+  Vec3 push{0, 0, 0};
+  bool before = true;  // this one comes before the other in the list
+  for (const ObjectRef& h : list) {
+    SceneObject* o = h.get();
+    if (o == &object()) {
+      before = false;
+      continue;
+    }
+    if (!o) continue;
+    Vec3 away{pos.x - o->position().x, 0, pos.z - o->position().z};
+    float d = glm::length(away);
+    if (d >= kKeepApart) continue;
+    // Two in one spot part sideways, each to its own side.
+    if (d < 1e-3f) away = object().right() * (before ? 1.0f : -1.0f);
+    else away /= d;
+    push += away * (1 - d / kKeepApart);
+  }
+  float len = glm::length(push);
+  if (len > 1) push /= len;
+  return push * (kApartSpeed * dt_);
 }
 
 bool AirMove::ForwardBuilding() {

@@ -5,7 +5,8 @@
 // over a building it climbs clear of the roof and circles the hero. Every frame it faces the hero and,
 // within `attackArea.y`, fires its gun and deals `attackDamage` every `attackFrequencyDefacult` seconds.
 // The rays see only the layers `groundLayer` and `buildingLayer`, which the scene must set.
-// Killed, it pays its rewards and vanishes at once; it holds fire while the game is paused.
+// Killed, it pays its rewards and vanishes at once; it holds fire while the game is paused. Helicopters of
+// one spawner keep `kKeepApart` from each other.
 #include "enemies/blood_bar_enemy.h"
 #include "enemies/born_enemy_system.h"
 
@@ -41,6 +42,10 @@ class AirMove : public BloodBarEnemy {
   static constexpr float kCircleDegrees = 30;   // per second
   static constexpr float kWallDistance = 2;
   static constexpr float kRemoveAfterLeaving = 0.2f;
+  // Helicopters of one spawner closer than this (horizontally) drift apart at up to kApartSpeed per
+  // second: about the length of the body's trigger box, so no one flies inside another.
+  static constexpr float kKeepApart = 16;
+  static constexpr float kApartSpeed = 4;
   // The answers of a look down: over a building, room to descend, hold.
   enum Below { kOverBuilding = 1, kDescend = 2, kHold = 3 };
 
@@ -72,6 +77,7 @@ class AirMove : public BloodBarEnemy {
   bool Ray(const Vec3& from, const Vec3& direction, RaycastHit& hit);
   void GunOn(bool on);
   void Nudged(Collider& other, bool overlapping);
+  Vec3 AwayFromOthers(const Vec3& pos) const;
   float dt_ = 0.02f;
   bool reportedNoGun_ = false;
 };

@@ -7,6 +7,7 @@
 #include "enemies/armored_vehicle_enemy.h"
 #include "enemies/ground_movement.h"
 #include "enemies/sliode_enemy_ctrl.h"
+#include "enemies/spawn_point_choice.h"
 #include "platform/behaviour_registry.h"
 #include "platform/log.h"
 #include "platform/render/camera.h"
@@ -169,7 +170,19 @@ void BornEnemySystem::InsArmoredCarEnemt(const Vec3& p) {
 
 void BornEnemySystem::InsArmoredHelicopterEnemt(const Vec3& p) {
   log::Info("生成武装直升机");
-  SceneObject* e = SpawnKind(kHelicopter, p + Vec3{0, 15, 0} + CameraBack(100), enemysInfo.armoredHelicopterList);
+  // A pass tops helicopters up within moments, all at the picker's one point: each new one takes a place
+  // clear of those already flying, still out of the camera's view.
+  std::vector<Vec3> flying;
+  for (const ObjectRef& h : enemysInfo.armoredHelicopterList)
+    if (SceneObject* o = h.get()) flying.push_back(o->position());
+  Camera* cam = Camera::main(world());
+  auto hidden = [cam](const Vec3& at) {
+    if (!cam) return true;
+    Vec3 v = cam->WorldToViewportPoint(at);
+    return v.z <= 0 || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1;
+  };
+  Vec3 at = SpreadSpot(p + Vec3{0, 15, 0} + CameraBack(100), flying, AirMove::kKeepApart, hidden);
+  SceneObject* e = SpawnKind(kHelicopter, at, enemysInfo.armoredHelicopterList);
   if (!e) return;
   if (auto* heli = e->GetBehaviour<AirMove>()) heli->SetInfo(this);
   e->SetActive(true);

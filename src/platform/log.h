@@ -3,6 +3,7 @@
 // Tests capture lines with LogCapture instead of reading the console.
 #include <spdlog/fmt/fmt.h>
 
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,12 +25,20 @@ inline void Info(std::string_view text) { Write(LogLevel::Plain, text); }
 inline void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 inline void Error(std::string_view text) { Write(LogLevel::Error, text); }
 inline void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
+// Formatted on the stack: a line logged per hit or per shot costs no heap (the buffer grows onto the heap
+// only for lines of hundreds of characters).
 template <class... A>
-void Info(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Plain, fmt::format(f, std::forward<A>(a)...)); }
+void WriteFormatted(LogLevel level, fmt::format_string<A...> f, A&&... a) {
+  fmt::memory_buffer line;
+  fmt::format_to(std::back_inserter(line), f, std::forward<A>(a)...);
+  Write(level, std::string_view(line.data(), line.size()));
+}
 template <class... A>
-void Warning(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...)); }
+void Info(fmt::format_string<A...> f, A&&... a) { WriteFormatted(LogLevel::Plain, f, std::forward<A>(a)...); }
 template <class... A>
-void Error(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
+void Warning(fmt::format_string<A...> f, A&&... a) { WriteFormatted(LogLevel::Warning, f, std::forward<A>(a)...); }
+template <class... A>
+void Error(fmt::format_string<A...> f, A&&... a) { WriteFormatted(LogLevel::Error, f, std::forward<A>(a)...); }
 
 // Adds a log file (appended to; its folder is created). Returns false with a console error if it can't be opened.
 // Once the file passes maxBytes it becomes name.1.ext (the older ones move up, the oldest past keptFiles

@@ -494,7 +494,8 @@ SceneObject* World::FindByName(std::string_view nameOrPath) const {
 
 std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
-  if (tag == "Untagged") {
+  // What the index answers, found by walking the active hierarchy.
+  auto walk = [&] {
     std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
     while (!stack.empty()) {
       SceneObject* s = stack.back();
@@ -504,10 +505,14 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
       for (auto it = s->children_.rbegin(); it != s->children_.rend(); ++it) stack.push_back(*it);
     }
     return out;
+  };
+  if (tagIndexVersion_ != hierarchyVersion_ && (tagAskedVersion_ != hierarchyVersion_ || tag == "Untagged")) {
+    tagAskedVersion_ = hierarchyVersion_;
+    return walk();
   }
   if (tagIndexVersion_ != hierarchyVersion_) {
     // Inactive branches are indexed too: switching an object on or off does not touch the index, so
-    // whether it is found is decided at the asking.
+    // whether it is found is decided at the asking. Untagged objects (most of the city) are left out.
     for (auto& [name, list] : tagIndex_) list.clear();
     std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
     while (!stack.empty()) {
@@ -523,6 +528,7 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
     }
     tagIndexVersion_ = hierarchyVersion_;
   }
+  if (tag == "Untagged") return walk();
   auto it = tagIndex_.find(tag);
   if (it == tagIndex_.end()) return out;
   for (SceneObject* s : it->second)
@@ -530,20 +536,27 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
   return out;
 }
 
-const std::vector<World::KindEntry>& World::KindIndex(std::type_index kind, void* (*cast)(Behaviour*)) const {
+const std::vector<World::KindEntry>* World::KindIndex(std::type_index kind, void* (*cast)(Behaviour*)) const {
   KindList& list = kindIndex_[kind];
-  if (list.version == hierarchyVersion_) return list.entries;
+  if (list.version == hierarchyVersion_) return &list.entries;
+  if (list.askedVersion != hierarchyVersion_) {
+    list.askedVersion = hierarchyVersion_;
+    return nullptr;
+  }
   list.entries.clear();
   std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
   while (!stack.empty()) {
     SceneObject* s = stack.back();
     stack.pop_back();
-    for (auto& b : s->behaviours_)
-      if (void* t = cast(b.get())) list.entries.push_back({b.get(), t});
+    for (auto& b : s->behaviours_) {
+      auto known = list.castable.try_emplace(&typeid(*b), false);
+      if (known.second) known.first->second = cast(b.get()) != nullptr;
+      if (known.first->second) list.entries.push_back({b.get(), cast(b.get())});
+    }
     for (auto it = s->children_.rbegin(); it != s->children_.rend(); ++it) stack.push_back(*it);
   }
   list.version = hierarchyVersion_;
-  return list.entries;
+  return &list.entries;
 }
 
 bool World::Findable(const KindEntry& e, bool includeInactive) {

@@ -75,6 +75,8 @@ class World {
   void DestroySceneObjects();
 
   const std::vector<SceneObject*>& roots() const { return roots_; }
+  // Moves on with every change to which objects exist, where they hang, their tags or their behaviours.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
   // First active object by name, or by a path "Root/Child" from a root.
   SceneObject* FindByName(std::string_view nameOrPath) const;
   SceneObject* FindWithTag(std::string_view tag) const;
@@ -82,15 +84,24 @@ class World {
   // In hierarchy order, depth first; inactive objects only when asked.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (const KindEntry& e : KindIndex(typeid(T), &CastTo<T>))
-      if (Findable(e, includeInactive)) return static_cast<T*>(e.cast);
+    if (const auto* index = KindIndex(typeid(T), &CastTo<T>)) {
+      for (const KindEntry& e : *index)
+        if (Findable(e, includeInactive)) return static_cast<T*>(e.cast);
+      return nullptr;
+    }
+    for (SceneObject* r : roots_)
+      if (T* t = r->GetBehaviourInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (const KindEntry& e : KindIndex(typeid(T), &CastTo<T>))
-      if (Findable(e, includeInactive)) out.push_back(static_cast<T*>(e.cast));
+    if (const auto* index = KindIndex(typeid(T), &CastTo<T>)) {
+      for (const KindEntry& e : *index)
+        if (Findable(e, includeInactive)) out.push_back(static_cast<T*>(e.cast));
+      return out;
+    }
+    for (SceneObject* r : roots_) r->CollectInChildren<T>(out, includeInactive);
     return out;
   }
 
@@ -213,23 +224,29 @@ class World {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
   };
+  // An index costs a walk of everything, inactive branches included, so it is built only for a hierarchy
+  // asked about a second time: one asked once per change (a siege, where something is made or shelved every
+  // frame) is walked as before, and stopping at the first find stays cheap.
   mutable std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> tagIndex_;
-  mutable uint64_t tagIndexVersion_ = 0;
+  mutable uint64_t tagIndexVersion_ = 0, tagAskedVersion_ = 0;
   // Likewise the behaviours of each kind asked for, with the pointer as that kind.
   struct KindEntry {
     Behaviour* behaviour;
     void* cast;
   };
   struct KindList {
-    uint64_t version = 0;
+    uint64_t version = 0, askedVersion = 0;
     std::vector<KindEntry> entries;
+    // By the behaviours' own kinds (their type records, which are unique: hashing the names costs more).
+    std::unordered_map<const std::type_info*, bool> castable;
   };
   mutable std::unordered_map<std::type_index, KindList> kindIndex_;
   template <class T>
   static void* CastTo(Behaviour* b) {
     return dynamic_cast<T*>(b);
   }
-  const std::vector<KindEntry>& KindIndex(std::type_index kind, void* (*cast)(Behaviour*)) const;
+  // Null while the hierarchy has not been asked about twice since it last changed.
+  const std::vector<KindEntry>* KindIndex(std::type_index kind, void* (*cast)(Behaviour*)) const;
   static bool Findable(const KindEntry& e, bool includeInactive);
   size_t objectCount_ = 0;
   std::vector<Behaviour*> updates_;  // enabled behaviours on active objects, creation order; null = removed

@@ -86,7 +86,11 @@ SceneObject* ComPanionPlaneBaseShotting::SpawnShot(const Vec3& aim) {
 // and one nearer than the search radius is taken. Nothing plays while it searches: the attack sound belongs
 // to a shot.
 void ComPanionPlaneBaseShotting::Search() {
-  SceneObject* spawnerObject = world().FindByName("BornEnemySystem");
+  SceneObject* spawnerObject = spawner_.get();
+  if (!spawnerObject || !spawnerObject->activeInHierarchy() || spawnerObject->name() != "BornEnemySystem") {
+    spawnerObject = world().FindByName("BornEnemySystem");
+    spawner_ = spawnerObject ? spawnerObject->handle() : ObjectRef();
+  }
   BornEnemySystem* spawner = spawnerObject ? spawnerObject->GetBehaviour<BornEnemySystem>() : nullptr;
   const std::vector<ObjectRef>* lists[3] = {};
   size_t total = 0;

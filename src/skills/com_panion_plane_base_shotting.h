@@ -58,6 +58,8 @@ class ComPanionPlaneBaseShotting : public Behaviour {
  private:
   void Fire(SceneObject& target);
   void Search();
+  // The spawner found by its name, kept while it stays what the name finds: the search runs every frame.
+  ObjectRef spawner_;
 };
 
 }  // namespace hc

@@ -1,10 +1,12 @@
 #include "skills/rocket_moce.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/audio_manager.h"
 #include "core/pooled_clone.h"
 #include "core/scene_object_pool.h"
+#include "enemies/effect_lifetime.h"
 #include "enemies/game_tags.h"
 #include "enemies/i_be_damage.h"
 #include "platform/behaviour_registry.h"
@@ -19,11 +21,16 @@ namespace hc {
 
 HC_REGISTER_BEHAVIOUR(RocketMoce);
 
-void RocketMoce::Awake() { world().Destroy(object().root(), kLife); }
+// Each flight starts here: a new rocket and one the pool hands out again begin the same way.
+void RocketMoce::OnEnable() {
+  exploded_ = false;
+  RetireObject(*object().root(), kLife);
+}
 
 void RocketMoce::Update() {
   SceneObject& root = *object().root();
   Rigidbody* body = root.GetBehaviour<Rigidbody>();
+  if (body && !body->enabled()) body = nullptr;  // a reused rocket still on its launch rail
   if (SceneObject* target = flloow.get()) {
     if (glm::distance(root.position(), target->position()) < kCloseEnough) {
       flloow = {};  // close enough: it flies straight on into the target
@@ -70,15 +77,22 @@ void RocketMoce::Explode() {
   flloow = {};
   SceneObject& root = *object().root();
   if (Rigidbody* body = root.GetBehaviour<Rigidbody>()) body->SetVelocity({0, 0, 0});
+  const PooledClone* marker = root.GetBehaviour<PooledClone>();
+  const bool pooled = marker && marker->pooled();
+  float remains = kSpentLife;
   if (SceneObject* burst = object().GetChild(1)) {
     burst->SetActive(true);
     burst->LookAt(Vec3(0, 1, 0));
-    burst->SetParent(nullptr);
+    // A pooled rocket keeps its burst (the stopped rocket holds it in place) and waits for it to end,
+    // so the burst goes back to the pool with the rest.
+    if (!pooled) burst->SetParent(nullptr);
+    else if (const EffectLifetime* life = burst->GetBehaviour<EffectLifetime>())
+      remains = std::max(remains, life->lifetime);
   }
   if (SceneObject* bodyChild = object().GetChild(0)) bodyChild->SetActive(false);
   if (Collider* c = object().GetBehaviour<Collider>()) c->SetEnabled(false);
   // Nothing of it is left to see once the burst is on its own: the spent rocket goes soon after.
-  world().Destroy(&root, kSpentLife);
+  RetireObject(root, remains);
 }
 
 void RocketMoce::SpawnBlast() {

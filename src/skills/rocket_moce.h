@@ -3,7 +3,8 @@
 // rigid body once the launch tween is over); that child's own first child is the rocket's body and its
 // second the burst shown when it explodes. It chases `flloow` with a thrust that grows with time, flies
 // straight on once it is close or its target is gone, and explodes on the first enemy, car, ground or
-// building it enters. The whole rocket goes 10 s after it was made, or half a second after it burst.
+// building it enters. The whole rocket goes 10 s after it was launched, or half a second after it burst
+// (a pooled rocket, which keeps its burst, when the burst has ended).
 #include "platform/behaviour.h"
 #include "platform/handle.h"
 
@@ -26,7 +27,7 @@ class RocketMoce : public Behaviour {
   static constexpr float kStraightThrust = 500;
   static constexpr int kCarDamage = 10;
 
-  void Awake() override;
+  void OnEnable() override;
   void Update() override;
   void OnTriggerEnter(Collider& other) override;
   // Drops the target, stops the rocket, shows the burst and hides the body.

@@ -6,6 +6,7 @@
 #include "city/artical_tag.h"
 #include "core/audio_manager.h"
 #include "core/game_manager.h"
+#include "core/scene_object_pool.h"
 #include "enemies/game_tags.h"
 #include "enemies/i_be_damage.h"
 #include "platform/log.h"
@@ -90,7 +91,11 @@ void PlayerSkillCtrlBase::LaunchRocket(const SceneObject& launchPoint, ObjectRef
   }
   if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::飞弹);
   const SceneObject* base = launchPoint.parent() ? launchPoint.parent() : &launchPoint;
-  SceneObject* rocket = world().Clone(*tpl, base->position() - kUp, Quat{1, 0, 0, 0});
+  SceneObjectPool* pool = SceneObjectPool::Instance();
+  SceneObject* rocket = pool ? pool->TakeClone(*tpl, base->position() - kUp, Quat{1, 0, 0, 0})
+                             : world().Clone(*tpl, base->position() - kUp, Quat{1, 0, 0, 0});
+  // A reused rocket kept the body it was given on its last flight: it rides the rail without it again.
+  if (Rigidbody* kept = rocket->GetBehaviour<Rigidbody>()) kept->SetEnabled(false);
   Vec3 to = launchPoint.position();
   rocket->LookAt(to);
   ObjectRef rocketRef = rocket->handle();
@@ -100,6 +105,7 @@ void PlayerSkillCtrlBase::LaunchRocket(const SceneObject& launchPoint, ObjectRef
     Rigidbody* body = r->GetBehaviour<Rigidbody>();
     if (!body) body = r->AddBehaviour<Rigidbody>([](Rigidbody& b) { b.useGravity = false; });
     body->useGravity = false;
+    body->SetEnabled(true);
     if (SceneObject* head = r->GetChild(0))
       if (RocketMoce* m = head->GetBehaviour<RocketMoce>()) m->flloow = target;
   });

@@ -110,7 +110,8 @@ TEST_P(MissionByTheBot, IsCompletedAndUnlocksTheNextLevel) {
 
 INSTANTIATE_TEST_SUITE_P(LevelsOneToFive, MissionByTheBot,
                          ::testing::Values(Level{1, "hulk", 90}, Level{2, "iron", 120}, Level{3, "iron", 150},
-                                           Level{4, "hulk", 150}, Level{5, "iron", 150}));
+                                           Level{4, "hulk", 150}, Level{4, "iron", 150},
+                                           Level{5, "iron", 150}));
 
 }  // namespace
 }  // namespace hc::test

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <vector>
 
 #include "platform/reflect.h"
 
@@ -222,6 +223,83 @@ TEST(ClientUnderXvfb, DrawsTheGameSceneAndTheScreens) {
     }
     ASSERT_NE(top, nullptr) << scene;
     EXPECT_GT(InkShare(shot, (*top)["rect"]), 0.04) << scene << ": " << (*top)["text"];
+  }
+
+  // Clicks on the menu (closing the daily sign-in a new player sees, then the settings button) open the
+  // settings panel, which stops the game: each key row shows its button's name and the key that presses
+  // it, both inked, side by side inside the row, and no row covers another or the panel's buttons.
+  {
+    const std::string data = dir + "/data_settings", first = dir + "/menu_fresh.png", file = dir + "/settings.png";
+    fs::remove_all(data);
+    fs::remove(file);
+    const std::string menuRun = Game("--content " + content + " --data-dir " + data + " --scene ManueScene ");
+    Outcome m = Shell(UnderXvfb(menuRun + "--screenshot " + first + " --at 0.1"));
+    ASSERT_EQ(m.code, 0) << m.output;
+    const hc::Json menu = hc::Json::parse(std::ifstream(first + ".json"));
+    // A click on an element's centre, in window pixels from the top left.
+    auto click = [&](const char* pathEnd, float at) {
+      const hc::Json* e = Element(menu, pathEnd);
+      if (!e) return std::string();
+      const int x = int((float((*e)["rect"][0]) + float((*e)["rect"][2])) / 2);
+      const int y = 720 - int((float((*e)["rect"][1]) + float((*e)["rect"][3])) / 2);
+      return " --click " + std::to_string(x) + "," + std::to_string(y) + "@" + std::to_string(at);
+    };
+    const std::string closeSign = click("SignPanel/CloseBtn", 0.1f), settings = click("MainPanel/SetBtn/Text", 0.4f);
+    ASSERT_FALSE(closeSign.empty() || settings.empty()) << m.output;
+    // A frame limit: should the picture never be taken, the run still ends.
+    Outcome s = Shell(UnderXvfb(menuRun + closeSign + settings + " --frames 240 --screenshot " + file + " --at 1"));
+    ASSERT_EQ(s.code, 0) << s.output;
+    ASSERT_TRUE(fs::exists(file)) << s.output;
+    Picture shot = Picture::Load(file);
+    hc::Json list = hc::Json::parse(std::ifstream(file + ".json"));
+    struct Row {
+      const hc::Json *box = nullptr, *label = nullptr, *key = nullptr;
+    };
+    std::map<std::string, Row> rows;
+    std::vector<const hc::Json*> buttons;
+    for (const auto& e : list["elements"]) {
+      const std::string path = e["path"];
+      if (path.find("SettingPanel") == std::string::npos) continue;
+      const size_t at = path.find("/Key_");
+      if (at == std::string::npos) {
+        if (e["kind"] == "Image" && path.size() > 3 && path.compare(path.size() - 3, 3, "Btn") == 0) {
+          buttons.push_back(&e);
+        }
+        continue;
+      }
+      const size_t end = path.find('/', at + 1);
+      Row& row = rows[path.substr(at + 5, end == std::string::npos ? std::string::npos : end - at - 5)];
+      const std::string rest = end == std::string::npos ? "" : path.substr(end);
+      if (rest.empty() && e["kind"] == "Image") row.box = &e;
+      if (rest == "/Label") row.label = &e;
+      if (rest == "/Key") row.key = &e;
+    }
+    auto rect = [](const hc::Json* e) { return std::array<float, 4>{(*e)["rect"][0], (*e)["rect"][1], (*e)["rect"][2], (*e)["rect"][3]}; };
+    auto inside = [](std::array<float, 4> in, std::array<float, 4> out) {
+      return in[0] >= out[0] - 1 && in[1] >= out[1] - 1 && in[2] <= out[2] + 1 && in[3] <= out[3] + 1;
+    };
+    auto apart = [](std::array<float, 4> a, std::array<float, 4> b) {
+      return a[2] <= b[0] + 1 || b[2] <= a[0] + 1 || a[3] <= b[1] + 1 || b[3] <= a[1] + 1;
+    };
+    const std::map<std::string, std::string> keys = {{"FlyBtn", "space"},    {"HulkFitBtn", "j"}, {"SkillBtn1", "1"},
+                                                     {"SkillBtn2", "2"},     {"SkillBtn3", "3"},  {"SkillBtn4", "4"},
+                                                     {"SkillBtn5", "5"}};
+    ASSERT_EQ(rows.size(), keys.size()) << s.output;
+    for (const auto& [action, row] : rows) {
+      ASSERT_TRUE(row.box && row.label && row.key) << action;
+      EXPECT_EQ((*row.key)["text"], keys.at(action)) << action;
+      EXPECT_TRUE(inside(rect(row.label), rect(row.box))) << action << ": the name leaves its row";
+      EXPECT_TRUE(inside(rect(row.key), rect(row.box))) << action << ": the key leaves its row";
+      EXPECT_TRUE(apart(rect(row.label), rect(row.key))) << action << ": the name and the key overlap";
+      EXPECT_GT(InkShare(shot, (*row.label)["rect"]), 0.04) << action << ": " << (*row.label)["text"];
+      EXPECT_GT(InkShare(shot, (*row.key)["rect"]), 0.04) << action << ": " << (*row.key)["text"];
+      for (const auto& [other, o] : rows) {
+        if (other == action) continue;
+        EXPECT_TRUE(apart(rect(row.box), rect(o.box))) << action << " covers " << other;
+      }
+      for (const hc::Json* b : buttons)
+        EXPECT_TRUE(apart(rect(row.box), rect(b))) << action << " covers " << std::string((*b)["path"]);
+    }
   }
 
   // A display whose GL is older than 3.3: said plainly, and the game goes on headless.

@@ -35,6 +35,22 @@ TEST(Shapes, PrimitivesFillTheBoundsTheirRenderersReport) {
   }
 }
 
+// Closed shapes are drawn with their back faces culled, so every triangle must turn its front (counter-
+// clockwise) side outwards, the way its vertices' normals point; flat ones are drawn from both sides.
+TEST(Shapes, ClosedPrimitivesWindOutwards) {
+  for (PrimitiveKind k : {PrimitiveKind::Cube, PrimitiveKind::Sphere, PrimitiveKind::Capsule, PrimitiveKind::Cylinder}) {
+    MeshData m = BuildPrimitive(k);
+    int wrong = 0;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+      const MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+      const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+      if (glm::length(face) < 1e-7f) continue;  // the poles' slivers cover nothing
+      if (glm::dot(face, a.normal + b.normal + c.normal) <= 0) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "kind " << int(k);
+  }
+}
+
 TEST(Shapes, AnimationStatesReadAsMotions) {
   struct Case {
     const char* state;

@@ -138,7 +138,7 @@ TEST_F(PanelFrameworkTest, AClickRunsTheHandlerTheAnimationTheSoundAndTheClick) 
   Tap(die);
   EXPECT_EQ(hud->GetBehaviour<ClickProbe>()->clicks, 1);
   std::vector<std::string> clips;
-  for (const PlayRecord& r : audio.played()) clips.push_back(r.clip);
+  for (const PlayRecord& r : audio.played()) clips.emplace_back(r.clip);
   EXPECT_EQ(clips, (std::vector<std::string>{"DIE", "BTN01"}));
   EXPECT_LT(die->localPosition().x, start.x);  // nudged left...
   for (int i = 0; i < 20; ++i) world.Tick(0.02f);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/audio/audio_clip.h"
 
@@ -14,7 +15,7 @@ using VoiceId = uint64_t;  // 0 = no voice
 struct PlayRequest {
   std::shared_ptr<const AudioClip> clip;
   uint64_t source = 0;      // the playing source's slot, so a source's voices can be told apart
-  std::string sourceName;   // the source's object path, for records and logs
+  std::string_view sourceName;  // the source's object path, for records and logs (valid during the call)
   bool oneShot = false;     // played over the source's current sound
   bool loop = false;
   float volume = 1;         // effective volume at the start (source volume times one-shot scale)

@@ -31,6 +31,20 @@ void AudioSource::OnDisable() {
   if (auto* sys = world().FindService<AudioSystem>()) sys->Unregister(this);
 }
 
+std::string_view AudioSource::Path() {
+  size_t length = 0;
+  for (const SceneObject* o = &object(); o; o = o->parent()) length += o->name().size() + (o->parent() ? 1 : 0);
+  path_.resize(length);
+  size_t end = length;
+  for (const SceneObject* o = &object(); o; o = o->parent()) {
+    const std::string& n = o->name();
+    end -= n.size();
+    n.copy(path_.data() + end, n.size());
+    if (o->parent()) path_[--end] = '/';
+  }
+  return path_;
+}
+
 void AudioSource::Play() {
   if (!isActiveAndEnabled()) {
     log::Warning("AudioSource on \"{}\": cannot play while disabled", object().name());
@@ -40,7 +54,7 @@ void AudioSource::Play() {
   if (main_) sys->backend().Stop(main_);
   main_ = 0;
   if (!clip) return;  // a source without a clip plays nothing
-  PlayRequest r{clip.clip, slotIndex(), object().path(), false, loop, Effective(1), sys->gameTime(), sys->realTime()};
+  PlayRequest r{clip.clip, slotIndex(), Path(), false, loop, Effective(1), sys->gameTime(), sys->realTime()};
   main_ = sys->backend().Play(r);
   applied_ = Effective(1);
 }
@@ -68,7 +82,7 @@ void AudioSource::PlayOneShot(const AudioClipRef& c, float volumeScale) {
   auto& be = sys->backend();
   oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(), [&](const OneShot& o) { return !be.IsPlaying(o.voice); }),
                   oneShots_.end());
-  PlayRequest r{c.clip, slotIndex(), object().path(), true, false, Effective(volumeScale), sys->gameTime(), sys->realTime()};
+  PlayRequest r{c.clip, slotIndex(), Path(), true, false, Effective(volumeScale), sys->gameTime(), sys->realTime()};
   if (VoiceId v = be.Play(r)) oneShots_.push_back({v, volumeScale});
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A sound source on a scene object: one current clip (Play/Stop, optionally looping) plus any number of
 // one-shots played over it. Disabling or destroying the source silences everything it plays.
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
@@ -47,6 +49,9 @@ class AudioSource : public Behaviour {
   };
   std::vector<OneShot> oneShots_;
   float applied_ = -1;  // the effective volume last given to the voices
+  // The object's path, written afresh for every sound into the same buffer (a gun plays one per shot).
+  std::string path_;
+  std::string_view Path();
 };
 
 }  // namespace hc

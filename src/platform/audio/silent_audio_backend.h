@@ -1,15 +1,19 @@
 #pragma once
 // A backend that makes no sound but keeps what was asked of it, so headless runs and tests can see it.
-#include <unordered_map>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
 
 namespace hc {
 
+// One sound asked for. The names are the backend's own copies, valid as long as the backend: a clip or a
+// source path is stored once however often it plays, so recording a shot costs nothing once it is known.
 struct PlayRecord {
-  std::string clip;
-  std::string source;
+  std::string_view clip;
+  std::string_view source;
   double gameTime = 0;
   bool oneShot = false;
   bool loop = false;
@@ -34,15 +38,26 @@ class SilentAudioBackend : public AudioBackend {
 
  private:
   struct Voice {
+    VoiceId id;
     double start;
     double length;
     bool loop;
     float volume;
   };
+  Voice* Find(VoiceId v);
+  const Voice* Find(VoiceId v) const;
+  bool Sounding(const Voice& v) const { return v.loop || now_ < v.start + v.length; }
+  std::string_view Intern(std::string_view s);
+
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
   double now_ = 0;
   VoiceId next_ = 1;
-  std::unordered_map<VoiceId, Voice> voices_;
+  std::vector<Voice> voices_;  // few sound at once: a list is searched faster than a table is kept
   std::vector<PlayRecord> played_;
+  std::unordered_set<std::string, NameHash, std::equal_to<>> names_;
 };
 
 }  // namespace hc

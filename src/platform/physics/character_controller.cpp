@@ -56,6 +56,20 @@ struct Mover {
     return r;
   }
 
+  // The way out of an overlap. Never down: a vehicle that drives into the capsule overlaps it from above
+  // as much as from the side, and a push down would put the capsule through the floor it stands on, with
+  // nothing below to stop its fall. A downward way out becomes the sideways one, away from what overlaps.
+  static Vec3 OutOf(const PhysicsImpl::Overlap& o, const Vec3& pos) {
+    if (o.normal.y >= 0) return o.normal;
+    Vec3 side(o.normal.x, 0, o.normal.z);
+    if (glm::length(side) < 0.1f && o.collider) {
+      Vec3 c = o.collider->object().position();
+      side = Vec3(pos.x - c.x, 0, pos.z - c.z);
+    }
+    if (glm::length(side) < 1e-4f) side = Vec3(1, 0, 0);
+    return glm::normalize(side);
+  }
+
   void Depenetrate(Vec3& pos) {
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
@@ -75,7 +89,7 @@ struct Mover {
       for (const auto& o : found)
         if (o.separation < -1e-4f && (!deepest || o.separation < deepest->separation)) deepest = &o;
       if (!deepest) return;
-      pos += deepest->normal * (-deepest->separation + contact * 0.5f);
+      pos += OutOf(*deepest, pos) * (-deepest->separation + contact * 0.5f);
     }
   }
 };

@@ -145,9 +145,59 @@ uint32_t PhysicsImpl::GroupOf(const BodyRecord& r) const {
   return g;
 }
 
+bool PhysicsImpl::Parks(const Behaviour& b) const {
+  // What is being destroyed will not come back; only a behaviour switched off keeps its record.
+  return !world.tearingDown() && !b.object().pendingDestroy();
+}
+
+std::unique_ptr<PhysicsProxy> PhysicsImpl::UnparkProxy(Collider& c) {
+  const uint32_t slot = c.slotIndex();
+  if (slot >= parkedProxies.size() || !parkedProxies[slot]) return nullptr;
+  std::unique_ptr<PhysicsProxy> p = std::move(parkedProxies[slot]);
+  if (!(p->handle == c.handle<Collider>())) return nullptr;  // left by a collider since destroyed
+  // A fresh record that keeps only the Bullet parts for reuse.
+  PhysicsProxy kept;
+  kept.spareObject = std::move(p->spareObject);
+  kept.spareShape = std::move(p->spareShape);
+  kept.applied = p->applied;
+  kept.scale = p->scale;
+  *p = std::move(kept);
+  return p;
+}
+
+std::unique_ptr<BodyRecord> PhysicsImpl::UnparkBody(Rigidbody& rb) {
+  const uint32_t slot = rb.slotIndex();
+  if (slot >= parkedBodies.size() || !parkedBodies[slot]) return nullptr;
+  std::unique_ptr<BodyRecord> r = std::move(parkedBodies[slot]);
+  if (!(r->handle == rb.handle<Rigidbody>())) return nullptr;
+  // Back to what a new body starts with: settings unapplied, no motion, no shape of its own yet.
+  r->members.clear();
+  r->version = ~0ull;
+  r->inWorld = false;
+  r->compoundDirty = true;
+  r->mass = r->drag = r->angularDrag = r->dampingDt = -1;
+  r->useGravity = r->isKinematic = false;
+  r->constraints = 0xFF;
+  r->preStepVelocity = Vec3(0);
+  while (r->compound->getNumChildShapes() > 0) r->compound->removeChildShapeByIndex(r->compound->getNumChildShapes() - 1);
+  btRigidBody& b = *r->body;
+  b.setCollisionShape(r->compound.get());
+  b.clearForces();
+  b.setLinearVelocity(btVector3(0, 0, 0));
+  b.setAngularVelocity(btVector3(0, 0, 0));
+  b.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+  b.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+  b.setHitFraction(1);
+  b.setDeactivationTime(0);
+  b.setCcdMotionThreshold(0);
+  b.setCcdSweptSphereRadius(0);
+  return r;
+}
+
 void PhysicsImpl::AddCollider(Collider* c) {
   if (c->proxy_) return;
-  auto owned = std::make_unique<PhysicsProxy>();
+  std::unique_ptr<PhysicsProxy> owned = UnparkProxy(*c);
+  if (!owned) owned = std::make_unique<PhysicsProxy>();
   PhysicsProxy* p = owned.get();
   p->collider = c;
   p->handle = c->handle<Collider>();
@@ -166,6 +216,10 @@ void PhysicsImpl::RemoveCollider(Collider* c) {
   if (!p) return;
   Rigidbody* body = p->attached;
   std::vector<PairState> ended;
+  if (!endedLists.empty()) {
+    ended = std::move(endedLists.back());
+    endedLists.pop_back();
+  }
   uint32_t serial = p->serial;
   auto involved = [serial](const std::pair<uint64_t, PairState>& e) {
     return uint32_t(e.first >> 32) == serial || uint32_t(e.first) == serial;
@@ -178,6 +232,11 @@ void PhysicsImpl::RemoveCollider(Collider* c) {
   std::swap(proxies[i], proxies.back());
   proxies[i]->index = i;
   c->proxy_ = nullptr;
+  if (Parks(*c)) {
+    const uint32_t slot = c->slotIndex();
+    if (parkedProxies.size() <= slot) parkedProxies.resize(slot + 1);
+    parkedProxies[slot] = std::move(proxies.back());
+  }
   proxies.pop_back();
   boundsStale = true;
   Flush();
@@ -200,6 +259,8 @@ void PhysicsImpl::RemoveCollider(Collider* c) {
       }
     }
   }
+  ended.clear();
+  endedLists.push_back(std::move(ended));
 }
 
 void PhysicsImpl::Detach(PhysicsProxy& p) {
@@ -211,9 +272,13 @@ void PhysicsImpl::Detach(PhysicsProxy& p) {
   }
   if (p.object) {
     dyn.removeCollisionObject(p.object.get());
-    p.object.reset();
+    p.spareObject = std::move(p.object);
   }
-  if (p.shape) retiredShapes.push_back(std::move(p.shape));
+  if (p.shape) {
+    // A compound may hold it until the next flush; a spare lives longer than that anyway.
+    if (p.spareShape) retiredShapes.push_back(std::move(p.spareShape));
+    p.spareShape = std::move(p.shape);
+  }
   p.attached = nullptr;
   p.placed = false;
 }
@@ -222,13 +287,20 @@ void PhysicsImpl::Reattach(PhysicsProxy& p, Rigidbody* rb) {
   Detach(p);
   Collider& c = *p.collider;
   SceneObject& o = c.object();
-  p.applied = c.shape();
-  p.scale = o.lossyScale();
+  const ColliderShape want = c.shape();
+  const Vec3 scale = o.lossyScale();
+  if (p.spareShape && want == p.applied && glm::length(scale - p.scale) <= 1e-6f) {
+    p.shape = std::move(p.spareShape);
+  } else {
+    if (p.spareShape) retiredShapes.push_back(std::move(p.spareShape));
+    p.shape.reset(MakeShape(want, scale));
+  }
+  p.applied = want;
+  p.scale = scale;
   p.trigger = c.isTrigger;
   p.layer = o.layer();
   p.version = o.transformVersion();
   p.attached = rb;
-  p.shape.reset(MakeShape(p.applied, p.scale));
   Vec3 pos;
   Quat rot;
   FrameOf(p, pos, rot);
@@ -240,7 +312,13 @@ void PhysicsImpl::Reattach(PhysicsProxy& p, Rigidbody* rb) {
     MarkDirty(*p.member);
     return;
   }
-  p.object = std::make_unique<btCollisionObject>();
+  if (p.spareObject) {
+    p.object = std::move(p.spareObject);
+    p.object->setInterpolationWorldTransform(btTransform::getIdentity());
+    p.object->setDeactivationTime(0);
+  } else {
+    p.object = std::make_unique<btCollisionObject>();
+  }
   p.object->setCollisionShape(p.shape.get());
   p.object->setUserPointer(&p);
   p.object->setUserIndex(kStandalone);
@@ -426,7 +504,16 @@ void PhysicsImpl::RebuildCompound(BodyRecord& r) {
   r.compoundDirty = false;
   if (r.inWorld && r.body->getBroadphaseHandle())
     dyn.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(r.body->getBroadphaseHandle(), &dispatcher);
-  auto cmp = std::make_unique<btCompoundShape>(r.members.size() > 8, int(r.members.size()));
+  // The compound is refilled in place when it has the right kind of index (a tree for many children);
+  // the broadphase no longer pairs it with anything.
+  const bool tree = r.members.size() > 8;
+  std::unique_ptr<btCompoundShape> cmp;
+  if (r.compound && (r.compound->getDynamicAabbTree() != nullptr) == tree) {
+    cmp = std::move(r.compound);
+    while (cmp->getNumChildShapes() > 0) cmp->removeChildShapeByIndex(cmp->getNumChildShapes() - 1);
+  } else {
+    cmp = std::make_unique<btCompoundShape>(tree, int(r.members.size()));
+  }
   const SceneObject& bo = r.rb->object();
   Quat inv = glm::inverse(bo.rotation());
   Vec3 bp = bo.position();
@@ -440,6 +527,7 @@ void PhysicsImpl::RebuildCompound(BodyRecord& r) {
     p->version = p->collider->object().transformVersion();
     cmp->addChildShape(ToBt(p->pos, p->rot), p->shape.get());
   }
+  cmp->recalculateLocalAabb();
   r.compound = std::move(cmp);
   // A body of one centred collider uses that shape itself: Bullet sweeps only convex bodies for
   // continuous collision, and a bullet or a ball must not tunnel through thin walls.
@@ -526,30 +614,54 @@ void PhysicsImpl::ApplySettings(BodyRecord& r, bool force) {
   }
 }
 
+namespace {
+// Colliders on the object and below it, without gathering them in a list.
+template <class F>
+void ForEachColliderBelow(SceneObject& o, F& f) {
+  for (size_t i = 0; i < o.behaviours().size(); ++i)
+    if (auto* c = dynamic_cast<Collider*>(o.behaviours()[i].get())) f(*c);
+  for (size_t i = 0; i < o.childCount(); ++i) ForEachColliderBelow(*o.GetChild(i), f);
+}
+}  // namespace
+
 void PhysicsImpl::AddBody(Rigidbody* rb) {
   if (rb->record_) return;
-  auto owned = std::make_unique<BodyRecord>();
+  std::unique_ptr<BodyRecord> owned = UnparkBody(*rb);
+  if (!owned) {
+    owned = std::make_unique<BodyRecord>();
+    owned->compound = std::make_unique<btCompoundShape>(false, 0);
+    btRigidBody::btRigidBodyConstructionInfo info(std::max(rb->mass, 1e-4f), nullptr, owned->compound.get());
+    owned->body = std::make_unique<btRigidBody>(info);
+    owned->body->setFlags(owned->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  }
   BodyRecord* r = owned.get();
   r->rb = rb;
+  r->handle = rb->handle<Rigidbody>();
   r->index = bodies.size();
-  r->compound = std::make_unique<btCompoundShape>(false, 0);
-  btRigidBody::btRigidBodyConstructionInfo info(std::max(rb->mass, 1e-4f), nullptr, r->compound.get());
-  r->body = std::make_unique<btRigidBody>(info);
-  r->body->setFlags(r->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   r->body->setUserPointer(r);
   r->body->setUserIndex(kBody);
   r->body->setWorldTransform(ToBt(rb->object().position(), rb->object().rotation()));
   r->body->setInterpolationWorldTransform(r->body->getWorldTransform());
   r->version = rb->object().transformVersion();
   bodies.push_back(std::move(owned));
-  ++bodyObjects[&rb->object()];
+  const SceneObject* holder = &rb->object();
+  if (auto it = bodyObjects.find(holder); it != bodyObjects.end()) {
+    ++it->second;
+  } else if (!r->objectEntry.empty()) {
+    r->objectEntry.key() = holder;
+    r->objectEntry.mapped() = 1;
+    bodyObjects.insert(std::move(r->objectEntry));
+  } else {
+    bodyObjects.emplace(holder, 1);
+  }
   rb->record_ = r;
   // Colliders below the body (without a nearer body) join it.
-  for (Collider* c : rb->object().GetBehavioursInChildren<Collider>()) {
-    if (!c->proxy_) continue;
-    Rigidbody* want = FindBody(*c);
-    if (want != c->proxy_->attached) Reattach(*c->proxy_, want);
-  }
+  auto join = [&](Collider& c) {
+    if (!c.proxy_) return;
+    Rigidbody* want = FindBody(c);
+    if (want != c.proxy_->attached) Reattach(*c.proxy_, want);
+  };
+  ForEachColliderBelow(rb->object(), join);
   RebuildCompound(*r);
   ApplySettings(*r, true);
   Flush();
@@ -565,11 +677,20 @@ void PhysicsImpl::RemoveBody(Rigidbody* rb) {
     PhysicsProxy& p = *proxies[i];
     if (p.attached == rb || p.member == r) Reattach(p, FindBody(*p.collider));
   }
+  const bool parks = Parks(*rb);
+  if (auto it = bodyObjects.find(&rb->object()); it != bodyObjects.end() && --it->second <= 0) {
+    if (parks) r->objectEntry = bodyObjects.extract(it);  // the entry comes back with the body
+    else bodyObjects.erase(it);
+  }
   size_t i = r->index;
   std::swap(bodies[i], bodies.back());
   bodies[i]->index = i;
+  if (parks) {
+    const uint32_t slot = rb->slotIndex();
+    if (parkedBodies.size() <= slot) parkedBodies.resize(slot + 1);
+    parkedBodies[slot] = std::move(bodies.back());
+  }
   bodies.pop_back();
-  if (--bodyObjects[&rb->object()] <= 0) bodyObjects.erase(&rb->object());
   boundsStale = true;
   Flush();
 }

@@ -26,6 +26,9 @@ enum ObjectKind : int { kStandalone = 1, kBody = 2 };
 
 struct BodyRecord;
 
+// Objects holding a registered body, and how many.
+using BodyObjects = std::unordered_map<const SceneObject*, int>;
+
 struct PhysicsProxy {
   Collider* collider = nullptr;
   Handle<Collider> handle;
@@ -37,6 +40,10 @@ struct PhysicsProxy {
   std::unique_ptr<btCollisionShape> shape;
   ColliderShape applied;
   Vec3 scale{1, 1, 1};
+  // Kept from the last placement for the next one: a collider switched off and on again (a pooled shot,
+  // every flight) or moved to another body takes them back instead of building new ones.
+  std::unique_ptr<btCollisionObject> spareObject;
+  std::unique_ptr<btCollisionShape> spareShape;  // built for `applied` at `scale`
   bool trigger = false;
   bool mover = false;   // a character controller
   bool moving = false;  // a static collider moved by code after it was placed
@@ -53,6 +60,7 @@ struct PhysicsProxy {
 
 struct BodyRecord {
   Rigidbody* rb = nullptr;
+  Handle<Rigidbody> handle;
   size_t index = 0;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
@@ -65,6 +73,7 @@ struct BodyRecord {
   bool useGravity = false, isKinematic = false;
   uint8_t constraints = 0xFF;
   Vec3 preStepVelocity{0, 0, 0};
+  BodyObjects::node_type objectEntry;  // its entry in bodyObjects while the body is parked
 };
 
 class CollisionDispatcher : public btCollisionDispatcher {
@@ -151,12 +160,24 @@ struct PhysicsImpl {
   void RemoveBody(Rigidbody* rb);
 
   // Objects holding a registered body, and how many: FindBody searches only those.
-  std::unordered_map<const SceneObject*, int> bodyObjects;
+  BodyObjects bodyObjects;
+
+  // Records of colliders and bodies switched off (not destroyed), by the behaviour's slot, with their
+  // Bullet objects and shapes: switched on again, the same behaviour takes its record back. A record
+  // whose slot went to another behaviour is dropped when that one registers.
+  std::vector<std::unique_ptr<PhysicsProxy>> parkedProxies;
+  std::vector<std::unique_ptr<BodyRecord>> parkedBodies;
+  bool Parks(const Behaviour& b) const;
+  std::unique_ptr<PhysicsProxy> UnparkProxy(Collider& c);
+  std::unique_ptr<BodyRecord> UnparkBody(Rigidbody& rb);
+  // The contacts a removed collider ends, one list per removal in progress (its reports may remove more).
+  std::vector<std::vector<PairState>> endedLists;
 
   // Syncing.
   Rigidbody* FindBody(const Collider& c) const;
   void Reattach(PhysicsProxy& p, Rigidbody* rb);
   void SetResting(PhysicsProxy& p, bool resting);
+  // Takes the collider out of its body or the Bullet world; its object and shape stay as spares.
   void Detach(PhysicsProxy& p);
   void SyncProxy(PhysicsProxy& p);
   void SyncBody(BodyRecord& r);

@@ -43,10 +43,23 @@ Camera* Camera::main() {
 }
 
 Camera* Camera::main(World& world) {
-  for (SceneObject* o : world.FindAllWithTag("MainCamera"))
+  // Asked many times a frame; the answer stands until a camera is switched on or off or the hierarchy
+  // (tags included) changes.
+  auto* rs = world.FindService<RenderSystem>();  // every camera made one when it woke
+  if (!rs) return nullptr;
+  RenderSystem::MainCameraMemo& memo = rs->mainCamera_;
+  if (memo.hierarchy == world.hierarchyVersion() && memo.cameras == rs->camerasVersion_) return memo.camera.get();
+  Camera* found = nullptr;
+  for (SceneObject* o : world.FindAllWithTag("MainCamera")) {
     for (Camera* c : o->GetBehaviours<Camera>())
-      if (c->isActiveAndEnabled()) return c;
-  return nullptr;
+      if (c->isActiveAndEnabled()) {
+        found = c;
+        break;
+      }
+    if (found) break;
+  }
+  memo = {world.hierarchyVersion(), rs->camerasVersion_, Handle<Camera>(found)};
+  return found;
 }
 
 int Camera::pixelWidth() const {
@@ -140,6 +153,10 @@ Mat4 Camera::projectionMatrix() const {
 }
 
 void Camera::Awake() { world().Service<RenderSystem>().Add(this); }
+void Camera::OnEnable() { ++world().Service<RenderSystem>().camerasVersion_; }
+void Camera::OnDisable() {
+  if (auto* s = world().FindService<RenderSystem>()) ++s->camerasVersion_;
+}
 void Camera::OnDestroy() {
   if (auto* s = world().FindService<RenderSystem>()) s->Remove(this);
 }

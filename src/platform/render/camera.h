@@ -66,6 +66,8 @@ class Camera : public Behaviour {
   Mat4 projectionMatrix() const;
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:

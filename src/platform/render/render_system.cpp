@@ -20,12 +20,20 @@ void Prune(std::vector<Handle<T>>& list) {
 }
 
 void Report(Renderer& r, bool visible) {
-  // Every behaviour of the object hears it, as with the engine's other per-object reports.
-  std::vector<Handle<Behaviour>> receivers;
-  receivers.reserve(r.object().behaviours().size());
-  for (const auto& b : r.object().behaviours()) receivers.push_back(b->handle());
-  for (auto& h : receivers) {
-    Behaviour* b = h.get();
+  // Every behaviour of the object hears it, as with the engine's other per-object reports. Handles, as a
+  // receiver may add or destroy behaviours; a few fit on the stack (a pooled shot shows up on every flight).
+  constexpr size_t kInline = 16;
+  Handle<Behaviour> inlineList[kInline];
+  std::vector<Handle<Behaviour>> heapList;
+  const size_t count = r.object().behaviours().size();
+  Handle<Behaviour>* receivers = inlineList;
+  if (count > kInline) {
+    heapList.resize(count);
+    receivers = heapList.data();
+  }
+  for (size_t i = 0; i < count; ++i) receivers[i] = r.object().behaviours()[i]->handle();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = receivers[i].get();
     if (!b) continue;
     Guarded(b, visible ? "OnBecameVisible" : "OnBecameInvisible", [&] {
       if (visible) b->OnBecameVisible();
@@ -112,6 +120,28 @@ std::vector<Renderer*> RenderSystem::Renderers() const {
   for (Renderer* r : renderers_)
     if (r) out.push_back(r);
   return out;
+}
+
+void RenderSystem::Candidates(const Frustum& view, float margin, std::vector<Renderer*>& out) {
+  out.clear();
+  const size_t n = renderers_.size();
+  candidateMarks_.assign((n + 63) / 64, 0);
+  auto mark = [&](const Renderer* r) {
+    const size_t i = r->listIndex_;
+    if (i < n && renderers_[i] == r) candidateMarks_[i >> 6] |= uint64_t{1} << (i & 63);
+  };
+  for (const Cell& c : cells_) {
+    if (c.members.empty() || !view.Intersects(Padded(c.lo - Vec3{margin}, c.hi + Vec3{margin}))) continue;
+    for (const Renderer* r : c.members) mark(r);
+  }
+  for (const Renderer* r : huge_) mark(r);
+  for (const Handle<Renderer>& h : unpinned_)
+    if (const Renderer* r = h.get()) mark(r);
+  for (const Handle<Renderer>& h : fresh_)
+    if (const Renderer* r = h.get()) mark(r);
+  for (size_t w = 0; w < candidateMarks_.size(); ++w)
+    for (uint64_t bits = candidateMarks_[w]; bits != 0; bits &= bits - 1)
+      out.push_back(renderers_[w * 64 + static_cast<size_t>(std::countr_zero(bits))]);
 }
 
 void RenderSystem::Compact() {

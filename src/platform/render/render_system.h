@@ -38,8 +38,15 @@ class RenderSystem : public WorldSystem {
   std::vector<Camera*> ActiveCameras() const;
   // Every live renderer (the client draws the enabled ones on active objects).
   std::vector<Renderer*> Renderers() const;
+  size_t rendererCount() const { return renderers_.size() - holes_; }
   // Every live particle system, so a client finds them without walking the whole scene each frame.
   std::vector<ParticleSystem*> ParticleSystems() const;
+
+  // The renderers one view may show, for a client drawing it, in creation order: those filed in cells whose
+  // box grown by margin (metres) the view touches, the unfiled (too wide, measured every pass, or added
+  // since the last pass). Every other renderer lies outside the view, as of the last pass's boxes; the
+  // margin covers shapes drawn larger than their bounds.
+  void Candidates(const Frustum& view, float margin, std::vector<Renderer*>& out);
 
   // Recomputes every renderer's visibility and reports changes (also run by hand in tools and tests).
   void UpdateVisibility();
@@ -51,6 +58,14 @@ class RenderSystem : public WorldSystem {
   size_t lastPassTested() const { return lastTested_; }
 
  private:
+  friend class Camera;
+  // Camera::main's last answer and what it was worked out from.
+  struct MainCameraMemo {
+    uint64_t hierarchy = 0, cameras = 0;
+    Handle<Camera> camera;
+  };
+  MainCameraMemo mainCamera_;
+  uint64_t camerasVersion_ = 1;  // moves on whenever a camera is switched on or off
   struct Cell {
     Vec3 lo{0, 0, 0}, hi{0, 0, 0};  // encloses every member's world box (grows; reset when emptied)
     std::vector<Renderer*> members;
@@ -76,6 +91,7 @@ class RenderSystem : public WorldSystem {
   std::unordered_map<uint64_t, int32_t> cellIndex_;
   std::vector<Renderer*> huge_;               // wider than the coarsest cell, or not placeable
   std::vector<uint64_t> marks_;               // the pass's renderers to test, one bit per place
+  std::vector<uint64_t> candidateMarks_;      // the same for a client's query
   std::vector<ObjectRef> moved_;
   size_t lastTested_ = 0;
 

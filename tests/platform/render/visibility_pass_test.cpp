@@ -105,6 +105,25 @@ TEST(VisibilityPass, MatchesTestingEveryRendererEveryFrame) {
       }
     }
     ASSERT_EQ(wrong, 0) << "frame " << frame;
+    // A client's query for one view holds everything that view sees (a margin wider still), in creation order.
+    {
+      const float margin = frame % 2 ? 0.0f : 5.0f;
+      Frustum view = cam->frustum();
+      std::vector<Renderer*> all = world.Service<RenderSystem>().Renderers(), got;
+      world.Service<RenderSystem>().Candidates(view, margin, got);
+      size_t at = 0;
+      for (Renderer* r : all) {
+        const bool listed = at < got.size() && got[at] == r;
+        if (listed) ++at;
+        Bounds b = r->worldBounds();
+        b.size += Vec3{2 * margin};
+        if (view.Intersects(b) && !listed && ++wrong <= 3)
+          ADD_FAILURE() << "frame " << frame << ": \"" << r->object().name() << "\" is in view but not a candidate";
+      }
+      ASSERT_EQ(at, got.size()) << "frame " << frame << ": candidates out of creation order";
+      ASSERT_EQ(wrong, 0) << "frame " << frame;
+      EXPECT_LT(got.size(), all.size() / 2) << "frame " << frame;
+    }
     if (frame == 30) {
       EXPECT_GT(seen, 20);  // the scene is not trivially empty
     }

@@ -76,8 +76,12 @@ MeshData Cylinder() {
       float a = 2 * kPi * s / segs;
       m.vertices.push_back({{0.5f * std::cos(a), y, 0.5f * std::sin(a)}, n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
     }
+    // Each cap turns its front side outwards: the ring runs the other way round seen from above.
     for (uint32_t s = 0; s < uint32_t(segs); ++s)
-      for (uint32_t i : {centre, centre + 1 + s, centre + 2 + s}) m.indices.push_back(i);
+      if (y < 0)
+        for (uint32_t i : {centre, centre + 1 + s, centre + 2 + s}) m.indices.push_back(i);
+      else
+        for (uint32_t i : {centre, centre + 2 + s, centre + 1 + s}) m.indices.push_back(i);
   }
   return m;
 }

@@ -72,11 +72,16 @@ in vec2 vUv; in vec3 vEmission;
 #ifdef SHADOWS
 in vec3 vLight;
 #endif
-uniform sampler2D uTex; uniform sampler2DShadow uShadow; uniform vec3 uFogColor;
+uniform sampler2D uTex; uniform sampler2D uShadow; uniform vec3 uFogColor;
 out vec4 oColor;
 void main() {
 #ifdef SHADOWS
-  vec3 light = vSky.rgb + vSun * texture(uShadow, vec3(vLight.xy, vLight.z - 0.0015));
+  // The map's texel is read and compared by hand: a fetch skips the sampler's wrapping and filtering,
+  // which a software rasteriser would otherwise work through at every pixel. Outside the map is lit.
+  ivec2 at = ivec2(vLight.xy * float(SHADOW_SIZE));
+  ivec2 inMap = clamp(at, ivec2(0), ivec2(SHADOW_SIZE - 1));
+  float lit = at == inMap ? step(vLight.z - 0.0015, texelFetch(uShadow, inMap, 0).r) : 1.0;
+  vec3 light = vSky.rgb + vSun * lit;
 #else
   vec3 light = vSky.rgb + vSun;
 #endif
@@ -151,6 +156,7 @@ bool WorldRenderer::BatchKey::operator<(const BatchKey& o) const {
   if (texture != o.texture) return texture < o.texture;
   if (unlit != o.unlit) return unlit < o.unlit;
   if (transparent != o.transparent) return transparent < o.transparent;
+  if (mirrored != o.mirrored) return mirrored < o.mirrored;
   for (int i = 0; i < 4; ++i)
     if (uv[i] != o.uv[i]) return uv[i] < o.uv[i];
   return false;
@@ -204,7 +210,7 @@ bool WorldRenderer::Init(std::string& error) {
   for (int v = 0; v < 4; ++v) {
     std::string head = "#version 330 core\n";
     if (v & 2) head += "#define TEXTURED\n";
-    if (v & 1) head += "#define SHADOWS\n";
+    if (v & 1) head += "#define SHADOWS\n#define SHADOW_SIZE " + std::to_string(kShadowSize) + "\n";
     const std::string vs = head + kLitVS, fs = head + kLitFS;
     if (!lit_[v].Build("lit", vs.c_str(), fs.c_str(), error)) return false;
   }
@@ -231,16 +237,12 @@ bool WorldRenderer::Init(std::string& error) {
   glGenTextures(1, &shadowTex_);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-  // One comparison per pixel: filtering would take four, and the rasteriser spends them on every pixel.
+  // One texel per pixel, fetched and compared by the shader (filtering would take four).
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  // Outside the map nothing is known to shade a pixel: the border is the far plane, so it reads as lit.
-  const float border[4] = {1, 1, 1, 1};
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
   glGenFramebuffers(1, &shadowFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
@@ -261,7 +263,7 @@ void WorldRenderer::AddInstance(int mesh, const Material* m, const Mat4& model, 
   if ((mesh == int(PrimitiveKind::Sphere) || mesh == int(PrimitiveKind::Capsule) || mesh == int(PrimitiveKind::Cylinder)) &&
       glm::length(Vec3(model[3]) - eye) > kRoundShapeDistance)
     mesh = int(PrimitiveKind::Cube);
-  BatchKey key{mesh, textures_.White(), {1, 1, 0, 0}, false, false};
+  BatchKey key{mesh, textures_.White(), {1, 1, 0, 0}, false, false, glm::determinant(glm::mat3(model)) < 0};
   Color c = tint;
   Vec4 emission{0, 0, 0, 0};
   if (m) {
@@ -317,7 +319,11 @@ void WorldRenderer::Collect(World& world, Camera& cam, int width, int height, Dr
   const Vec3 camRight = cam.object().right(), camUp = cam.object().up();
   const float time = world.time().time;
   const float pixelsPerRadian = float(height) * 0.5f / std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) * 0.5f);
-  for (Renderer* r : world.Service<RenderSystem>().Renderers()) {
+  // Only what the render system's grid places near the view is looked at: most of the city is not.
+  auto& renderSystem = world.Service<RenderSystem>();
+  renderSystem.Candidates(fr, kCompoundReach, candidates_);
+  stats.culled += static_cast<int>(renderSystem.rendererCount() - std::min(renderSystem.rendererCount(), candidates_.size()));
+  for (Renderer* r : candidates_) {
     if (!r->isActiveAndEnabled()) continue;
     if (!(cam.cullingMask & (1 << (r->object().layer() & 31)))) continue;
     Bounds b = r->worldBounds();
@@ -416,7 +422,23 @@ void WorldRenderer::DrawBatches(bool shadowPass, const Mat4& viewProj, const Vec
     return !shadowPass && dist(x->items.front()) < dist(y->items.front());
   });
   bool blending = false;
+  // Closed shapes show only their outer side: their back faces are never seen, and each would cost the
+  // rasteriser as much as the front.
+  // The shapes turn counter-clockwise faces outwards; a view that mirrors (the game's cameras flip z for
+  // GL) sees them clockwise, and so does a mirrored shape.
+  const bool viewMirrored = glm::determinant(glm::mat3(viewProj)) > 0;
+  bool culling = false, clockwise = false;
   for (Batch* b : order) {
+    const bool closed = b->key.mesh != int(PrimitiveKind::Plane) && b->key.mesh != int(PrimitiveKind::Quad);
+    if (closed != culling) {
+      if (closed) glEnable(GL_CULL_FACE);
+      else glDisable(GL_CULL_FACE);
+      culling = closed;
+    }
+    if (closed && (b->key.mirrored != viewMirrored) != clockwise) {
+      clockwise = !clockwise;
+      glFrontFace(clockwise ? GL_CW : GL_CCW);
+    }
     if (!shadowPass) {
       if (b->key.transparent && !blending) {
         glEnable(GL_BLEND);
@@ -459,6 +481,8 @@ void WorldRenderer::DrawBatches(bool shadowPass, const Mat4& viewProj, const Vec
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
   }
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   glBindVertexArray(0);
 }
 
@@ -606,10 +630,18 @@ void WorldRenderer::Draw(World& world, int width, int height, DrawStats& stats) 
 
     // The shadow map covers the ground ahead of the camera, where the player is looking.
     Vec3 centre = eye + cam->object().forward() * 25.0f;
-    const float extent = kShadowExtent;
-    Mat4 lightView = glm::lookAt(centre - lightDir_ * 150.0f, centre, std::abs(lightDir_.y) > 0.99f ? Vec3{0, 0, 1} : kUp);
-    Mat4 lightViewProj = glm::ortho(-extent, extent, -extent, extent, 1.0f, 300.0f) * lightView;
-    if (shadows_) {
+    const bool redraw = shadowCamera_ != cam || ++shadowAge_ >= kShadowEvery ||
+                        glm::length(centre - shadowCentre_) > kShadowSlack;
+    if (redraw) {
+      const float extent = kShadowExtent;
+      Mat4 lightView = glm::lookAt(centre - lightDir_ * 150.0f, centre, std::abs(lightDir_.y) > 0.99f ? Vec3{0, 0, 1} : kUp);
+      shadowLightViewProj_ = glm::ortho(-extent, extent, -extent, extent, 1.0f, 300.0f) * lightView;
+      shadowCamera_ = cam;
+      shadowCentre_ = centre;
+      shadowAge_ = 0;
+    }
+    const Mat4 lightViewProj = shadowLightViewProj_;
+    if (shadows_ && redraw) {
       glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
       glViewport(0, 0, kShadowSize, kShadowSize);
       glClear(GL_DEPTH_BUFFER_BIT);

@@ -39,7 +39,10 @@ class WorldRenderer {
   void Draw(World& world, int width, int height, DrawStats& stats);
   TextureCache& textures() { return textures_; }
   // Shadows cost a second pass over the shapes; slow machines may go without.
-  void SetShadows(bool on) { shadows_ = on; }
+  void SetShadows(bool on) {
+    shadows_ = on;
+    shadowCamera_ = nullptr;  // a map kept from before may be stale
+  }
 
   struct Instance {
     Mat4 model;
@@ -58,6 +61,7 @@ class WorldRenderer {
     Vec4 uv;
     bool unlit;
     bool transparent;
+    bool mirrored;  // a negative scale turns the winding inside out
     bool operator<(const BatchKey& o) const;
   };
   struct Batch {
@@ -96,6 +100,18 @@ class WorldRenderer {
   static constexpr float kSlabHeight = 0.75f, kSlabWidth = 8;
   static constexpr float kMinPixels = 2;          // shapes smaller than this on screen are not drawn
   static constexpr float kRoundShapeDistance = 70;  // beyond it spheres, capsules and cylinders draw as boxes
+  // Compound shapes (cars, characters) are drawn up to this far (metres) beyond their renderer's bounds.
+  static constexpr float kCompoundReach = 10;
+  std::vector<Renderer*> candidates_;
+  // The shadow map is drawn every other frame and kept in between, with the light's matrix it was drawn
+  // with, unless the view has moved on (another camera, or the shadowed square's centre more than the
+  // slack away): still shapes cast the same shadow, moving ones trail theirs by at most a frame.
+  static constexpr int kShadowEvery = 2;
+  static constexpr float kShadowSlack = 2;  // metres
+  const Camera* shadowCamera_ = nullptr;
+  Vec3 shadowCentre_{0, 0, 0};
+  Mat4 shadowLightViewProj_{1.0f};
+  int shadowAge_ = 0;
   std::vector<Instance> casters_;
   std::vector<Batch> batches_;
   std::vector<float> ribbon_;  // x y z, r g b a, u v per vertex, triangles
