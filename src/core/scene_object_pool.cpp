@@ -149,20 +149,18 @@ void SceneObjectPool::GiveBackClone(SceneObject& clone) {
   if (std::find(s.idle.begin(), s.idle.end(), ref) == s.idle.end()) s.idle.push_back(ref);
 }
 
+static size_t CountAlive(const std::vector<ObjectRef>& refs) {
+  return static_cast<size_t>(std::count_if(refs.begin(), refs.end(), [](const ObjectRef& r) { return bool(r); }));
+}
+
 size_t SceneObjectPool::ShelvedCount(const SceneObject& tpl) const {
   const Shelf* s = FindShelf(tpl);
-  size_t n = 0;
-  if (s)
-    for (const auto& r : s->idle) n += r ? 1 : 0;
-  return n;
+  return s ? CountAlive(s->idle) : 0;
 }
 
 size_t SceneObjectPool::MadeCount(const SceneObject& tpl) const {
   const Shelf* s = FindShelf(tpl);
-  size_t n = 0;
-  if (s)
-    for (const auto& r : s->made) n += r ? 1 : 0;
-  return n;
+  return s ? CountAlive(s->made) : 0;
 }
 
 }  // namespace hc

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/behaviour_registry.h"
+#include "platform/behaviour_refs.h"
 #include "platform/guarded.h"
 #include "platform/log.h"
 
@@ -504,13 +505,18 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
       if (s->tag_ == tag) out.push_back(s);
       for (auto it = s->children_.rbegin(); it != s->children_.rend(); ++it) stack.push_back(*it);
     }
-    return out;
   };
-  if (tag == "Untagged") return walk();
+  if (tag == "Untagged") {
+    walk();
+    return out;
+  }
   if (tagIndexVersion_ == hierarchyVersion_) {
     tagPolicy_.Served();
   } else {
-    if (!tagPolicy_.ShouldBuild(hierarchyVersion_)) return walk();
+    if (!tagPolicy_.ShouldBuild(hierarchyVersion_)) {
+      walk();
+      return out;
+    }
     tagPolicy_.Built();
     // Inactive branches are indexed too: switching an object on or off does not touch the index, so
     // whether it is found is decided at the asking. Untagged objects (most of the city) are left out.
@@ -592,20 +598,8 @@ void ReportShapeOnce(const Behaviour& b, const NamedOperation& op, std::string_v
 
 bool Deliver(SceneObject& target, std::string_view name, const int* value) {
   if (!target.activeInHierarchy()) return false;
-  // The receivers are taken first (a receiver may add or remove behaviours); a small object needs no heap.
-  constexpr size_t kInline = 8;
-  Handle<Behaviour> inlineList[kInline];
-  std::vector<Handle<Behaviour>> heapList;
-  const size_t count = target.behaviours().size();
-  Handle<Behaviour>* receivers = inlineList;
-  if (count > kInline) {
-    heapList.resize(count);
-    receivers = heapList.data();
-  }
-  for (size_t i = 0; i < count; ++i) receivers[i] = target.behaviours()[i]->handle();
   bool received = false;
-  for (size_t i = 0; i < count; ++i) {
-    Handle<Behaviour>& h = receivers[i];
+  for (const Handle<Behaviour>& h : BehaviourRefs(target)) {
     Behaviour* b = h.get();
     if (!b) continue;
     for (const NamedOperation& op : b->Operations().ops) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
 
@@ -12,12 +11,10 @@
 #include "autoplay/trace_hash.h"
 #include "platform/content.h"
 #include "platform/log.h"
-#include "platform/paths.h"
-#include "platform/preferences.h"
 #include "platform/reflect.h"
 #include "platform/scene_object.h"
-#include "platform/settings_store.h"
 #include "platform/world.h"
+#include "support/bot_data_folder.h"
 
 namespace hc::test {
 namespace {
@@ -30,31 +27,13 @@ using autoplay::RunSettings;
 // One run in a data folder of its own, as a new player's first game.
 class BotRun {
  public:
-  BotRun() {
-    static std::atomic<int> counter{0};
-    folder_ = (std::filesystem::temp_directory_path() /
-               ("herocity-bot-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
-                  .string();
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    SetDataFolderOverride(folder_);
-    SetContentRoot(HEROCITY_CONTENT_DIR);
-    Templates::Shared().EnsureLoaded();
-  }
-  ~BotRun() {
-    SetDataFolderOverride("");
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
   // The bot plays (recording onto `record` when given), or the tape plays when `replay` is given.
   // `watch` looks at the world after each frame and ends the run early by returning false.
   RunReport Play(const RunSettings& s, InputTape* record = nullptr, const InputTape* replay = nullptr,
                  const std::function<bool(World&)>& watch = {}) {
     autoplay::PrepareGame(replay ? replay->settings : s);
     World world(WorldOptions{replay ? replay->settings.seed : s.seed});
-    if (auto store = SqliteSettingsStore::Open(folder_ + "/settings.sqlite"))
-      world.Service<Preferences>().Use(std::move(store));
+    folder_.UseSettings(world);
     RunReport r;
     {
       std::unique_ptr<AutoplaySession> run = replay ? std::make_unique<AutoplaySession>(world, *replay)
@@ -71,7 +50,7 @@ class BotRun {
   }
 
  private:
-  std::string folder_;
+  BotDataFolder folder_;
 };
 
 RunSettings FreeRoam(float seconds, uint64_t seed = 3) {

@@ -2,18 +2,14 @@
 // (ten minutes of game time each), so they run when HEROCITY_LONG_TESTS is set and are skipped
 // otherwise, and while the hero has no attacks to fight with (the HUD's buttons say "not yet available").
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "autoplay/autoplay_session.h"
 #include "platform/content.h"
 #include "platform/log.h"
-#include "platform/paths.h"
-#include "platform/preferences.h"
-#include "platform/settings_store.h"
 #include "platform/world.h"
+#include "support/bot_data_folder.h"
 
 namespace hc::test {
 namespace {
@@ -22,27 +18,18 @@ using autoplay::RunReport;
 using autoplay::RunSettings;
 
 RunReport PlayInFolderOfItsOwn(const RunSettings& s) {
-  const std::string folder =
-      (std::filesystem::temp_directory_path() / ("herocity-bot-long-" + std::to_string(::getpid()))).string();
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  SetDataFolderOverride(folder);
-  SetContentRoot(HEROCITY_CONTENT_DIR);
-  Templates::Shared().EnsureLoaded();
+  BotDataFolder folder;
   autoplay::PrepareGame(s);
   RunReport r;
   {
     World world(WorldOptions{s.seed});
-    if (auto store = SqliteSettingsStore::Open(folder + "/settings.sqlite"))
-      world.Service<Preferences>().Use(std::move(store));
+    folder.UseSettings(world);
     autoplay::AutoplaySession run(world, s);
     EXPECT_TRUE(run.Start());
     while (!run.done()) run.Frame();
     r = run.Finish();
     world.DestroySceneObjects();
   }
-  SetDataFolderOverride("");
-  std::filesystem::remove_all(folder);
   return r;
 }
 

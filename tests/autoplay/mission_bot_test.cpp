@@ -2,20 +2,17 @@
 // and the marker tell it, the mission-complete panel's Next pressed, and the next level unlocked in the
 // record the game saved.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "autoplay/autoplay_session.h"
 #include "core/manager_vars.h"
 #include "core/save_record.h"
 #include "platform/content.h"
 #include "platform/log.h"
-#include "platform/paths.h"
-#include "platform/preferences.h"
 #include "platform/settings_store.h"
 #include "platform/world.h"
+#include "support/bot_data_folder.h"
 
 namespace hc::test {
 namespace {
@@ -31,14 +28,7 @@ struct MissionRun {
 };
 
 MissionRun PlayMission(int level, const char* heroKind, float seconds) {
-  const std::string folder = (std::filesystem::temp_directory_path() /
-                              ("herocity-bot-mission-" + std::to_string(::getpid()) + "-" + std::to_string(level)))
-                                 .string();
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  SetDataFolderOverride(folder);
-  SetContentRoot(HEROCITY_CONTENT_DIR);
-  Templates::Shared().EnsureLoaded();
+  BotDataFolder folder;
   RunSettings s;
   s.seed = 11;
   s.mode = "mission";
@@ -49,15 +39,14 @@ MissionRun PlayMission(int level, const char* heroKind, float seconds) {
   autoplay::PrepareGame(s);
   MissionRun m;
   // A player who has come this far: the levels before this one are open in the record.
-  if (auto store = SqliteSettingsStore::Open(folder + "/settings.sqlite")) {
+  if (auto store = folder.OpenSettings()) {
     ManagerVars before = ManagerVars::GetManagerVars();
     before.playerConfig.MessionMaxLevel = level - 1;
     EXPECT_TRUE(store->SetString(kArchiveKey, WriteSaveRecord(before)));
   }
   {
     World world(WorldOptions{s.seed});
-    if (auto store = SqliteSettingsStore::Open(folder + "/settings.sqlite"))
-      world.Service<Preferences>().Use(std::move(store));
+    folder.UseSettings(world);
     autoplay::AutoplaySession run(world, s);
     EXPECT_TRUE(run.Start());
     autoplay::ScreenView view(world);
@@ -75,14 +64,12 @@ MissionRun PlayMission(int level, const char* heroKind, float seconds) {
     world.DestroySceneObjects();
   }
   // The record as the game left it in the player's store.
-  if (auto store = SqliteSettingsStore::Open(folder + "/settings.sqlite"))
+  if (auto store = folder.OpenSettings())
     if (std::optional<std::string> text = store->Find(kArchiveKey)) {
       ManagerVars read = ManagerVars::GetManagerVars();
       read.playerConfig.MessionMaxLevel = -1;
       if (ReadSaveRecord(*text, read)) m.savedMaxLevel = read.playerConfig.MessionMaxLevel;
     }
-  SetDataFolderOverride("");
-  std::filesystem::remove_all(folder);
   return m;
 }
 

@@ -1,10 +1,8 @@
 // The siege played by the bot from the menu's siege button to its end: the city besieged at the top crime level, the
 // spawner keeping its largest force on the hero until the hero falls, one revival for a video, then home.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include "autoplay/autoplay_session.h"
@@ -14,11 +12,9 @@
 #include "city/artical_tag.h"
 #include "platform/content.h"
 #include "platform/log.h"
-#include "platform/paths.h"
-#include "platform/preferences.h"
 #include "platform/scene_object.h"
-#include "platform/settings_store.h"
 #include "platform/world.h"
+#include "support/bot_data_folder.h"
 
 namespace hc::test {
 namespace {
@@ -57,14 +53,7 @@ class SiegeByTheBot : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SiegeByTheBot, TheLargestForceHoldsUntilTheHeroFallsThenOneRevivalThenHome) {
   log::SetConsole(false);
-  const std::string folder = (std::filesystem::temp_directory_path() /
-                              ("herocity-bot-siege-" + std::to_string(::getpid()) + "-" + GetParam()))
-                                 .string();
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  SetDataFolderOverride(folder);
-  SetContentRoot(HEROCITY_CONTENT_DIR);
-  Templates::Shared().EnsureLoaded();
+  BotDataFolder folder;
   RunSettings s;
   s.seed = 7;
   s.mode = "siege";
@@ -83,8 +72,7 @@ TEST_P(SiegeByTheBot, TheLargestForceHoldsUntilTheHeroFallsThenOneRevivalThenHom
   RunReport r;
   {
     World world(WorldOptions{s.seed});
-    if (auto store = SqliteSettingsStore::Open(folder + "/settings.sqlite"))
-      world.Service<Preferences>().Use(std::move(store));
+    folder.UseSettings(world);
     autoplay::AutoplaySession run(world, s);
     ASSERT_TRUE(run.Start());
     autoplay::ScreenView view(world);
@@ -119,8 +107,6 @@ TEST_P(SiegeByTheBot, TheLargestForceHoldsUntilTheHeroFallsThenOneRevivalThenHom
     r = run.Finish();
     world.DestroySceneObjects();
   }
-  SetDataFolderOverride("");
-  std::filesystem::remove_all(folder);
 
   ASSERT_NE(std::find(r.scenes.begin(), r.scenes.end(), "GameScene"), r.scenes.end()) << r.ToText();
   // The hero fell twice: once revived for a video, then the bot went home.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/behaviour_refs.h"
 #include "platform/guarded.h"
 #include "platform/physics/broadphase_ray_walk.h"
 #include "platform/physics/collider.h"
@@ -270,19 +271,8 @@ void ForEachReceiver(Collider& self, Rigidbody* body, const char* what, F&& f) {
   for (ObjectRef& ref : refs) {
     SceneObject* o = ref.get();
     if (!o || !o->activeInHierarchy()) continue;
-    // Handles, as a receiver may add or destroy behaviours; a few fit on the stack.
-    constexpr size_t kInline = 16;
-    Handle<Behaviour> inlineList[kInline];
-    std::vector<Handle<Behaviour>> heapList;
-    size_t count = o->behaviours().size();
-    Handle<Behaviour>* list = inlineList;
-    if (count > kInline) {
-      heapList.resize(count);
-      list = heapList.data();
-    }
-    for (size_t i = 0; i < count; ++i) list[i] = o->behaviours()[i]->handle();
-    for (size_t i = 0; i < count; ++i) {
-      Behaviour* b = list[i].get();
+    for (const Handle<Behaviour>& h : BehaviourRefs(*o)) {
+      Behaviour* b = h.get();
       if (!b || !ref || !ref->activeInHierarchy()) continue;
       Guarded(b, what, [&] { f(*b); });
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 
+#include "platform/behaviour_refs.h"
 #include "platform/guarded.h"
 #include "platform/log.h"
 #include "platform/render/camera.h"
@@ -20,20 +21,9 @@ void Prune(std::vector<Handle<T>>& list) {
 }
 
 void Report(Renderer& r, bool visible) {
-  // Every behaviour of the object hears it, as with the engine's other per-object reports. Handles, as a
-  // receiver may add or destroy behaviours; a few fit on the stack (a pooled shot shows up on every flight).
-  constexpr size_t kInline = 16;
-  Handle<Behaviour> inlineList[kInline];
-  std::vector<Handle<Behaviour>> heapList;
-  const size_t count = r.object().behaviours().size();
-  Handle<Behaviour>* receivers = inlineList;
-  if (count > kInline) {
-    heapList.resize(count);
-    receivers = heapList.data();
-  }
-  for (size_t i = 0; i < count; ++i) receivers[i] = r.object().behaviours()[i]->handle();
-  for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = receivers[i].get();
+  // Every behaviour of the object hears it, as with the engine's other per-object reports.
+  for (const Handle<Behaviour>& h : BehaviourRefs(r.object())) {
+    Behaviour* b = h.get();
     if (!b) continue;
     Guarded(b, visible ? "OnBecameVisible" : "OnBecameInvisible", [&] {
       if (visible) b->OnBecameVisible();
