@@ -1,5 +1,6 @@
 #include "platform/world.h"
 
+#include <bit>
 #include <algorithm>
 #include <exception>
 #include <set>
@@ -67,6 +68,7 @@ SceneObject* World::CopyTree(const SceneObject& src, SceneObject* parent, CloneM
                              std::vector<std::pair<Behaviour*, const Behaviour*>>& pairs) {
   SceneObject* o = NewObject(src.name_, parent);
   o->tag_ = src.tag_;
+  TagChanged(o->tag_);
   o->layer_ = src.layer_;
   o->activeSelf_ = src.activeSelf_;
   o->activeInHierarchy_ = src.activeSelf_ && (parent ? parent->activeInHierarchy_ : true);
@@ -376,6 +378,7 @@ void World::DestroyBehaviourNow(Behaviour* b) {
   sequences_.CancelOwner(b);
   if (b->awoken_) Guarded(b, "OnDestroy", [&] { b->OnDestroy(); });
   RemoveFromUpdates(b);
+  KindsChanged(KindsOf(*b));
   auto& list = o->behaviours_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == b; });
   if (it != list.end()) list.erase(it);
@@ -413,8 +416,13 @@ void World::DestroyNow(SceneObject* o) {
       RemoveFromUpdates(b);
     }
   }
-  for (SceneObject* s : tree)
+  uint64_t kinds = 0;
+  for (SceneObject* s : tree) {
+    TagChanged(s->tag_);
+    for (const auto& b : s->behaviours_) kinds |= KindsOf(*b);
     for (WorldSystem* sys : orderedSystems_) sys->OnObjectDestroyed(*s);
+  }
+  KindsChanged(kinds);
   // Detach the subtree's root, then free bottom-up.
   auto& from = o->parent_ ? o->parent_->children_ : roots_;
   from.erase(std::remove(from.begin(), from.end(), o), from.end());
@@ -493,10 +501,67 @@ SceneObject* World::FindByName(std::string_view nameOrPath) const {
   return nullptr;
 }
 
+World::TagList& World::TagEntry(std::string_view tag) const {
+  auto it = tagIndex_.find(tag);
+  if (it == tagIndex_.end()) it = tagIndex_.emplace(std::string(tag), TagList{}).first;
+  return it->second;
+}
+
+void World::TagChanged(std::string_view tag) {
+  if (tag == "Untagged") return;
+  TagList& list = TagEntry(tag);
+  list.stale = true;
+  ++list.version;
+}
+
+void World::SubtreeMoved(const SceneObject& root) {
+  uint64_t kinds = 0;
+  std::vector<const SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    const SceneObject* s = stack.back();
+    stack.pop_back();
+    TagChanged(s->tag_);
+    if (!kindsByBit_.empty())
+      for (const auto& b : s->behaviours_) kinds |= KindsOf(*b);
+    for (const SceneObject* c : s->children_) stack.push_back(c);
+  }
+  KindsChanged(kinds);
+}
+
+uint64_t World::KindsOf(Behaviour& b) const {
+  if (kindsByBit_.empty()) return 0;
+  KindMask& m = kindMasks_[&typeid(b)];
+  for (; m.known < kindsByBit_.size(); ++m.known)
+    if (kindsByBit_[m.known]->cast(&b)) m.mask |= uint64_t{1} << m.known;
+  return m.mask;
+}
+
+void World::KindsChanged(uint64_t mask) {
+  for (; mask != 0; mask &= mask - 1) {
+    KindList& list = *kindsByBit_[static_cast<size_t>(std::countr_zero(mask))];
+    list.stale = true;
+    ++list.version;
+  }
+}
+
+void World::RebuildTags() const {
+  for (auto& [name, list] : tagIndex_) {
+    list.members.clear();
+    list.stale = false;
+  }
+  std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    SceneObject* s = stack.back();
+    stack.pop_back();
+    if (s->destroyed_) continue;
+    if (s->tag_ != "Untagged") TagEntry(s->tag_).members.push_back(s);
+    for (auto it = s->children_.rbegin(); it != s->children_.rend(); ++it) stack.push_back(*it);
+  }
+}
+
 std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
-  // What the index answers, found by walking the active hierarchy.
-  auto walk = [&] {
+  if (tag == "Untagged") {
     std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
     while (!stack.empty()) {
       SceneObject* s = stack.back();
@@ -505,50 +570,31 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
       if (s->tag_ == tag) out.push_back(s);
       for (auto it = s->children_.rbegin(); it != s->children_.rend(); ++it) stack.push_back(*it);
     }
-  };
-  if (tag == "Untagged") {
-    walk();
     return out;
   }
-  if (tagIndexVersion_ == hierarchyVersion_) {
-    tagPolicy_.Served();
-  } else {
-    if (!tagPolicy_.ShouldBuild(hierarchyVersion_)) {
-      walk();
-      return out;
-    }
-    tagPolicy_.Built();
-    // Inactive branches are indexed too: switching an object on or off does not touch the index, so
-    // whether it is found is decided at the asking. Untagged objects (most of the city) are left out.
-    for (auto& [name, list] : tagIndex_) list.clear();
-    std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
-    while (!stack.empty()) {
-      SceneObject* s = stack.back();
-      stack.pop_back();
-      if (s->destroyed_) continue;
-      if (s->tag_ != "Untagged") {
-        auto it = tagIndex_.find(std::string_view(s->tag_));
-        if (it == tagIndex_.end()) it = tagIndex_.emplace(s->tag_, std::vector<SceneObject*>{}).first;
-        it->second.push_back(s);
-      }
-      for (auto it = s->children_.rbegin(); it != s->children_.rend(); ++it) stack.push_back(*it);
-    }
-    tagIndexVersion_ = hierarchyVersion_;
-  }
-  auto it = tagIndex_.find(tag);
-  if (it == tagIndex_.end()) return out;
-  for (SceneObject* s : it->second)
+  const TagList& list = TagEntry(tag);
+  if (list.stale) RebuildTags();
+  for (SceneObject* s : list.members)
     if (s->activeInHierarchy_ && !s->destroyed_) out.push_back(s);
   return out;
 }
 
 const std::vector<World::KindEntry>* World::KindIndex(std::type_index kind, void* (*cast)(Behaviour*)) const {
-  KindList& list = kindIndex_[kind];
-  if (list.version == hierarchyVersion_) {
+  auto [at, added] = kindIndex_.try_emplace(kind);
+  KindList& list = at->second;
+  if (added) {
+    list.cast = cast;
+    if (kindsByBit_.size() < 64) {
+      list.bit = static_cast<int>(kindsByBit_.size());
+      kindsByBit_.push_back(&list);
+    }
+  }
+  const bool current = list.bit >= 0 ? !list.stale : list.builtAt == hierarchyVersion_;
+  if (current) {
     list.policy.Served();
     return &list.entries;
   }
-  if (!list.policy.ShouldBuild(hierarchyVersion_)) return nullptr;
+  if (!list.policy.ShouldBuild(list.bit >= 0 ? list.version : hierarchyVersion_)) return nullptr;
   list.policy.Built();
   list.entries.clear();
   std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
@@ -562,7 +608,8 @@ const std::vector<World::KindEntry>* World::KindIndex(std::type_index kind, void
     }
     for (auto it = s->children_.rbegin(); it != s->children_.rend(); ++it) stack.push_back(*it);
   }
-  list.version = hierarchyVersion_;
+  list.stale = false;
+  list.builtAt = hierarchyVersion_;
   return &list.entries;
 }
 

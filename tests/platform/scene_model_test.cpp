@@ -191,7 +191,15 @@ TEST(Finding, KeptAnswersFollowEveryChange) {
     if (i % 2 == 0) objs.back()->SetTag("Enemy");
     objs.back()->AddBehaviour<TakesNothing>();
   }
+  // Untagged and without behaviours itself, carrying a tagged child with one: moving it moves where that
+  // child and its behaviour are found.
+  SceneObject* holder = world.CreateObject("holder");
+  SceneObject* held = world.CreateObject("held", holder);
+  held->SetTag("Enemy");
+  held->AddBehaviour<TakesNothing>();
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"an untagged holder moved first", [&] { holder->SetSiblingIndex(0); }},
+      {"an untagged holder re-parented", [&] { holder->SetParent(objs[5]); }},
       {"tag set", [&] { objs[1]->SetTag("Enemy"); }},
       {"tag cleared", [&] { objs[0]->SetTag("Untagged"); }},
       {"switched off", [&] { objs[3]->SetActive(false); }},
