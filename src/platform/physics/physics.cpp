@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <typeinfo>
+
 #include "platform/log.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_internal.h"
@@ -47,6 +49,62 @@ float DampingFor(float drag, float dt) {
   if (drag <= 0 || dt <= 0) return 0;
   float perStep = 1.0f / (1.0f + drag * dt);
   return std::clamp(1.0f - std::pow(perStep, 1.0f / dt), 0.0f, 1.0f);
+}
+
+// --- collider fields ---
+
+ColliderFields::Kind ColliderFields::KindOf(const Collider& c) {
+  // The exact kind only: a kind derived from these may build its shape otherwise.
+  const std::type_info& t = typeid(c);
+  if (t == typeid(BoxCollider)) return Kind::Box;
+  if (t == typeid(SphereCollider)) return Kind::Sphere;
+  if (t == typeid(CapsuleCollider)) return Kind::Capsule;
+  if (t == typeid(CharacterController)) return Kind::Mover;
+  return Kind::Other;
+}
+
+void ColliderFields::Take(const Collider& c) {
+  isTrigger = c.isTrigger;
+  center = c.center;
+  switch (kind) {
+    case Kind::Box: size = static_cast<const BoxCollider&>(c).size; break;
+    case Kind::Sphere: radius = static_cast<const SphereCollider&>(c).radius; break;
+    case Kind::Capsule: {
+      const auto& k = static_cast<const CapsuleCollider&>(c);
+      radius = k.radius;
+      height = k.height;
+      direction = k.direction;
+      break;
+    }
+    case Kind::Mover: {
+      const auto& k = static_cast<const CharacterController&>(c);
+      radius = k.radius;
+      height = k.height;
+      break;
+    }
+    case Kind::Other: break;
+  }
+}
+
+bool PhysicsImpl::FieldsChanged(const PhysicsProxy& p) const {
+  const Collider& c = *p.collider;
+  const ColliderFields& f = p.fields;
+  // Exact comparisons, as the shapes are compared: a NaN field keeps counting as changed.
+  if (c.isTrigger != f.isTrigger || c.center != f.center) return true;
+  switch (f.kind) {
+    case ColliderFields::Kind::Box: return static_cast<const BoxCollider&>(c).size != f.size;
+    case ColliderFields::Kind::Sphere: return static_cast<const SphereCollider&>(c).radius != f.radius;
+    case ColliderFields::Kind::Capsule: {
+      const auto& k = static_cast<const CapsuleCollider&>(c);
+      return k.radius != f.radius || k.height != f.height || k.direction != f.direction;
+    }
+    case ColliderFields::Kind::Mover: {
+      const auto& k = static_cast<const CharacterController&>(c);
+      return k.radius != f.radius || k.height != f.height;
+    }
+    case ColliderFields::Kind::Other: return !(c.shape() == p.applied);
+  }
+  return true;
 }
 
 // --- filters ---
@@ -204,8 +262,10 @@ void PhysicsImpl::AddCollider(Collider* c) {
   p->index = proxies.size();
   p->serial = nextSerial++;
   p->mover = dynamic_cast<CharacterController*>(c) != nullptr;
+  p->fields.kind = ColliderFields::KindOf(*c);
   proxies.push_back(std::move(owned));
   c->proxy_ = p;
+  c->object().AddColliderWatcher();
   Reattach(*p, FindBody(*c));
   fresh.push_back(p->handle);
   Flush();
@@ -232,6 +292,7 @@ void PhysicsImpl::RemoveCollider(Collider* c) {
   std::swap(proxies[i], proxies.back());
   proxies[i]->index = i;
   c->proxy_ = nullptr;
+  c->object().RemoveColliderWatcher();
   if (Parks(*c)) {
     const uint32_t slot = c->slotIndex();
     if (parkedProxies.size() <= slot) parkedProxies.resize(slot + 1);
@@ -296,6 +357,7 @@ void PhysicsImpl::Reattach(PhysicsProxy& p, Rigidbody* rb) {
     p.shape.reset(MakeShape(want, scale));
   }
   p.applied = want;
+  p.fields.Take(c);
   p.scale = scale;
   p.trigger = c.isTrigger;
   p.layer = o.layer();
@@ -346,6 +408,7 @@ void PhysicsImpl::SyncProxy(PhysicsProxy& p) {
   SceneObject& o = c.object();
   uint64_t v = o.transformVersion();
   ColliderShape s = c.shape();
+  p.fields.Take(c);  // whatever happens below, `applied` ends up built from these
   int layer = o.layer();
   bool moved = v != p.version;
   if (!moved && s == p.applied && c.isTrigger == p.trigger && layer == p.layer) return;
@@ -468,13 +531,36 @@ float PhysicsImpl::ClipToWorld(const Vec3& from, const Vec3& dir, float len) con
   return std::max(std::min(tExit, len), 0.0f);
 }
 
+void PhysicsImpl::TakeMoved() {
+  world.TakeCollidersMoved(movedScratch);
+  for (const ObjectRef& ref : movedScratch) {
+    SceneObject* o = ref.get();
+    if (!o) continue;
+    for (const auto& b : o->behaviours())
+      if (auto* c = dynamic_cast<Collider*>(b.get()); c && c->proxy_) moved.push_back(c->proxy_->handle);
+  }
+  movedScratch.clear();
+}
+
 void PhysicsImpl::SyncAll() {
   syncNeeded = false;
-  fresh.clear();
   for (auto& b : bodies) SyncBody(*b);
+  // A collider needs a look when its object moved or changed layer (queued by the world) or its fields
+  // differ from those last taken; the rest is as it was. Registry order, as Bullet sees the updates.
+  const uint64_t pass = ++syncPass;
+  TakeMoved();
+  for (const Handle<Collider>& h : moved)
+    if (Collider* c = h.get(); c && c->proxy_) c->proxy_->syncMark = pass;
+  moved.clear();
   // A sync may re-attach colliders, which changes the registry; walk it by index.
-  for (size_t i = 0; i < proxies.size(); ++i) SyncProxy(*proxies[i]);
-  for (auto& p : proxies) p->settled = true;
+  for (size_t i = 0; i < proxies.size(); ++i) {
+    PhysicsProxy& p = *proxies[i];
+    if (p.syncMark == pass || FieldsChanged(p)) SyncProxy(p);
+  }
+  // Registered since the last full sync: from now on, changes are edits made while in use.
+  for (const Handle<Collider>& h : fresh)
+    if (Collider* c = h.get(); c && c->proxy_) c->proxy_->settled = true;
+  fresh.clear();
   Flush();
   // Moves only widen the bounds (each one extends them); they are taken in again after removals.
   if (boundsStale) {

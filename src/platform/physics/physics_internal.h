@@ -30,9 +30,26 @@ struct BodyRecord;
 // Objects holding a registered body, and how many.
 using BodyObjects = std::unordered_map<const SceneObject*, int>;
 
+// A collider's own fields as the physics last took them, compared field by field at each sync (no shape
+// built, no virtual call) to find the edits made by plain assignment. Collider kinds it does not know are
+// compared through their shape instead.
+struct ColliderFields {
+  enum class Kind : uint8_t { Box, Sphere, Capsule, Mover, Other };
+  Kind kind = Kind::Other;
+  bool isTrigger = false;
+  CapsuleDirection direction = CapsuleDirection::Y;
+  Vec3 center{0, 0, 0};
+  Vec3 size{0, 0, 0};
+  float radius = 0, height = 0;
+  static Kind KindOf(const Collider& c);
+  void Take(const Collider& c);
+};
+
 struct PhysicsProxy {
   Collider* collider = nullptr;
   Handle<Collider> handle;
+  ColliderFields fields;            // taken whenever `applied` and `trigger` are
+  uint64_t syncMark = 0;            // the sync pass that found its object moved or its layer changed
   size_t index = 0;                 // position in the registry
   uint32_t serial = 0;              // registration order: fixes the order of query results and reports
   BodyRecord* member = nullptr;     // a solid child of this body's compound
@@ -182,7 +199,16 @@ struct PhysicsImpl {
   void Detach(PhysicsProxy& p);
   void SyncProxy(PhysicsProxy& p);
   void SyncBody(BodyRecord& r);
+  // Looks at the colliders whose objects moved or changed layer (the world queues them) and at every
+  // collider's fields, and brings over what changed: the cost follows the moves, not the city.
   void SyncAll();
+  bool FieldsChanged(const PhysicsProxy& p) const;
+  // Colliders whose objects the world queued since the last call, added to `moved`.
+  void TakeMoved();
+  std::vector<ObjectRef> movedScratch;
+  std::vector<Handle<Collider>> moved;
+  std::vector<PhysicsProxy*> movedScratchProxies;
+  uint64_t syncPass = 0;
   // Colliders registered since the last full sync: their fields are often set right after they are
   // added, so queries look at them again.
   std::vector<Handle<Collider>> fresh;
