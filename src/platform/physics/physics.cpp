@@ -86,9 +86,9 @@ void ColliderFields::Take(const Collider& c) {
   }
 }
 
-bool PhysicsImpl::FieldsChanged(const PhysicsProxy& p) const {
-  const Collider& c = *p.collider;
-  const ColliderFields& f = p.fields;
+bool PhysicsImpl::FieldsChanged(const PhysicsProxy& p, const FieldWatch& w) const {
+  const Collider& c = *w.collider;
+  const ColliderFields& f = w.fields;
   // Exact comparisons, as the shapes are compared: a NaN field keeps counting as changed.
   if (c.isTrigger != f.isTrigger || c.center != f.center) return true;
   switch (f.kind) {
@@ -262,8 +262,10 @@ void PhysicsImpl::AddCollider(Collider* c) {
   p->index = proxies.size();
   p->serial = nextSerial++;
   p->mover = dynamic_cast<CharacterController*>(c) != nullptr;
-  p->fields.kind = ColliderFields::KindOf(*c);
   proxies.push_back(std::move(owned));
+  FieldWatch& w = watches.emplace_back();
+  w.collider = c;
+  w.fields.kind = ColliderFields::KindOf(*c);
   c->proxy_ = p;
   c->object().AddColliderWatcher();
   Reattach(*p, FindBody(*c));
@@ -291,6 +293,8 @@ void PhysicsImpl::RemoveCollider(Collider* c) {
   size_t i = p->index;
   std::swap(proxies[i], proxies.back());
   proxies[i]->index = i;
+  std::swap(watches[i], watches.back());
+  watches.pop_back();
   c->proxy_ = nullptr;
   c->object().RemoveColliderWatcher();
   if (Parks(*c)) {
@@ -357,9 +361,11 @@ void PhysicsImpl::Reattach(PhysicsProxy& p, Rigidbody* rb) {
     p.shape.reset(MakeShape(want, scale));
   }
   p.applied = want;
-  p.fields.Take(c);
   p.scale = scale;
   p.trigger = c.isTrigger;
+  FieldWatch& w = watches[p.index];
+  w.fields.Take(c);
+  w.trigger = p.trigger;
   p.layer = o.layer();
   p.version = o.transformVersion();
   p.attached = rb;
@@ -408,7 +414,7 @@ void PhysicsImpl::SyncProxy(PhysicsProxy& p) {
   SceneObject& o = c.object();
   uint64_t v = o.transformVersion();
   ColliderShape s = c.shape();
-  p.fields.Take(c);  // whatever happens below, `applied` ends up built from these
+  watches[p.index].fields.Take(c);  // whatever happens below, `applied` ends up built from these
   int layer = o.layer();
   bool moved = v != p.version;
   if (!moved && s == p.applied && c.isTrigger == p.trigger && layer == p.layer) return;
@@ -550,12 +556,15 @@ void PhysicsImpl::SyncAll() {
   const uint64_t pass = ++syncPass;
   TakeMoved();
   for (const Handle<Collider>& h : moved)
-    if (Collider* c = h.get(); c && c->proxy_) c->proxy_->syncMark = pass;
+    if (Collider* c = h.get(); c && c->proxy_) watches[c->proxy_->index].syncMark = pass;
   moved.clear();
   // A sync may re-attach colliders, which changes the registry; walk it by index.
-  for (size_t i = 0; i < proxies.size(); ++i) {
-    PhysicsProxy& p = *proxies[i];
-    if (p.syncMark == pass || FieldsChanged(p)) SyncProxy(p);
+  // The colliders are scattered in memory: ask for the ones a few entries ahead while comparing these.
+  constexpr size_t kAhead = 8;
+  const size_t n = proxies.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(reinterpret_cast<const char*>(watches[i + kAhead].collider) + sizeof(Behaviour));
+    if (watches[i].syncMark == pass || FieldsChanged(*proxies[i], watches[i])) SyncProxy(*proxies[i]);
   }
   // Registered since the last full sync: from now on, changes are edits made while in use.
   for (const Handle<Collider>& h : fresh)

@@ -45,11 +45,18 @@ struct ColliderFields {
   void Take(const Collider& c);
 };
 
+// One registered collider's entry in the list walked at every sync, kept apart from its record so the
+// walk reads one packed list and the colliders themselves.
+struct FieldWatch {
+  const Collider* collider = nullptr;
+  ColliderFields fields;  // taken whenever the record's `applied` and `trigger` are
+  bool trigger = false;   // the record's `trigger`
+  uint64_t syncMark = 0;  // the sync pass that found its object moved or its layer changed
+};
+
 struct PhysicsProxy {
   Collider* collider = nullptr;
   Handle<Collider> handle;
-  ColliderFields fields;            // taken whenever `applied` and `trigger` are
-  uint64_t syncMark = 0;            // the sync pass that found its object moved or its layer changed
   size_t index = 0;                 // position in the registry
   uint32_t serial = 0;              // registration order: fixes the order of query results and reports
   BodyRecord* member = nullptr;     // a solid child of this body's compound
@@ -159,6 +166,7 @@ struct PhysicsImpl {
   uint32_t ignoredLayers[32] = {};
   uint32_t nextSerial = 1;
   std::vector<std::unique_ptr<PhysicsProxy>> proxies;
+  std::vector<FieldWatch> watches;  // by registry position, as `proxies`
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // freed once no compound refers to them
   std::vector<std::pair<uint64_t, PairState>> pairs;  // contacts of the last step, by pair key
@@ -202,7 +210,7 @@ struct PhysicsImpl {
   // Looks at the colliders whose objects moved or changed layer (the world queues them) and at every
   // collider's fields, and brings over what changed: the cost follows the moves, not the city.
   void SyncAll();
-  bool FieldsChanged(const PhysicsProxy& p) const;
+  bool FieldsChanged(const PhysicsProxy& p, const FieldWatch& w) const;
   // Colliders whose objects the world queued since the last call, added to `moved`.
   void TakeMoved();
   std::vector<ObjectRef> movedScratch;
