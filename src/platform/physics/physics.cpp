@@ -230,6 +230,7 @@ std::unique_ptr<BodyRecord> PhysicsImpl::UnparkBody(Rigidbody& rb) {
   if (!(r->handle == rb.handle<Rigidbody>())) return nullptr;
   // Back to what a new body starts with: settings unapplied, no motion, no shape of its own yet.
   r->members.clear();
+  r->attachedProxies.clear();
   r->version = ~0ull;
   r->inWorld = false;
   r->compoundDirty = true;
@@ -344,6 +345,11 @@ void PhysicsImpl::Detach(PhysicsProxy& p) {
     if (p.spareShape) retiredShapes.push_back(std::move(p.spareShape));
     p.spareShape = std::move(p.shape);
   }
+  if (p.carrier) {
+    auto& a = p.carrier->attachedProxies;
+    a.erase(std::remove(a.begin(), a.end(), &p), a.end());
+    p.carrier = nullptr;
+  }
   p.attached = nullptr;
   p.placed = false;
 }
@@ -369,6 +375,10 @@ void PhysicsImpl::Reattach(PhysicsProxy& p, Rigidbody* rb) {
   p.layer = o.layer();
   p.version = o.transformVersion();
   p.attached = rb;
+  if (rb) {
+    p.carrier = rb->record_;
+    p.carrier->attachedProxies.push_back(&p);
+  }
   Vec3 pos;
   Quat rot;
   FrameOf(p, pos, rot);
@@ -768,10 +778,10 @@ void PhysicsImpl::RemoveBody(Rigidbody* rb) {
   if (r->inWorld) dyn.removeRigidBody(r->body.get());
   r->inWorld = false;
   rb->record_ = nullptr;
-  for (size_t i = 0; i < proxies.size(); ++i) {
-    PhysicsProxy& p = *proxies[i];
-    if (p.attached == rb || p.member == r) Reattach(p, FindBody(*p.collider));
-  }
+  // Its colliders find their bodies again, in registry order (each one leaves the list as it goes).
+  std::vector<PhysicsProxy*> carried = r->attachedProxies;
+  std::sort(carried.begin(), carried.end(), [](const PhysicsProxy* a, const PhysicsProxy* b) { return a->index < b->index; });
+  for (PhysicsProxy* p : carried) Reattach(*p, FindBody(*p->collider));
   const bool parks = Parks(*rb);
   if (auto it = bodyObjects.find(&rb->object()); it != bodyObjects.end() && --it->second <= 0) {
     if (parks) r->objectEntry = bodyObjects.extract(it);  // the entry comes back with the body

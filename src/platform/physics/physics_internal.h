@@ -61,6 +61,7 @@ struct PhysicsProxy {
   uint32_t serial = 0;              // registration order: fixes the order of query results and reports
   BodyRecord* member = nullptr;     // a solid child of this body's compound
   Rigidbody* attached = nullptr;    // the body it moves with (member or attached trigger)
+  BodyRecord* carrier = nullptr;    // that body's record, which lists this collider
   std::unique_ptr<btCollisionObject> object;  // own collision object when not a member
   std::unique_ptr<btCollisionShape> shape;
   ColliderShape applied;
@@ -90,6 +91,7 @@ struct BodyRecord {
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   std::vector<PhysicsProxy*> members;
+  std::vector<PhysicsProxy*> attachedProxies;  // every collider moving with it, members and triggers
   uint64_t version = ~0ull;
   bool inWorld = false;
   bool compoundDirty = true;
