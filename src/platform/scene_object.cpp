@@ -247,9 +247,9 @@ void SceneObject::AttachHeld(std::unique_ptr<Behaviour> b) {
 
 void SceneObject::SetTag(std::string t) {
   if (t == tag_) return;
-  world_->TagChanged(tag_);
+  world_->TagLeft(*this);
   tag_ = std::move(t);
-  world_->TagChanged(tag_);
+  world_->TagJoined(*this);
   world_->TouchHierarchy();
 }
 

@@ -68,7 +68,7 @@ SceneObject* World::CopyTree(const SceneObject& src, SceneObject* parent, CloneM
                              std::vector<std::pair<Behaviour*, const Behaviour*>>& pairs) {
   SceneObject* o = NewObject(src.name_, parent);
   o->tag_ = src.tag_;
-  TagChanged(o->tag_);
+  TagJoined(*o);
   o->layer_ = src.layer_;
   o->activeSelf_ = src.activeSelf_;
   o->activeInHierarchy_ = src.activeSelf_ && (parent ? parent->activeInHierarchy_ : true);
@@ -252,6 +252,8 @@ void World::LacksHook(Behaviour& b, Hook h) {
   ++hookHoles_[h];
 }
 
+bool World::ManyHoles(size_t holes, size_t size) { return holes > 0 && holes * 8 >= size; }
+
 void World::CompactHook(Hook h) {
   std::vector<Behaviour*>& list = hooks_[h];
   size_t w = 0;
@@ -276,8 +278,8 @@ void World::RunHook(Hook h, const char* what, F&& call) {
   --iterating_;
   if (iterating_ == 0) {
     for (int k = 0; k < kHooks; ++k)
-      if (hookHoles_[k]) CompactHook(Hook(k));
-    if (updatesHoles_) CompactUpdates();
+      if (ManyHoles(hookHoles_[k], hooks_[k].size())) CompactHook(Hook(k));
+    if (ManyHoles(updatesHoles_, updates_.size())) CompactUpdates();
   }
 }
 
@@ -292,8 +294,9 @@ void World::RemoveFromUpdates(Behaviour* b) {
     ++hookHoles_[h];
     if (iterating_ == 0 && hookHoles_[h] * 2 > hooks_[h].size()) CompactHook(Hook(h));
   }
-  // The hole is skipped by the passes and closed after the next one: closing it here would walk the whole
-  // list once per removal, and a street of civilians streamed out at once would cost its square. Between
+  // The hole is skipped by the passes and closed after one once an eighth of the list is holes: closing
+  // each here would walk the whole list once per removal (a street of civilians streamed out at once would
+  // cost its square), and closing after every pass would walk it each frame a bullet is shelved. Between
   // passes the list is closed up once half of it is holes, so it never outgrows what is registered.
   ++updatesHoles_;
   if (iterating_ == 0 && updatesHoles_ * 2 > updates_.size()) CompactUpdates();
@@ -320,7 +323,7 @@ void World::ForEachUpdating(F&& f, bool startedOnly) {
     if (b && (b->started_ || !startedOnly) && !b->object_->pendingDestroy_) f(b);
   }
   --iterating_;
-  if (iterating_ == 0) CompactUpdates();
+  if (iterating_ == 0 && ManyHoles(updatesHoles_, updates_.size())) CompactUpdates();
 }
 
 void World::RunStarts() {
@@ -418,7 +421,7 @@ void World::DestroyNow(SceneObject* o) {
   }
   uint64_t kinds = 0;
   for (SceneObject* s : tree) {
-    TagChanged(s->tag_);
+    TagLeft(*s);
     for (const auto& b : s->behaviours_) kinds |= KindsOf(*b);
     for (WorldSystem* sys : orderedSystems_) sys->OnObjectDestroyed(*s);
   }
@@ -507,23 +510,87 @@ World::TagList& World::TagEntry(std::string_view tag) const {
   return it->second;
 }
 
-void World::TagChanged(std::string_view tag) {
-  if (tag == "Untagged") return;
-  TagList& list = TagEntry(tag);
-  list.stale = true;
+namespace {
+// Past these a tag's list is rebuilt by one walk: placing costs a search of the list each, taking out a
+// scan of it.
+constexpr size_t kPlaceAtMost = 32;
+constexpr size_t kTakeOutWithin = 512;
+}  // namespace
+
+void World::TagJoined(SceneObject& o) {
+  if (o.tag_ == "Untagged") return;
+  TagList& list = TagEntry(o.tag_);
   ++list.version;
+  if (list.stale) return;
+  if (list.placing.size() >= kPlaceAtMost) {
+    list.stale = true;
+    return;
+  }
+  list.placing.push_back(&o);
 }
 
-void World::SubtreeMoved(const SceneObject& root) {
+void World::TagLeft(SceneObject& o) {
+  if (o.tag_ == "Untagged") return;
+  TagList& list = TagEntry(o.tag_);
+  ++list.version;
+  if (list.stale) return;
+  if (list.members.size() > kTakeOutWithin) {
+    list.stale = true;
+    return;
+  }
+  std::erase(list.placing, &o);
+  std::erase(list.members, &o);
+}
+
+void World::PlaceJoined(TagList& list) const {
+  std::sort(list.placing.begin(), list.placing.end());
+  list.placing.erase(std::unique(list.placing.begin(), list.placing.end()), list.placing.end());
+  for (SceneObject* o : list.placing) std::erase(list.members, o);  // a moved one is looked up again
+  for (SceneObject* o : list.placing) {
+    auto at = std::upper_bound(list.members.begin(), list.members.end(), o,
+                               [this](const SceneObject* a, const SceneObject* b) { return HierarchyBefore(a, b); });
+    list.members.insert(at, o);
+  }
+  list.placing.clear();
+}
+
+bool World::HierarchyBefore(const SceneObject* a, const SceneObject* b) const {
+  if (a == b) return false;
+  auto depth = [](const SceneObject* o) {
+    int d = 0;
+    for (; o->parent_; o = o->parent_) ++d;
+    return d;
+  };
+  int da = depth(a), db = depth(b);
+  for (; da > db; --da) {
+    a = a->parent_;
+    if (a == b) return false;  // b holds a
+  }
+  for (; db > da; --db) {
+    b = b->parent_;
+    if (b == a) return true;  // a holds b
+  }
+  while (a->parent_ != b->parent_) {
+    a = a->parent_;
+    b = b->parent_;
+  }
+  for (const SceneObject* s : a->parent_ ? a->parent_->children_ : roots_) {
+    if (s == a) return true;
+    if (s == b) return false;
+  }
+  return false;
+}
+
+void World::SubtreeMoved(SceneObject& root) {
   uint64_t kinds = 0;
-  std::vector<const SceneObject*> stack{&root};
+  std::vector<SceneObject*> stack{&root};
   while (!stack.empty()) {
-    const SceneObject* s = stack.back();
+    SceneObject* s = stack.back();
     stack.pop_back();
-    TagChanged(s->tag_);
+    TagJoined(*s);
     if (!kindsByBit_.empty())
       for (const auto& b : s->behaviours_) kinds |= KindsOf(*b);
-    for (const SceneObject* c : s->children_) stack.push_back(c);
+    for (SceneObject* c : s->children_) stack.push_back(c);
   }
   KindsChanged(kinds);
 }
@@ -547,6 +614,7 @@ void World::KindsChanged(uint64_t mask) {
 void World::RebuildTags() const {
   for (auto& [name, list] : tagIndex_) {
     list.members.clear();
+    list.placing.clear();
     list.stale = false;
   }
   std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
@@ -572,8 +640,9 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
     }
     return out;
   }
-  const TagList& list = TagEntry(tag);
+  TagList& list = TagEntry(tag);
   if (list.stale) RebuildTags();
+  else if (!list.placing.empty()) PlaceJoined(list);
   for (SceneObject* s : list.members)
     if (s->activeInHierarchy_ && !s->destroyed_) out.push_back(s);
   return out;

@@ -206,6 +206,7 @@ class World {
   void RunHook(Hook h, const char* what, F&& call);
   void LacksHook(Behaviour& b, Hook h);
   void CompactHook(Hook h);
+  static bool ManyHoles(size_t holes, size_t size);
 
   WorldOptions options_;
   uint64_t id_;
@@ -241,19 +242,24 @@ class World {
     void Served() { ++served; }
   };
   // The tagged objects ("Untagged" aside) in hierarchy order, by tag. The game asks for its enemies and
-  // main camera many times a frame while bullets and effects come and go, so a tag's list goes stale only
-  // when one of its own objects is tagged, untagged, made, freed or moved in the hierarchy; the next ask
-  // then rebuilds every stale list in one walk. Inactive branches are listed too (activity is checked at
-  // the asking), so switching objects on and off leaves the lists alone.
+  // main camera many times a frame while bullets, effects and soldiers come and go, so a list is kept up
+  // to date piece by piece: an object leaving it is taken out at once, one joining it or moved in the
+  // hierarchy is placed at the next ask. Too many at once (a scene loading) and the list is rebuilt by a
+  // walk instead. Inactive branches are listed too (activity is checked at the asking).
   struct TagList {
-    std::vector<SceneObject*> members;  // may hold freed objects while stale: never read then
-    bool stale = true;
-    uint64_t version = 1;  // moves on with every change that makes it stale
+    std::vector<SceneObject*> members;  // in hierarchy order, but for `placing`; never read while stale
+    std::vector<SceneObject*> placing;  // joined or moved since the last ask
+    bool stale = true;                  // rebuilt by a walk at the next ask
+    uint64_t version = 1;               // moves on with every change to the list
   };
   mutable std::unordered_map<std::string, TagList, TagHash, std::equal_to<>> tagIndex_;
   TagList& TagEntry(std::string_view tag) const;
-  void TagChanged(std::string_view tag);
+  void TagJoined(SceneObject& o);  // it carries its tag now, or moved in the hierarchy
+  void TagLeft(SceneObject& o);    // it is about to lose its tag or be freed
+  void PlaceJoined(TagList& list) const;
   void RebuildTags() const;
+  // Whether a comes before b in a walk of the hierarchy (roots in order, each object before its children).
+  bool HierarchyBefore(const SceneObject* a, const SceneObject* b) const;
   // The behaviours of each kind asked for, with the pointer as that kind. Like a tag's list, a kind's list
   // goes stale only when a behaviour of that kind is added or removed, or its object is moved in the
   // hierarchy or freed; each behaviour's own kind records which listed kinds it counts as (one bit each).
@@ -284,7 +290,7 @@ class World {
   uint64_t KindsOf(Behaviour& b) const;
   void KindsChanged(uint64_t mask);
   // The tags and kinds of everything in the subtree go stale: it was moved or re-ordered.
-  void SubtreeMoved(const SceneObject& root);
+  void SubtreeMoved(SceneObject& root);
   template <class T>
   static void* CastTo(Behaviour* b) {
     return dynamic_cast<T*>(b);
