@@ -86,7 +86,12 @@ void ColliderFields::Take(const Collider& c) {
   }
 }
 
-bool PhysicsImpl::FieldsChanged(const PhysicsProxy& p, const FieldWatch& w) const {
+namespace {
+// Kept apart from the walk below: only collider kinds without a field list build their shape.
+[[gnu::noinline]] bool ShapeChanged(const Collider& c, const PhysicsProxy& p) { return !(c.shape() == p.applied); }
+
+// Called for every collider at every sync: inlined into the walk.
+[[gnu::always_inline]] inline bool FieldsChanged(const PhysicsProxy& p, const FieldWatch& w) {
   const Collider& c = *w.collider;
   const ColliderFields& f = w.fields;
   // Exact comparisons, as the shapes are compared: a NaN field keeps counting as changed.
@@ -102,10 +107,11 @@ bool PhysicsImpl::FieldsChanged(const PhysicsProxy& p, const FieldWatch& w) cons
       const auto& k = static_cast<const CharacterController&>(c);
       return k.radius != f.radius || k.height != f.height;
     }
-    case ColliderFields::Kind::Other: return !(c.shape() == p.applied);
+    case ColliderFields::Kind::Other: return ShapeChanged(c, p);
   }
   return true;
 }
+}  // namespace
 
 // --- filters ---
 
@@ -267,6 +273,7 @@ void PhysicsImpl::AddCollider(Collider* c) {
   FieldWatch& w = watches.emplace_back();
   w.collider = c;
   w.fields.kind = ColliderFields::KindOf(*c);
+  triggerFlags.push_back(0);
   c->proxy_ = p;
   c->object().AddColliderWatcher();
   Reattach(*p, FindBody(*c));
@@ -296,6 +303,8 @@ void PhysicsImpl::RemoveCollider(Collider* c) {
   proxies[i]->index = i;
   std::swap(watches[i], watches.back());
   watches.pop_back();
+  std::swap(triggerFlags[i], triggerFlags.back());
+  triggerFlags.pop_back();
   c->proxy_ = nullptr;
   c->object().RemoveColliderWatcher();
   if (Parks(*c)) {
@@ -369,9 +378,8 @@ void PhysicsImpl::Reattach(PhysicsProxy& p, Rigidbody* rb) {
   p.applied = want;
   p.scale = scale;
   p.trigger = c.isTrigger;
-  FieldWatch& w = watches[p.index];
-  w.fields.Take(c);
-  w.trigger = p.trigger;
+  watches[p.index].fields.Take(c);
+  triggerFlags[p.index] = p.trigger;
   p.layer = o.layer();
   p.version = o.transformVersion();
   p.attached = rb;

@@ -50,7 +50,6 @@ struct ColliderFields {
 struct FieldWatch {
   const Collider* collider = nullptr;
   ColliderFields fields;  // taken whenever the record's `applied` and `trigger` are
-  bool trigger = false;   // the record's `trigger`
   uint64_t syncMark = 0;  // the sync pass that found its object moved or its layer changed
 };
 
@@ -169,6 +168,7 @@ struct PhysicsImpl {
   uint32_t nextSerial = 1;
   std::vector<std::unique_ptr<PhysicsProxy>> proxies;
   std::vector<FieldWatch> watches;  // by registry position, as `proxies`
+  std::vector<char> triggerFlags;   // the same: each record's `trigger`, for the walk of the triggers
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // freed once no compound refers to them
   std::vector<std::pair<uint64_t, PairState>> pairs;  // contacts of the last step, by pair key
@@ -209,10 +209,9 @@ struct PhysicsImpl {
   void Detach(PhysicsProxy& p);
   void SyncProxy(PhysicsProxy& p);
   void SyncBody(BodyRecord& r);
-  // Looks at the colliders whose objects moved or changed layer (the world queues them) and at every
-  // collider's fields, and brings over what changed: the cost follows the moves, not the city.
+  // Looks at the colliders whose objects moved or changed layer (the world queues them) and compares every
+  // collider's fields with those last taken, and brings over what changed: the cost follows the moves, not the city.
   void SyncAll();
-  bool FieldsChanged(const PhysicsProxy& p, const FieldWatch& w) const;
   // Colliders whose objects the world queued since the last call, added to `moved`.
   void TakeMoved();
   std::vector<ObjectRef> movedScratch;

@@ -141,7 +141,7 @@ void PhysicsImpl::Report() {
   std::vector<Overlap> found;
   found.swap(reportFound);
   for (size_t i = 0; i < proxies.size(); ++i) {
-    if (!watches[i].trigger) continue;  // the packed copy: most colliders are not triggers
+    if (!triggerFlags[i]) continue;  // the packed copy: most colliders are not triggers
     PhysicsProxy& p = *proxies[i];
     if (!p.trigger || !p.object || !p.shape->isConvex()) continue;
     found.clear();

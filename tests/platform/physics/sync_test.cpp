@@ -193,6 +193,35 @@ TEST(PhysicsSync, FieldEditsOfEveryKindAreSeen) {
   }
 }
 
+// Colliders leave the registry from the middle (the last one takes the free place): the edits and
+// trigger reports of the ones that moved up must stay theirs.
+TEST_F(PhysicsTest, CollidersKeepTheirEditsAndReportsWhenOthersLeave) {
+  std::vector<SceneObject*> posts;
+  for (int i = 0; i < 6; ++i) posts.push_back(Box("Post" + std::to_string(i), {float(i) * 3, 1, 5}, {1, 1, 1}));
+  SceneObject* gate = Box("Gate", {30, 1, 0}, {2, 2, 2}, 0, true);
+  Listen(gate);
+  Steps(2);
+  world.DestroyImmediate(posts[1]);
+  posts[3]->GetBehaviour<BoxCollider>()->SetEnabled(false);
+  world.Tick(0);
+  // The gate and the last post took the free places; edit posts on both sides of the moves.
+  posts[5]->GetBehaviour<BoxCollider>()->size = {1, 1, 5};
+  posts[4]->SetLayer(6);
+  world.Tick(0);
+  EXPECT_NEAR(physics().Raycast({15, 1, 0}, {0, 0, 1}, 100)->distance, 2.5f, 0.02f);
+  EXPECT_FALSE(physics().Raycast({12, 1, 0}, {0, 0, 1}, 100, AllLayersExcept(6)).has_value());
+  EXPECT_FALSE(physics().Raycast({9, 1, 0}, {0, 0, 1}, 100).has_value());
+  EXPECT_NEAR(physics().Raycast({6, 1, 0}, {0, 0, 1}, 100)->distance, 4.5f, 0.02f);
+  SceneObject* ball = Ball("Ball", {30, 1, -6}, 0.5f);
+  auto* rb = ball->GetBehaviour<Rigidbody>();
+  rb->useGravity = false;
+  rb->AddForce({0, 0, 10}, ForceMode::VelocityChange);
+  Steps(40);
+  std::vector<std::string> seen = Take();
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "Gate:TriggerEnter:Ball"), seen.end());
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "Gate:TriggerExit:Ball"), seen.end());
+}
+
 // A body's trigger is carried by the step and must be where the body went for that step's own reports;
 // a static trigger moved by code in a FixedUpdate counts as moving and reports from the next step.
 class Carrier : public Behaviour {
