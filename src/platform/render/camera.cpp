@@ -37,6 +37,19 @@ bool Frustum::Intersects(const Bounds& b) const {
   return true;
 }
 
+Frustum::Overlap Frustum::Classify(const Bounds& b) const {
+  // The same sums as Intersects, so the two never disagree about a box at the edge.
+  Vec3 c = b.center, e = b.extents();
+  bool inside = true;
+  for (const Vec4& pl : planes) {
+    float r = std::fabs(pl.x) * e.x + std::fabs(pl.y) * e.y + std::fabs(pl.z) * e.z;
+    float s = pl.x * c.x + pl.y * c.y + pl.z * c.z + pl.w;
+    if (s + r < 0) return Overlap::Outside;
+    if (s - r < 0) inside = false;
+  }
+  return inside ? Overlap::Inside : Overlap::Partly;
+}
+
 Camera* Camera::main() {
   World* w = World::Current();
   return w ? main(*w) : nullptr;

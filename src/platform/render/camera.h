@@ -19,6 +19,9 @@ class World;
 struct Frustum {
   std::array<Vec4, 6> planes{};
   bool Intersects(const Bounds& b) const;
+  // Intersects, told apart from lying wholly within every plane; Outside exactly when Intersects is false.
+  enum class Overlap { Outside, Partly, Inside };
+  Overlap Classify(const Bounds& b) const;
   bool Contains(const Vec3& p) const;
 };
 
