@@ -12,18 +12,28 @@ namespace hc::autoplay {
 
 namespace {
 
-// FNV-1a over bytes: small, stable across builds and platforms of one byte order.
+// FNV-1a's multiply taken a word at a time, with the high half folded back so every bit of a word reaches
+// every bit of the hash: a whole city is hashed each second, and byte steps made that a frame's cost.
+// Stable across builds and platforms of one byte order.
 struct Fnv {
   uint64_t h = 1469598103934665603ull;
-  void Bytes(const void* p, size_t n) {
-    auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  void Word(uint64_t w) {
+    h = (h ^ w) * 1099511628211ull;
+    h ^= h >> 32;
   }
   void Text(std::string_view s) {
-    Bytes(s.data(), s.size());
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+      uint64_t w;
+      std::memcpy(&w, s.data() + i, 8);
+      Word(w);
+    }
+    uint64_t tail = 0;
+    if (i < s.size()) std::memcpy(&tail, s.data() + i, s.size() - i);
+    Word(tail);
     Int(static_cast<int64_t>(s.size()));
   }
-  void Int(int64_t v) { Bytes(&v, sizeof v); }
+  void Int(int64_t v) { Word(static_cast<uint64_t>(v)); }
   // Places are hashed at a millimetre, so a float's last bit of noise between equal runs cannot show; equal
   // runs give equal bits anyway, this only keeps -0 and 0 together.
   void Place(float v) { Int(std::isfinite(v) ? std::llround(static_cast<double>(v) * 1000) : INT64_MIN); }

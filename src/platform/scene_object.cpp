@@ -164,6 +164,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
   parent_ = newParent;
   (parent_ ? parent_->children_ : world_->roots_).push_back(this);
   world_->TouchHierarchy();
+  world_->SubtreeMoved(*this);
   if (worldPositionStays) {
     worldDirty_ = true;
     if (parent_) {
@@ -213,6 +214,7 @@ void SceneObject::SetSiblingIndex(size_t i) {
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   list.insert(list.begin() + std::min(i, list.size()), this);
   world_->TouchHierarchy();
+  world_->SubtreeMoved(*this);
 }
 
 std::string SceneObject::path() const {
@@ -229,13 +231,16 @@ void SceneObject::Attach(std::unique_ptr<Behaviour> b) {
 
 void SceneObject::AttachHeld(std::unique_ptr<Behaviour> b) {
   b->object_ = this;
+  world_->KindsChanged(world_->KindsOf(*b));
   behaviours_.push_back(std::move(b));
   world_->TouchHierarchy();
 }
 
 void SceneObject::SetTag(std::string t) {
   if (t == tag_) return;
+  world_->TagLeft(*this);
   tag_ = std::move(t);
+  world_->TagJoined(*this);
   world_->TouchHierarchy();
 }
 

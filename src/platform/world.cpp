@@ -1,5 +1,6 @@
 #include "platform/world.h"
 
+#include <bit>
 #include <algorithm>
 #include <exception>
 #include <set>
@@ -67,6 +68,7 @@ SceneObject* World::CopyTree(const SceneObject& src, SceneObject* parent, CloneM
                              std::vector<std::pair<Behaviour*, const Behaviour*>>& pairs) {
   SceneObject* o = NewObject(src.name_, parent);
   o->tag_ = src.tag_;
+  TagJoined(*o);
   o->layer_ = src.layer_;
   o->activeSelf_ = src.activeSelf_;
   o->activeInHierarchy_ = src.activeSelf_ && (parent ? parent->activeInHierarchy_ : true);
@@ -376,6 +378,7 @@ void World::DestroyBehaviourNow(Behaviour* b) {
   sequences_.CancelOwner(b);
   if (b->awoken_) Guarded(b, "OnDestroy", [&] { b->OnDestroy(); });
   RemoveFromUpdates(b);
+  KindsChanged(KindsOf(*b));
   auto& list = o->behaviours_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == b; });
   if (it != list.end()) list.erase(it);
@@ -413,8 +416,13 @@ void World::DestroyNow(SceneObject* o) {
       RemoveFromUpdates(b);
     }
   }
-  for (SceneObject* s : tree)
+  uint64_t kinds = 0;
+  for (SceneObject* s : tree) {
+    TagLeft(*s);
+    for (const auto& b : s->behaviours_) kinds |= KindsOf(*b);
     for (WorldSystem* sys : orderedSystems_) sys->OnObjectDestroyed(*s);
+  }
+  KindsChanged(kinds);
   // Detach the subtree's root, then free bottom-up.
   auto& from = o->parent_ ? o->parent_->children_ : roots_;
   from.erase(std::remove(from.begin(), from.end(), o), from.end());
@@ -493,10 +501,132 @@ SceneObject* World::FindByName(std::string_view nameOrPath) const {
   return nullptr;
 }
 
+World::TagList& World::TagEntry(std::string_view tag) const {
+  auto it = tagIndex_.find(tag);
+  if (it == tagIndex_.end()) it = tagIndex_.emplace(std::string(tag), TagList{}).first;
+  return it->second;
+}
+
+namespace {
+// Past these a tag's list is rebuilt by one walk: placing costs a search of the list each, taking out a
+// scan of it.
+constexpr size_t kPlaceAtMost = 32;
+constexpr size_t kTakeOutWithin = 512;
+}  // namespace
+
+void World::TagJoined(SceneObject& o) {
+  if (o.tag_ == "Untagged") return;
+  TagList& list = TagEntry(o.tag_);
+  ++list.version;
+  if (list.stale) return;
+  if (list.placing.size() >= kPlaceAtMost) {
+    list.stale = true;
+    return;
+  }
+  list.placing.push_back(&o);
+}
+
+void World::TagLeft(SceneObject& o) {
+  if (o.tag_ == "Untagged") return;
+  TagList& list = TagEntry(o.tag_);
+  ++list.version;
+  if (list.stale) return;
+  if (list.members.size() > kTakeOutWithin) {
+    list.stale = true;
+    return;
+  }
+  std::erase(list.placing, &o);
+  std::erase(list.members, &o);
+}
+
+void World::PlaceJoined(TagList& list) const {
+  std::sort(list.placing.begin(), list.placing.end());
+  list.placing.erase(std::unique(list.placing.begin(), list.placing.end()), list.placing.end());
+  for (SceneObject* o : list.placing) std::erase(list.members, o);  // a moved one is looked up again
+  for (SceneObject* o : list.placing) {
+    auto at = std::upper_bound(list.members.begin(), list.members.end(), o,
+                               [this](const SceneObject* a, const SceneObject* b) { return HierarchyBefore(a, b); });
+    list.members.insert(at, o);
+  }
+  list.placing.clear();
+}
+
+bool World::HierarchyBefore(const SceneObject* a, const SceneObject* b) const {
+  if (a == b) return false;
+  auto depth = [](const SceneObject* o) {
+    int d = 0;
+    for (; o->parent_; o = o->parent_) ++d;
+    return d;
+  };
+  int da = depth(a), db = depth(b);
+  for (; da > db; --da) {
+    a = a->parent_;
+    if (a == b) return false;  // b holds a
+  }
+  for (; db > da; --db) {
+    b = b->parent_;
+    if (b == a) return true;  // a holds b
+  }
+  while (a->parent_ != b->parent_) {
+    a = a->parent_;
+    b = b->parent_;
+  }
+  for (const SceneObject* s : a->parent_ ? a->parent_->children_ : roots_) {
+    if (s == a) return true;
+    if (s == b) return false;
+  }
+  return false;
+}
+
+void World::SubtreeMoved(SceneObject& root) {
+  uint64_t kinds = 0;
+  std::vector<SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    SceneObject* s = stack.back();
+    stack.pop_back();
+    TagJoined(*s);
+    if (!kindsByBit_.empty())
+      for (const auto& b : s->behaviours_) kinds |= KindsOf(*b);
+    for (SceneObject* c : s->children_) stack.push_back(c);
+  }
+  KindsChanged(kinds);
+}
+
+uint64_t World::KindsOf(Behaviour& b) const {
+  if (kindsByBit_.empty()) return 0;
+  KindMask& m = kindMasks_[&typeid(b)];
+  for (; m.known < kindsByBit_.size(); ++m.known)
+    if (kindsByBit_[m.known]->cast(&b)) m.mask |= uint64_t{1} << m.known;
+  return m.mask;
+}
+
+void World::KindsChanged(uint64_t mask) {
+  for (; mask != 0; mask &= mask - 1) {
+    KindList& list = *kindsByBit_[static_cast<size_t>(std::countr_zero(mask))];
+    list.stale = true;
+    ++list.version;
+  }
+}
+
+void World::RebuildTags() const {
+  for (auto& [name, list] : tagIndex_) {
+    list.members.clear();
+    list.placing.clear();
+    list.stale = false;
+  }
+  std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    SceneObject* s = stack.back();
+    stack.pop_back();
+    if (s->destroyed_) continue;
+    if (s->tag_ != "Untagged") TagEntry(s->tag_).members.push_back(s);
+    for (auto it = s->children_.rbegin(); it != s->children_.rend(); ++it) stack.push_back(*it);
+  }
+}
+
 std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
-  // What the index answers, found by walking the active hierarchy.
-  auto walk = [&] {
+  if (tag == "Untagged") {
     std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
     while (!stack.empty()) {
       SceneObject* s = stack.back();
@@ -505,50 +635,32 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
       if (s->tag_ == tag) out.push_back(s);
       for (auto it = s->children_.rbegin(); it != s->children_.rend(); ++it) stack.push_back(*it);
     }
-  };
-  if (tag == "Untagged") {
-    walk();
     return out;
   }
-  if (tagIndexVersion_ == hierarchyVersion_) {
-    tagPolicy_.Served();
-  } else {
-    if (!tagPolicy_.ShouldBuild(hierarchyVersion_)) {
-      walk();
-      return out;
-    }
-    tagPolicy_.Built();
-    // Inactive branches are indexed too: switching an object on or off does not touch the index, so
-    // whether it is found is decided at the asking. Untagged objects (most of the city) are left out.
-    for (auto& [name, list] : tagIndex_) list.clear();
-    std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
-    while (!stack.empty()) {
-      SceneObject* s = stack.back();
-      stack.pop_back();
-      if (s->destroyed_) continue;
-      if (s->tag_ != "Untagged") {
-        auto it = tagIndex_.find(std::string_view(s->tag_));
-        if (it == tagIndex_.end()) it = tagIndex_.emplace(s->tag_, std::vector<SceneObject*>{}).first;
-        it->second.push_back(s);
-      }
-      for (auto it = s->children_.rbegin(); it != s->children_.rend(); ++it) stack.push_back(*it);
-    }
-    tagIndexVersion_ = hierarchyVersion_;
-  }
-  auto it = tagIndex_.find(tag);
-  if (it == tagIndex_.end()) return out;
-  for (SceneObject* s : it->second)
+  TagList& list = TagEntry(tag);
+  if (list.stale) RebuildTags();
+  else if (!list.placing.empty()) PlaceJoined(list);
+  for (SceneObject* s : list.members)
     if (s->activeInHierarchy_ && !s->destroyed_) out.push_back(s);
   return out;
 }
 
 const std::vector<World::KindEntry>* World::KindIndex(std::type_index kind, void* (*cast)(Behaviour*)) const {
-  KindList& list = kindIndex_[kind];
-  if (list.version == hierarchyVersion_) {
+  auto [at, added] = kindIndex_.try_emplace(kind);
+  KindList& list = at->second;
+  if (added) {
+    list.cast = cast;
+    if (kindsByBit_.size() < 64) {
+      list.bit = static_cast<int>(kindsByBit_.size());
+      kindsByBit_.push_back(&list);
+    }
+  }
+  const bool current = list.bit >= 0 ? !list.stale : list.builtAt == hierarchyVersion_;
+  if (current) {
     list.policy.Served();
     return &list.entries;
   }
-  if (!list.policy.ShouldBuild(hierarchyVersion_)) return nullptr;
+  if (!list.policy.ShouldBuild(list.bit >= 0 ? list.version : hierarchyVersion_)) return nullptr;
   list.policy.Built();
   list.entries.clear();
   std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
@@ -562,7 +674,8 @@ const std::vector<World::KindEntry>* World::KindIndex(std::type_index kind, void
     }
     for (auto it = s->children_.rbegin(); it != s->children_.rend(); ++it) stack.push_back(*it);
   }
-  list.version = hierarchyVersion_;
+  list.stale = false;
+  list.builtAt = hierarchyVersion_;
   return &list.entries;
 }
 

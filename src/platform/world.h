@@ -77,6 +77,8 @@ class World {
   const std::vector<SceneObject*>& roots() const { return roots_; }
   // Moves on with every change to which objects exist, where they hang, their tags or their behaviours.
   uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  // Moves on whenever the objects with this tag, or their order, may have changed (not their activity).
+  uint64_t tagVersion(std::string_view tag) const { return TagEntry(tag).version; }
   // First active object by name, or by a path "Root/Child" from a root.
   SceneObject* FindByName(std::string_view nameOrPath) const;
   SceneObject* FindWithTag(std::string_view tag) const;
@@ -218,14 +220,12 @@ class World {
   // Moves on with every change to which objects exist, where they hang, their tags or their behaviours, so
   // answers built from the hierarchy can be kept until it changes. Activity is not part of it.
   uint64_t hierarchyVersion_ = 1;
-  // The tagged objects ("Untagged" aside) in hierarchy order, by tag, as of tagIndexVersion_: most of the
-  // city is untagged, and the game asks for its enemies and main camera many times a frame.
   struct TagHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
   };
-  // An index costs a walk of everything, inactive branches included, so it is built only where it will be
-  // asked again before the hierarchy changes: a siege, where something is made or shelved every frame, is
+  // A kind's index costs a walk of everything, inactive branches included, so it is built only where it will
+  // be asked again before the hierarchy changes: a siege, where something is made or shelved every frame, is
   // walked as before (and stopping at the first find stays cheap).
   // When building an index pays: once a hierarchy has been asked about `needed` times. An index thrown
   // away having served few answers raises the bar, one that served many lowers it.
@@ -237,22 +237,56 @@ class World {
     void Built() { built = true; }
     void Served() { ++served; }
   };
-  mutable std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> tagIndex_;
-  mutable uint64_t tagIndexVersion_ = 0;
-  mutable IndexPolicy tagPolicy_;
-  // Likewise the behaviours of each kind asked for, with the pointer as that kind.
+  // The tagged objects ("Untagged" aside) in hierarchy order, by tag. The game asks for its enemies and
+  // main camera many times a frame while bullets, effects and soldiers come and go, so a list is kept up
+  // to date piece by piece: an object leaving it is taken out at once, one joining it or moved in the
+  // hierarchy is placed at the next ask. Too many at once (a scene loading) and the list is rebuilt by a
+  // walk instead. Inactive branches are listed too (activity is checked at the asking).
+  struct TagList {
+    std::vector<SceneObject*> members;  // in hierarchy order, but for `placing`; never read while stale
+    std::vector<SceneObject*> placing;  // joined or moved since the last ask
+    bool stale = true;                  // rebuilt by a walk at the next ask
+    uint64_t version = 1;               // moves on with every change to the list
+  };
+  mutable std::unordered_map<std::string, TagList, TagHash, std::equal_to<>> tagIndex_;
+  TagList& TagEntry(std::string_view tag) const;
+  void TagJoined(SceneObject& o);  // it carries its tag now, or moved in the hierarchy
+  void TagLeft(SceneObject& o);    // it is about to lose its tag or be freed
+  void PlaceJoined(TagList& list) const;
+  void RebuildTags() const;
+  // Whether a comes before b in a walk of the hierarchy (roots in order, each object before its children).
+  bool HierarchyBefore(const SceneObject* a, const SceneObject* b) const;
+  // The behaviours of each kind asked for, with the pointer as that kind. Like a tag's list, a kind's list
+  // goes stale only when a behaviour of that kind is added or removed, or its object is moved in the
+  // hierarchy or freed; each behaviour's own kind records which listed kinds it counts as (one bit each).
+  // Kinds past the 64th listed go stale with any change of the hierarchy.
   struct KindEntry {
     Behaviour* behaviour;
     void* cast;
   };
   struct KindList {
-    uint64_t version = 0;
+    void* (*cast)(Behaviour*) = nullptr;
+    int bit = -1;
+    bool stale = true;
+    uint64_t version = 1;  // moves on with every change that makes it stale
+    uint64_t builtAt = 0;  // the hierarchy version built at, for kinds without a bit
     IndexPolicy policy;
     std::vector<KindEntry> entries;
     // By the behaviours' own kinds (their type records, which are unique: hashing the names costs more).
     std::unordered_map<const std::type_info*, bool> castable;
   };
   mutable std::unordered_map<std::type_index, KindList> kindIndex_;
+  mutable std::vector<KindList*> kindsByBit_;
+  // Which listed kinds a behaviour's own kind counts as, decided for the first `known` of kindsByBit_.
+  struct KindMask {
+    uint64_t mask = 0;
+    size_t known = 0;
+  };
+  mutable std::unordered_map<const std::type_info*, KindMask> kindMasks_;
+  uint64_t KindsOf(Behaviour& b) const;
+  void KindsChanged(uint64_t mask);
+  // The tags and kinds of everything in the subtree go stale: it was moved or re-ordered.
+  void SubtreeMoved(SceneObject& root);
   template <class T>
   static void* CastTo(Behaviour* b) {
     return dynamic_cast<T*>(b);

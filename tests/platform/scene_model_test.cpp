@@ -191,7 +191,15 @@ TEST(Finding, KeptAnswersFollowEveryChange) {
     if (i % 2 == 0) objs.back()->SetTag("Enemy");
     objs.back()->AddBehaviour<TakesNothing>();
   }
+  // Untagged and without behaviours itself, carrying a tagged child with one: moving it moves where that
+  // child and its behaviour are found.
+  SceneObject* holder = world.CreateObject("holder");
+  SceneObject* held = world.CreateObject("held", holder);
+  held->SetTag("Enemy");
+  held->AddBehaviour<TakesNothing>();
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"an untagged holder moved first", [&] { holder->SetSiblingIndex(0); }},
+      {"an untagged holder re-parented", [&] { holder->SetParent(objs[5]); }},
       {"tag set", [&] { objs[1]->SetTag("Enemy"); }},
       {"tag cleared", [&] { objs[0]->SetTag("Untagged"); }},
       {"switched off", [&] { objs[3]->SetActive(false); }},
@@ -221,6 +229,55 @@ TEST(Finding, KeptAnswersFollowEveryChange) {
     EXPECT_EQ(world.FindObjectsOfType<TakesNothing>(), kinds) << what;
     EXPECT_EQ(world.FindObjectsOfType<TakesNothing>(true), kindsAll) << what;
     EXPECT_EQ(world.FindObjectOfType<TakesNothing>(), kinds.empty() ? nullptr : kinds.front()) << what;
+  }
+}
+
+// Many changes in a row, each answered from the kept lists, which are patched rather than rebuilt: every
+// answer must still be the walk's.
+TEST(Finding, KeptAnswersSurviveLongRunsOfChanges) {
+  World world(WorldOptions{7});
+  Random& rng = world.random();
+  std::vector<ObjectRef> objs;
+  auto pick = [&]() -> SceneObject* {
+    for (int tries = 0; tries < 8; ++tries)
+      if (SceneObject* o = objs[rng.Range(0, static_cast<int>(objs.size()))].get(); o && !o->pendingDestroy()) return o;
+    return nullptr;
+  };
+  const char* tags[] = {"Enemy", "Car", "Enemy", "Untagged"};
+  for (int i = 0; i < 40; ++i) {
+    SceneObject* parent = i > 0 && i % 4 ? objs[rng.Range(0, i)].get() : nullptr;
+    SceneObject* o = world.CreateObject("o" + std::to_string(i), parent);
+    o->SetTag(tags[i % 4]);
+    if (i % 2) o->AddBehaviour<TakesNothing>();
+    objs.push_back(o->handle());
+  }
+  for (int step = 0; step < 1000; ++step) {
+    SceneObject* a = pick();
+    SceneObject* b = pick();
+    if (!a) continue;
+    switch (rng.Range(0, 7)) {
+      case 0: a->SetParent(b); break;  // refused when b lies under a
+      case 1: a->SetParent(nullptr); break;
+      case 2: a->SetSiblingIndex(static_cast<size_t>(rng.Range(0, 4))); break;
+      case 3: a->SetTag(tags[rng.Range(0, 4)]); break;
+      case 4: a->SetActive(!a->activeSelf()); break;
+      case 5:
+        if (objs.size() < 80) {
+          SceneObject* c = world.Clone(*a);
+          objs.push_back(c->handle());
+        }
+        break;
+      default:
+        if (rng.Range(0, 2)) world.DestroyImmediate(a);
+        else a->AddBehaviour<TakesNothing>();
+        break;
+    }
+    std::vector<SceneObject*> tagged;
+    std::vector<TakesNothing*> kinds, kindsAll;
+    for (SceneObject* r : world.roots()) Walk(r, tagged, kinds, kindsAll, true);
+    ASSERT_EQ(world.FindAllWithTag("Enemy"), tagged) << "step " << step;
+    ASSERT_EQ(world.FindObjectsOfType<TakesNothing>(true), kindsAll) << "step " << step;
+    ASSERT_EQ(world.FindObjectsOfType<TakesNothing>(), kinds) << "step " << step;
   }
 }
 

@@ -56,12 +56,13 @@ Camera* Camera::main() {
 }
 
 Camera* Camera::main(World& world) {
-  // Asked many times a frame; the answer stands until a camera is switched on or off or the hierarchy
-  // (tags included) changes.
+  // Asked many times a frame; the answer stands until a camera is switched on or off or the objects tagged
+  // "MainCamera" change.
   auto* rs = world.FindService<RenderSystem>();  // every camera made one when it woke
   if (!rs) return nullptr;
   RenderSystem::MainCameraMemo& memo = rs->mainCamera_;
-  if (memo.hierarchy == world.hierarchyVersion() && memo.cameras == rs->camerasVersion_) return memo.camera.get();
+  const uint64_t tagged = world.tagVersion("MainCamera");
+  if (memo.tagged == tagged && memo.cameras == rs->camerasVersion_) return memo.camera.get();
   Camera* found = nullptr;
   for (SceneObject* o : world.FindAllWithTag("MainCamera")) {
     for (Camera* c : o->GetBehaviours<Camera>())
@@ -71,7 +72,7 @@ Camera* Camera::main(World& world) {
       }
     if (found) break;
   }
-  memo = {world.hierarchyVersion(), rs->camerasVersion_, Handle<Camera>(found)};
+  memo = {tagged, rs->camerasVersion_, Handle<Camera>(found)};
   return found;
 }
 

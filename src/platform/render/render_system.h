@@ -64,7 +64,7 @@ class RenderSystem : public WorldSystem {
   friend class Camera;
   // Camera::main's last answer and what it was worked out from.
   struct MainCameraMemo {
-    uint64_t hierarchy = 0, cameras = 0;
+    uint64_t tagged = 0, cameras = 0;  // World::tagVersion("MainCamera"), camerasVersion_
     Handle<Camera> camera;
   };
   MainCameraMemo mainCamera_;

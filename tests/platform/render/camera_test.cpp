@@ -86,6 +86,14 @@ TEST_F(CameraFixture, MainIsTheFirstEnabledTaggedCamera) {
   EXPECT_EQ(Camera::main(world), nullptr);
   world.CreateObject("Untagged")->AddBehaviour<Camera>();
   EXPECT_EQ(Camera::main(world), nullptr);
+  // Both on: the first in the hierarchy, which re-ordering and re-tagging change.
+  second->object().SetActive(true);
+  cam->SetEnabled(true);
+  EXPECT_EQ(Camera::main(world), cam);
+  other->SetSiblingIndex(0);
+  EXPECT_EQ(Camera::main(world), second);
+  other->SetTag("Untagged");
+  EXPECT_EQ(Camera::main(world), cam);
 }
 
 TEST_F(CameraFixture, ClientMatricesAgreeWithTheProjection) {
