@@ -313,20 +313,23 @@ void RenderSystem::TakeMoved(size_t from, size_t to) {
 }
 
 void RenderSystem::MarkSeenBy(size_t to) {
-  // Past the 64th view a cell has no bit to say it is wholly inside: those views only say "touched".
-  const size_t views = frusta_.size(), flagged = std::min<size_t>(views, 64);
-  cellInside_.assign(cells_.size(), 0);
+  // Views past the 64th have no bit to say a cell lies wholly inside them, and past the 8th no byte for the
+  // planes it crosses: those views test each renderer in full.
+  const size_t views = frusta_.size(), flagged = std::min<size_t>(views, 64), planed = std::min<size_t>(views, 8);
+  sight_.resize(cells_.size());
+  unsigned blockPlanes[8];
   for (Block& k : blocks_) {
     if (!k.boxed) continue;
     if (k.repad) {
       k.padded = Padded(k.lo - Vec3{kBlockSlack}, k.hi + Vec3{kBlockSlack});
       k.repad = false;
     }
-    const Bounds& blockBox = k.padded;
     uint64_t inside = 0, partly = 0;
     bool beyond = false;  // an unflagged view touches the block
     for (size_t v = 0; v < views; ++v) {
-      const Frustum::Overlap o = frusta_[v].Classify(blockBox);
+      unsigned planes = Frustum::kAllPlanes;
+      const Frustum::Overlap o = frusta_[v].Classify(k.padded, planes);
+      if (v < planed) blockPlanes[v] = planes;
       if (o == Frustum::Overlap::Outside) continue;
       if (v >= flagged) beyond = true;
       else if (o == Frustum::Overlap::Inside) inside |= Bit(v);
@@ -336,23 +339,31 @@ void RenderSystem::MarkSeenBy(size_t to) {
     for (int32_t ci : k.cells) {
       Cell& c = cells_[static_cast<size_t>(ci)];
       if (c.members.empty()) continue;
-      uint64_t within = inside;
+      uint64_t within = inside, crossing = 0, crossed = 0;
       bool touched = inside != 0;
       if (partly != 0 || (beyond && !touched)) {
         if (c.repad) {
           c.padded = Padded(c.lo, c.hi);
           c.repad = false;
         }
-        const Bounds& box = c.padded;
+        // The planes of a view the block lies wholly within, its cells lie well within too.
         for (uint64_t bits = partly; bits != 0; bits &= bits - 1) {
-          const Frustum::Overlap o = frusta_[static_cast<size_t>(std::countr_zero(bits))].Classify(box);
-          if (o == Frustum::Overlap::Inside) within |= bits & -bits;
-          touched = touched || o != Frustum::Overlap::Outside;
+          const size_t v = static_cast<size_t>(std::countr_zero(bits));
+          unsigned planes = v < planed ? blockPlanes[v] : Frustum::kAllPlanes;
+          const Frustum::Overlap o = frusta_[v].Classify(c.padded, planes);
+          if (o == Frustum::Overlap::Outside) continue;
+          touched = true;
+          if (o == Frustum::Overlap::Inside) {
+            within |= Bit(v);
+          } else {
+            crossing |= Bit(v);
+            if (v < planed) crossed |= uint64_t{planes} << (8 * v);
+          }
         }
-        for (size_t v = flagged; v < views && !touched; ++v) touched = frusta_[v].Intersects(box);
+        for (size_t v = flagged; v < views && !touched; ++v) touched = frusta_[v].Intersects(c.padded);
       }
       if (!touched) continue;
-      cellInside_[static_cast<size_t>(ci)] = within;
+      sight_[static_cast<size_t>(ci)] = {stamp_, within, crossing, crossed};
       for (const Renderer* r : c.members) Mark(r, 0, to);
     }
   }
@@ -369,6 +380,14 @@ void RenderSystem::TakeCameras() {
       viewCameras_.push_back(h);
       viewMasks_.push_back(static_cast<uint32_t>(c->cullingMask));
     }
+  liveMasks_ = viewMasks_;
+}
+
+void RenderSystem::ReadMasks() {
+  for (size_t c = 0; c < viewCameras_.size(); ++c) {
+    const Camera* cam = viewCameras_[c].get();
+    liveMasks_[c] = cam ? static_cast<uint32_t>(cam->cullingMask) : viewMasks_[c];
+  }
 }
 
 void RenderSystem::UpdateVisibility() {
@@ -397,8 +416,7 @@ void RenderSystem::UpdateVisibility() {
   for (size_t w = 0; w < marks_.size(); ++w) marks_[w] |= seen_[w];
   for (const Handle<Renderer>& h : unpinned_)
     if (Renderer* r = h.get(); r && r->listIndex_ != Renderer::kUnlisted) Mark(r, 0, n);
-  if (frusta_.empty()) cellInside_.clear();
-  else MarkSeenBy(n);
+  if (!frusta_.empty()) MarkSeenBy(n);
 
   // In creation order, as a walk over every renderer would go. Reports may create, destroy or move
   // renderers: new ones wait for the next pass, removed places read empty, and one moved by a report
@@ -414,21 +432,26 @@ void RenderSystem::UpdateVisibility() {
       bool seen = false;
       if (r->isActiveAndEnabled()) {
         Bounds b;
-        uint64_t within = 0;  // views it is known to lie inside without testing
+        // What its cell's comparison with the views says of it, while its box is one the cell enclosed then.
+        const CellSight* known = nullptr;
         if (r->cell_ == -1) {
           b = r->worldBounds();
         } else {
           // Shape fields set on a still object are caught here, when it matters.
           if (!Same(r->localBounds(), r->keptLocal_)) Refresh(r);
           b = r->keptWorld_;
-          if (r->cell_ >= 0 && r->boxStamp_ != stamp_ && static_cast<size_t>(r->cell_) < cellInside_.size())
-            within = cellInside_[static_cast<size_t>(r->cell_)];
+          if (r->cell_ >= 0 && r->boxStamp_ != stamp_ && static_cast<size_t>(r->cell_) < sight_.size() &&
+              sight_[static_cast<size_t>(r->cell_)].pass == stamp_)
+            known = &sight_[static_cast<size_t>(r->cell_)];
         }
         const uint32_t layerBit = 1u << r->object().layer();
         for (size_t c = 0; c < frusta_.size() && !seen; ++c) {
-          const Camera* cam = viewCameras_[c].get();
-          const uint32_t mask = cam ? static_cast<uint32_t>(cam->cullingMask) : viewMasks_[c];
-          seen = (mask & layerBit) != 0 && ((c < 64 && (within & Bit(c)) != 0) || frusta_[c].Intersects(b));
+          if ((liveMasks_[c] & layerBit) == 0) continue;
+          if (!known || c >= 64) seen = frusta_[c].Intersects(b);
+          else if ((known->inside & Bit(c)) != 0) seen = true;
+          else if ((known->crossing & Bit(c)) == 0) seen = false;  // its box lies within the cell's, outside
+          else if (c >= 8) seen = frusta_[c].Intersects(b);
+          else seen = frusta_[c].Intersects(b, static_cast<unsigned>(known->planes >> (8 * c)) & Frustum::kAllPlanes);
         }
       }
       if (seen) seen_[w] |= Bit(i % 64);
@@ -436,6 +459,7 @@ void RenderSystem::UpdateVisibility() {
       if (seen == r->visible_) continue;
       r->visible_ = seen;
       Report(*r, seen);
+      ReadMasks();
       if (world_.hasMovedObjects()) TakeMoved(i + 1, n);
     }
   }

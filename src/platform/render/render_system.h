@@ -111,8 +111,17 @@ class RenderSystem : public WorldSystem {
   std::vector<Block> blocks_;
   std::unordered_map<uint64_t, int32_t> blockIndex_;
   std::vector<int32_t> staleBlocks_;
-  // Per cell, during a pass: bit c set when the cell's box lies wholly inside view c (the first 64 views).
-  std::vector<uint64_t> cellInside_;
+  // What a pass found of each cell it compared with the views (valid while pass is the pass's stamp), for
+  // the first 64 views: bit v of inside is set when the cell's box lies wholly inside view v, of crossing
+  // when it crosses view v's edge (neither: wholly outside); byte v of planes (the first 8 views) holds the
+  // planes of view v it crosses, the only ones a member's box need be tested against.
+  struct CellSight {
+    uint64_t pass = 0;
+    uint64_t inside = 0;
+    uint64_t crossing = 0;
+    uint64_t planes = 0;
+  };
+  std::vector<CellSight> sight_;
   uint64_t stamp_ = 1;                        // moves on as each pass's views are taken
   // Each object's renderers (by the object's slot), so a moved object's are found without asking each
   // behaviour what it is.
@@ -120,7 +129,9 @@ class RenderSystem : public WorldSystem {
   // The pass's views, kept to spare a pass its allocations.
   std::vector<Frustum> frusta_;
   std::vector<Handle<Camera>> viewCameras_;
-  std::vector<uint32_t> viewMasks_;
+  std::vector<uint32_t> viewMasks_;           // as the pass began (for a camera a report destroys)
+  std::vector<uint32_t> liveMasks_;           // as they are now: only reports can change them
+  void ReadMasks();
   std::vector<Renderer*> huge_;               // wider than the coarsest cell, or not placeable
   std::vector<uint64_t> marks_;               // the pass's renderers to test, one bit per place
   std::vector<uint64_t> candidateMarks_;      // the same for a client's query

@@ -255,3 +255,32 @@ TEST(VisibilityPass, ManyCamerasEachCount) {
   world.Tick(0.02f);
   EXPECT_FALSE(r1->isVisible());
 }
+
+namespace {
+// Narrows a camera's mask from its report, as a mode switching its view might.
+class NarrowsMask : public Behaviour {
+ public:
+  Camera* camera = nullptr;
+  HC_FIELDS(NarrowsMask)
+  void OnBecameVisible() override {
+    if (camera) camera->cullingMask = ~(1 << 9);
+  }
+};
+}  // namespace
+
+// A camera's mask as a report leaves it counts for the renderers whose turn comes after.
+TEST(VisibilityPass, AMaskChangedByAReportCountsForTheRest) {
+  World world;
+  SceneObject* eye = world.CreateObject("Cam");
+  Camera* cam = eye->AddBehaviour<Camera>();
+  SceneObject* first = world.CreateObject("first");
+  first->SetPosition({0, 0, 10});
+  first->AddBehaviour<MeshRenderer>();
+  first->AddBehaviour<NarrowsMask>()->camera = cam;
+  SceneObject* second = world.CreateObject("second");
+  second->SetPosition({1, 0, 10});
+  second->SetLayer(9);
+  Renderer* r = second->AddBehaviour<MeshRenderer>();
+  world.Tick(0.02f);
+  EXPECT_FALSE(r->isVisible());
+}
