@@ -252,6 +252,8 @@ void World::LacksHook(Behaviour& b, Hook h) {
   ++hookHoles_[h];
 }
 
+bool World::ManyHoles(size_t holes, size_t size) { return holes > 0 && holes * 8 >= size; }
+
 void World::CompactHook(Hook h) {
   std::vector<Behaviour*>& list = hooks_[h];
   size_t w = 0;
@@ -276,8 +278,8 @@ void World::RunHook(Hook h, const char* what, F&& call) {
   --iterating_;
   if (iterating_ == 0) {
     for (int k = 0; k < kHooks; ++k)
-      if (hookHoles_[k]) CompactHook(Hook(k));
-    if (updatesHoles_) CompactUpdates();
+      if (ManyHoles(hookHoles_[k], hooks_[k].size())) CompactHook(Hook(k));
+    if (ManyHoles(updatesHoles_, updates_.size())) CompactUpdates();
   }
 }
 
@@ -292,8 +294,9 @@ void World::RemoveFromUpdates(Behaviour* b) {
     ++hookHoles_[h];
     if (iterating_ == 0 && hookHoles_[h] * 2 > hooks_[h].size()) CompactHook(Hook(h));
   }
-  // The hole is skipped by the passes and closed after the next one: closing it here would walk the whole
-  // list once per removal, and a street of civilians streamed out at once would cost its square. Between
+  // The hole is skipped by the passes and closed after one once an eighth of the list is holes: closing
+  // each here would walk the whole list once per removal (a street of civilians streamed out at once would
+  // cost its square), and closing after every pass would walk it each frame a bullet is shelved. Between
   // passes the list is closed up once half of it is holes, so it never outgrows what is registered.
   ++updatesHoles_;
   if (iterating_ == 0 && updatesHoles_ * 2 > updates_.size()) CompactUpdates();
@@ -320,7 +323,7 @@ void World::ForEachUpdating(F&& f, bool startedOnly) {
     if (b && (b->started_ || !startedOnly) && !b->object_->pendingDestroy_) f(b);
   }
   --iterating_;
-  if (iterating_ == 0) CompactUpdates();
+  if (iterating_ == 0 && ManyHoles(updatesHoles_, updates_.size())) CompactUpdates();
 }
 
 void World::RunStarts() {

@@ -203,6 +203,7 @@ class World {
   void RunHook(Hook h, const char* what, F&& call);
   void LacksHook(Behaviour& b, Hook h);
   void CompactHook(Hook h);
+  static bool ManyHoles(size_t holes, size_t size);
 
   WorldOptions options_;
   uint64_t id_;
