@@ -27,14 +27,19 @@ struct Bounds {
     size = hi - lo;
   }
   static Bounds FromMinMax(const Vec3& lo, const Vec3& hi) { return {(lo + hi) * 0.5f, hi - lo}; }
-  // The world box around this box carried through a transform (its eight corners, boxed again).
+  // The world box around this box carried through a transform (its eight corners, boxed again). Each
+  // corner is m * (corner, 1) summed as glm sums it, (m0 x + m1 y) + (m2 z + m3), from the column products
+  // the corners share: the same box to the bit as carrying every corner through the matrix.
   Bounds Transformed(const Mat4& m) const {
-    Vec3 e = extents();
-    Vec3 lo{0}, hi{0};
-    for (int i = 0; i < 8; ++i) {
-      Vec3 c = center + Vec3{(i & 1) ? e.x : -e.x, (i & 2) ? e.y : -e.y, (i & 4) ? e.z : -e.z};
-      Vec3 w = Vec3(m * Vec4(c, 1.0f));
-      if (i == 0) { lo = hi = w; continue; }
+    const Vec3 e = extents();
+    const Vec3 m0(m[0]), m1(m[1]), m2(m[2]), m3(m[3]);
+    const Vec3 xs[2] = {m0 * (center.x - e.x), m0 * (center.x + e.x)};
+    const Vec3 ys[2] = {m1 * (center.y - e.y), m1 * (center.y + e.y)};
+    const Vec3 zs[2] = {m2 * (center.z - e.z) + m3, m2 * (center.z + e.z) + m3};
+    const Vec3 xy[4] = {xs[0] + ys[0], xs[1] + ys[0], xs[0] + ys[1], xs[1] + ys[1]};
+    Vec3 lo = xy[0] + zs[0], hi = lo;
+    for (int i = 1; i < 8; ++i) {
+      const Vec3 w = xy[i & 3] + zs[i >> 2];
       lo = glm::min(lo, w);
       hi = glm::max(hi, w);
     }

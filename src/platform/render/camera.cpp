@@ -37,6 +37,32 @@ bool Frustum::Intersects(const Bounds& b) const {
   return true;
 }
 
+// The same sums as the plain tests, so the three never disagree about a box at the edge.
+bool Frustum::Intersects(const Bounds& b, unsigned planesToTest) const {
+  Vec3 c = b.center, e = b.extents();
+  for (size_t i = 0; i < planes.size(); ++i) {
+    if ((planesToTest & (1u << i)) == 0) continue;
+    const Vec4& pl = planes[i];
+    float r = std::fabs(pl.x) * e.x + std::fabs(pl.y) * e.y + std::fabs(pl.z) * e.z;
+    float s = pl.x * c.x + pl.y * c.y + pl.z * c.z + pl.w;
+    if (s + r < 0) return false;
+  }
+  return true;
+}
+
+Frustum::Overlap Frustum::Classify(const Bounds& b, unsigned& planesToTest) const {
+  Vec3 c = b.center, e = b.extents();
+  for (size_t i = 0; i < planes.size(); ++i) {
+    if ((planesToTest & (1u << i)) == 0) continue;
+    const Vec4& pl = planes[i];
+    float r = std::fabs(pl.x) * e.x + std::fabs(pl.y) * e.y + std::fabs(pl.z) * e.z;
+    float s = pl.x * c.x + pl.y * c.y + pl.z * c.z + pl.w;
+    if (s + r < 0) return Overlap::Outside;
+    if (s - r >= 0) planesToTest &= ~(1u << i);
+  }
+  return planesToTest == 0 ? Overlap::Inside : Overlap::Partly;
+}
+
 Camera* Camera::main() {
   World* w = World::Current();
   return w ? main(*w) : nullptr;

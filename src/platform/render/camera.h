@@ -19,6 +19,17 @@ class World;
 struct Frustum {
   std::array<Vec4, 6> planes{};
   bool Intersects(const Bounds& b) const;
+  // Intersects, told apart from lying wholly within every plane; Outside exactly when Intersects is false.
+  enum class Overlap { Outside, Partly, Inside };
+  Overlap Classify(const Bounds& b) const {
+    unsigned planes = kAllPlanes;
+    return Classify(b, planes);
+  }
+  // The same tests on the planes whose bits are set in `planes` (bit i: planes[i]), for a box known to lie
+  // wholly within the others. Classify clears the bits of the planes the box lies wholly within.
+  static constexpr unsigned kAllPlanes = 0x3f;
+  bool Intersects(const Bounds& b, unsigned planes) const;
+  Overlap Classify(const Bounds& b, unsigned& planes) const;
   bool Contains(const Vec3& p) const;
 };
 

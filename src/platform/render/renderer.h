@@ -64,6 +64,9 @@ class Renderer : public Behaviour {
   Bounds keptLocal_;
   int32_t cell_ = -1;
   uint32_t cellSlot_ = 0;
+  uint64_t cellKey_ = 0;      // the key of cell_, so a move within the cell needs no look-up
+  uint64_t boxStamp_ = 0;     // the pass during which keptWorld_ was last taken (see RenderSystem)
+  Renderer* nextOnObject_ = nullptr;  // the next renderer of the same object known to the render system
 };
 
 }  // namespace hc

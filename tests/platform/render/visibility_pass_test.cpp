@@ -182,3 +182,105 @@ TEST(VisibilityPass, ReportsInCreationOrderAndSeesWhatReportsMove) {
   EXPECT_EQ(reports, (std::vector<std::string>{"+flat"}));
   gReports = nullptr;
 }
+
+namespace {
+// Lifts another object high above where it stands, as a report might send something flying.
+class LiftsOther : public Behaviour {
+ public:
+  SceneObject* other = nullptr;
+  HC_FIELDS(LiftsOther)
+  void OnBecameVisible() override {
+    if (other) other->SetPosition(other->position() + Vec3{0, 400, 0});
+  }
+};
+}  // namespace
+
+// A cell wholly in view lets its members pass without their own test, but only with the boxes it enclosed
+// when the pass began: one moved out of view by an earlier report, though it stays in that cell, is unseen.
+TEST(VisibilityPass, ACellWhollyInViewStillTestsWhatReportsMoved) {
+  std::vector<std::string> reports;
+  gReports = &reports;
+  World world;
+  SceneObject* eye = world.CreateObject("Cam");
+  eye->AddBehaviour<Camera>();
+  auto add = [&](const char* name, const Vec3& at) {
+    SceneObject* o = world.CreateObject(name);
+    o->SetPosition(at);
+    o->AddBehaviour<MeshRenderer>();
+    o->AddBehaviour<ReportLog>();
+    return o;
+  };
+  SceneObject* a = add("a", {2, 0, 40});
+  SceneObject* b = add("b", {6, 0, 44});
+  world.Tick(0.02f);  // both boxed and filed in one cell, well inside the view
+  a->SetActive(false);
+  b->SetActive(false);
+  world.Tick(0.02f);
+  reports.clear();
+  a->AddBehaviour<LiftsOther>()->other = b;
+  a->SetActive(true);
+  b->SetActive(true);
+  world.Tick(0.02f);
+  EXPECT_EQ(reports, (std::vector<std::string>{"+a"}));
+  EXPECT_FALSE(b->GetBehaviour<MeshRenderer>()->isVisible());
+  gReports = nullptr;
+}
+
+// Views past the 64th have no bit of their own in the pass's bookkeeping; what only they see is still seen.
+TEST(VisibilityPass, ManyCamerasEachCount) {
+  World world;
+  for (int i = 0; i < 70; ++i) {
+    SceneObject* eye = world.CreateObject("Cam" + std::to_string(i));
+    eye->SetRotation(QuatFromEuler({0, 180, 0}));  // looking down -z
+    eye->AddBehaviour<Camera>();
+  }
+  SceneObject* last = world.CreateObject("Last Cam");
+  last->SetPosition({5000, 0, 0});
+  last->AddBehaviour<Camera>();
+  SceneObject* behind = world.CreateObject("behind");  // seen by the first seventy
+  behind->SetPosition({0, 0, -30});
+  Renderer* r0 = behind->AddBehaviour<MeshRenderer>();
+  SceneObject* far = world.CreateObject("far");  // seen by the last only
+  far->SetPosition({5000, 0, 30});
+  Renderer* r1 = far->AddBehaviour<MeshRenderer>();
+  SceneObject* none = world.CreateObject("none");  // seen by none
+  none->SetPosition({0, 0, 30});
+  Renderer* r2 = none->AddBehaviour<MeshRenderer>();
+  world.Tick(0.02f);
+  world.Tick(0.02f);
+  EXPECT_TRUE(r0->isVisible());
+  EXPECT_TRUE(r1->isVisible());
+  EXPECT_FALSE(r2->isVisible());
+  far->SetPosition({5000, 0, -30});
+  world.Tick(0.02f);
+  EXPECT_FALSE(r1->isVisible());
+}
+
+namespace {
+// Narrows a camera's mask from its report, as a mode switching its view might.
+class NarrowsMask : public Behaviour {
+ public:
+  Camera* camera = nullptr;
+  HC_FIELDS(NarrowsMask)
+  void OnBecameVisible() override {
+    if (camera) camera->cullingMask = ~(1 << 9);
+  }
+};
+}  // namespace
+
+// A camera's mask as a report leaves it counts for the renderers whose turn comes after.
+TEST(VisibilityPass, AMaskChangedByAReportCountsForTheRest) {
+  World world;
+  SceneObject* eye = world.CreateObject("Cam");
+  Camera* cam = eye->AddBehaviour<Camera>();
+  SceneObject* first = world.CreateObject("first");
+  first->SetPosition({0, 0, 10});
+  first->AddBehaviour<MeshRenderer>();
+  first->AddBehaviour<NarrowsMask>()->camera = cam;
+  SceneObject* second = world.CreateObject("second");
+  second->SetPosition({1, 0, 10});
+  second->SetLayer(9);
+  Renderer* r = second->AddBehaviour<MeshRenderer>();
+  world.Tick(0.02f);
+  EXPECT_FALSE(r->isVisible());
+}
