@@ -150,6 +150,9 @@ void Measure(benchmark::State& state, Play& p) {
   state.counters["kills"] = p.session->report().kills();
 }
 
+// A fixed count, so every run measures the same frames of the same game (one seed, one bot).
+constexpr int kFrames = 6000;
+
 void BM_SiegeAtCrime5(benchmark::State& state) {
   auto p = StartPlay("siege", 5, 30);
   if (!p) {
@@ -158,7 +161,7 @@ void BM_SiegeAtCrime5(benchmark::State& state) {
   }
   Measure(state, *p);
 }
-BENCHMARK(BM_SiegeAtCrime5)->Unit(benchmark::kMicrosecond)->MinTime(5);
+BENCHMARK(BM_SiegeAtCrime5)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 
 void BM_FreeRoamCity(benchmark::State& state) {
   auto p = StartPlay("gta", -1, 30);
@@ -168,7 +171,7 @@ void BM_FreeRoamCity(benchmark::State& state) {
   }
   Measure(state, *p);
 }
-BENCHMARK(BM_FreeRoamCity)->Unit(benchmark::kMicrosecond)->MinTime(5);
+BENCHMARK(BM_FreeRoamCity)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 
 }  // namespace
 
