@@ -297,6 +297,7 @@ void PhysicsImpl::RemoveCollider(Collider* c) {
   for (auto& e : pairs)
     if (involved(e)) ended.push_back(e.second);
   pairs.erase(std::remove_if(pairs.begin(), pairs.end(), involved), pairs.end());
+  const bool shrinks = OnBoundsEdge(p->member ? p->member->body.get() : p->object.get());
   Detach(*p);
   size_t i = p->index;
   std::swap(proxies[i], proxies.back());
@@ -313,7 +314,7 @@ void PhysicsImpl::RemoveCollider(Collider* c) {
     parkedProxies[slot] = std::move(proxies.back());
   }
   proxies.pop_back();
-  boundsStale = true;
+  if (shrinks) boundsStale = true;
   Flush();
   // The contacts end now: the other side hears of it while this collider still exists.
   Handle<Collider> self = c->handle<Collider>();
@@ -531,6 +532,16 @@ void PhysicsImpl::RecomputeBounds() {
   boundsMax = -boundsMin;
   const btCollisionObjectArray& all = dyn.getCollisionObjectArray();
   for (int i = 0; i < all.size(); ++i) ExtendBounds(all[i]);
+}
+
+bool PhysicsImpl::OnBoundsEdge(const btCollisionObject* o) const {
+  // One inside the bounds on every side leaves them as they are: each side is held by something else.
+  const btBroadphaseProxy* h = o ? o->getBroadphaseHandle() : nullptr;
+  if (!h) return false;
+  constexpr btScalar kSlack = btScalar(1e-3);
+  for (int i = 0; i < 3; ++i)
+    if (h->m_aabbMin[i] <= boundsMin[i] + kSlack || h->m_aabbMax[i] >= boundsMax[i] - kSlack) return true;
+  return false;
 }
 
 void PhysicsImpl::ExtendBounds(const btCollisionObject* o) {
@@ -783,6 +794,7 @@ void PhysicsImpl::AddBody(Rigidbody* rb) {
 void PhysicsImpl::RemoveBody(Rigidbody* rb) {
   BodyRecord* r = rb->record_;
   if (!r) return;
+  const bool shrinks = r->inWorld && OnBoundsEdge(r->body.get());
   if (r->inWorld) dyn.removeRigidBody(r->body.get());
   r->inWorld = false;
   rb->record_ = nullptr;
@@ -804,7 +816,7 @@ void PhysicsImpl::RemoveBody(Rigidbody* rb) {
     parkedBodies[slot] = std::move(bodies.back());
   }
   bodies.pop_back();
-  boundsStale = true;
+  if (shrinks) boundsStale = true;
   Flush();
 }
 

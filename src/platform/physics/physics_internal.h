@@ -226,8 +226,10 @@ struct PhysicsImpl {
   float ClipToWorld(const Vec3& from, const Vec3& dir, float len) const;
   btVector3 boundsMin{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT}, boundsMax{-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
   void RecomputeBounds();
-  bool boundsStale = true;  // something was removed: the bounds may shrink
+  bool boundsStale = true;  // something on their edge was removed: the bounds may shrink
   void ExtendBounds(const btCollisionObject* o);
+  // Whether taking the object out could shrink the bounds (it reaches one of their sides).
+  bool OnBoundsEdge(const btCollisionObject* o) const;
   void Flush();  // rebuilds dirty compounds
   bool anyCompoundDirty = true;
   void MarkDirty(BodyRecord& r) {
