@@ -109,7 +109,7 @@ int RunHeadless(hc::World& world, float seconds, const HeadlessCli& cli) {
   // The enemy spawner starts its game (crime back to 0) half a second in; the chosen level comes after it.
   constexpr float kCrimeAppliedAt = 0.6f;
   bool crimeApplied = cli.crimeLevel < 0;
-  hc::KillTally tally;
+  hc::KillTally& tally = world.Service<hc::KillTally>();  // looks at the end of each frame
   BoardLines board;
   const int frames = static_cast<int>(seconds * 60);
   int ran = 1;
@@ -120,7 +120,6 @@ int RunHeadless(hc::World& world, float seconds, const HeadlessCli& cli) {
       player.PlayerCrimeLv = cli.crimeLevel;
       crimeApplied = true;
     }
-    tally.Observe(world);
     if (ran % kFramesPerLine != 0) continue;
     // Scenes without a hero (the splash, the menu) say where the player is instead of a hero's figures.
     if (!world.FindObjectOfType<hc::PlayerCtrl>())

@@ -1,6 +1,6 @@
 #include "autoplay/play_watch.h"
 
-#include "autoplay/kill_witness.h"
+#include "ui/kill_tally.h"
 #include "autoplay/screen_view.h"
 #include "core/manager_vars.h"
 #include "platform/ads/ad_network.h"
@@ -79,8 +79,11 @@ void PlayWatch::Observe(World& world) {
   if (mission && !missionShown_) ++report_.missionsCompleted;
   missionShown_ = mission;
 
-  // The witness looks at the end of each frame, before the frame's removals.
-  report_.killsByKind = world.Service<KillWitness>().byKind();
+  // The tally looks at the end of each frame, before the frame's removals.
+  if (const KillTally& tally = world.Service<KillTally>(); tally.kills() != killsTaken_) {
+    report_.killsByKind = tally.byKind();
+    killsTaken_ = tally.kills();
+  }
 
   if (SimulatedAdNetwork* net = world.Service<AdService>().simulated()) report_.advertsShown = net->shows();
 }

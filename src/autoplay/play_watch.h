@@ -28,6 +28,7 @@ class PlayWatch {
   std::string scene_;
   bool overShown_ = false;
   bool missionShown_ = false;
+  int killsTaken_ = 0;
   bool inGame_ = false;
   int lastCoin_ = 0;
   int lastLevel_ = 0;

@@ -20,7 +20,9 @@ void SceneObject::SetLayer(int layer) {
     log::Warning("layer {} of \"{}\" is outside 0..31; kept {}", layer, name_, layer_);
     return;
   }
+  if (layer == layer_) return;
   layer_ = layer;
+  QueueForColliders();
 }
 
 void SceneObject::SetActive(bool on) {
@@ -48,7 +50,14 @@ void SceneObject::MarkTransformDirty() {
     poseQueued_ = true;
     world_->movedObjects_.push_back(handle());
   }
+  QueueForColliders();
   for (SceneObject* c : children_) c->MarkTransformDirty();
+}
+
+void SceneObject::QueueForColliders() {
+  if (colliderWatchers_ == 0 || colliderQueued_) return;
+  colliderQueued_ = true;
+  world_->collidersMoved_.push_back(handle());
 }
 
 void SceneObject::SetLocalPosition(const Vec3& p) {

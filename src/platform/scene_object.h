@@ -214,6 +214,9 @@ class SceneObject {
   uint64_t transformVersion_ = 0;
   uint32_t poseWatchers_ = 0;
   bool poseQueued_ = false;
+  uint32_t colliderWatchers_ = 0;
+  bool colliderQueued_ = false;
+  void QueueForColliders();
 
  public:
   // Increases whenever this object's world pose may have changed (used by physics and rendering caches).
@@ -224,6 +227,12 @@ class SceneObject {
   void AddPoseWatcher() { ++poseWatchers_; }
   void RemovePoseWatcher() {
     if (poseWatchers_ > 0) --poseWatchers_;
+  }
+  // The same for the physics' copies of registered colliders, which also follow the layer: while an object
+  // has collider watchers, its first pose or layer change since the last World::TakeCollidersMoved queues it.
+  void AddColliderWatcher() { ++colliderWatchers_; }
+  void RemoveColliderWatcher() {
+    if (colliderWatchers_ > 0) --colliderWatchers_;
   }
 };
 

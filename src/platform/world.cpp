@@ -847,6 +847,13 @@ void World::TakeMovedObjects(std::vector<ObjectRef>& out) {
     if (SceneObject* o = h.get()) o->poseQueued_ = false;
 }
 
+void World::TakeCollidersMoved(std::vector<ObjectRef>& out) {
+  out.clear();
+  out.swap(collidersMoved_);
+  for (const ObjectRef& h : out)
+    if (SceneObject* o = h.get()) o->colliderQueued_ = false;
+}
+
 void World::RunGuiPass() {
   RunHook(kGuiHook, "OnGUI", [](Behaviour* b) { b->OnGUI(); });
 }

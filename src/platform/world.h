@@ -168,6 +168,9 @@ class World {
   // in the order they first moved; `out` is replaced. The render system is the one taker.
   void TakeMovedObjects(std::vector<ObjectRef>& out);
   bool hasMovedObjects() const { return !movedObjects_.empty(); }
+  // The same for collider watchers (SceneObject::AddColliderWatcher), whose layer changes count too. The
+  // physics is the one taker.
+  void TakeCollidersMoved(std::vector<ObjectRef>& out);
   // For faults worth one log line per world: true the first time a kind and a (static) text come together.
   bool FirstReport(const char* kind, const char* what);
 
@@ -311,6 +314,7 @@ class World {
   std::vector<Handle<Behaviour>> pendingStart_;
   std::vector<ObjectRef> pendingDestroy_;
   std::vector<ObjectRef> movedObjects_;
+  std::vector<ObjectRef> collidersMoved_;
   std::vector<Handle<Behaviour>> pendingBehaviourDestroy_;
   struct TimedDestroy {
     ObjectRef target;

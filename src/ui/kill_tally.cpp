@@ -13,15 +13,32 @@ int HitPoints(SceneObject& o) {
 }
 }  // namespace
 
-void KillTally::Observe(World& world) {
-  // A passer-by streamed out with the district it walks in is switched off and reads no hit points: it
-  // left alive, so only one still in the world counts as killed.
-  for (const ObjectRef& seen : alive_)
-    if (SceneObject* o = seen.get(); o && o->activeInHierarchy() && HitPoints(*o) <= 0) ++kills_;
-  alive_.clear();
-  for (SceneObject* o : world.FindAllWithTag("Enemy"))
-    if (!o->pendingDestroy() && o->activeInHierarchy() && o->GetBehaviourInChildren<IBeDamage>() && HitPoints(*o) > 0)
-      alive_.push_back(o->handle());
+std::string KillTally::KindOf(const SceneObject& o) {
+  std::string n = o.name();
+  for (const char* cut : {"(Clone)", " ("}) {
+    if (size_t at = n.find(cut); at != std::string::npos && at > 0) n.resize(at);
+  }
+  while (!n.empty() && n.back() == ' ') n.pop_back();
+  return n.empty() ? "unnamed" : n;
+}
+
+void KillTally::EndFrame() {
+  for (const Seen& s : alive_) {
+    SceneObject* o = s.enemy.get();
+    // Gone or switched off (a passer-by streamed out reads no hit points): it left alive.
+    if (!o || !o->activeInHierarchy() || HitPoints(*o) > 0) continue;
+    ++byKind_[s.kind];
+    ++kills_;
+  }
+  // The living, looked for each frame (the tag's list is kept, so this is cheap); the known keep their kind.
+  scratch_.clear();
+  for (SceneObject* o : world_.FindAllWithTag("Enemy")) {
+    if (o->pendingDestroy() || !o->activeInHierarchy() || !o->GetBehaviourInChildren<IBeDamage>() || HitPoints(*o) <= 0)
+      continue;
+    auto known = std::find_if(alive_.begin(), alive_.end(), [&](const Seen& s) { return s.enemy.get() == o; });
+    scratch_.push_back({o->handle(), known != alive_.end() ? std::move(known->kind) : KindOf(*o)});
+  }
+  std::swap(alive_, scratch_);
 }
 
 }  // namespace hc

@@ -1,9 +1,7 @@
-// The long paths, by the bot: ten minutes of free roam in the city for each hero kind. They take a while
-// (ten minutes of game time each), so they run when HEROCITY_LONG_TESTS is set and are skipped
-// otherwise, and while the hero has no attacks to fight with (the HUD's buttons say "not yet available").
+// The long paths, by the bot: ten minutes of free roam in the city for each hero kind, from the menu on.
+// Each is the suite's longest test (ten minutes of game time; under the sanitisers a few minutes of wall
+// time), so its time limit is the autoplay tests' own.
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 #include "autoplay/autoplay_session.h"
 #include "platform/content.h"
@@ -36,17 +34,13 @@ RunReport PlayInFolderOfItsOwn(const RunSettings& s) {
 class FreeRoamLong : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(FreeRoamLong, TenMinutesInTheCityReachCrimeLevelThree) {
-  if (!std::getenv("HEROCITY_LONG_TESTS")) GTEST_SKIP() << "a long run: set HEROCITY_LONG_TESTS to play it";
   log::SetConsole(false);
   RunSettings s;
   s.seed = 21;
   s.mode = "gta";
   s.heroKind = GetParam();
   s.seconds = 600;
-  LogCapture logs;
   const RunReport r = PlayInFolderOfItsOwn(s);
-  if (r.kills() == 0 && logs.Contains("not yet available"))
-    GTEST_SKIP() << "the hero has no attacks in this build yet";
   EXPECT_GE(r.highestCrime, 3) << r.ToText();
   EXPECT_GT(r.kills(), 0);
 }

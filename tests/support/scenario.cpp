@@ -55,6 +55,7 @@ Scenario::Scenario(ScenarioOptions options)
                                                                             WorldOf(options_))) {
   SetDataFolderOverride(dataFolder_);
   world_.Service<Screen>().SetSize(options_.screenWidth, options_.screenHeight);
+  world_.Service<KillTally>();  // counts from the first frame
   if (auto store = SqliteSettingsStore::Open(dataFolder_ + "/settings.sqlite"))
     world_.Service<Preferences>().Use(std::move(store));
   loaded_ = options_.scene.empty() || LoadScene(options_.scene);
@@ -137,7 +138,6 @@ void Scenario::RaiseCrimeTo(int level) {
 
 void Scenario::Frame() {
   world_.Tick(options_.frameSeconds);
-  tally_.Observe(world_);
 }
 
 void Scenario::Step(float seconds) {

@@ -95,7 +95,7 @@ class Scenario {
   // The target the crosshair is locked on, if any.
   SceneObject* CrosshairTarget();
   // Enemies seen alive in one frame and dead in a later one.
-  int Kills() const { return tally_.kills(); }
+  int Kills() { return world_.Service<KillTally>().kills(); }
   const LogCapture& logs() const { return logs_; }
 
  private:
@@ -109,7 +109,6 @@ class Scenario {
   bool loaded_ = false;
   std::string error_;
   bool stickHeld_ = false;
-  KillTally tally_;
   static constexpr int kStickFinger = 1;
   static constexpr int kTapFinger = 2;
   static constexpr int kPressFinger = 3;

@@ -1,3 +1,5 @@
+// The kills a player sees: what died, by kind, whether its body lies there a while or vanishes in the frame
+// it dies; what left alive (cleared, switched off, destroyed) is no kill.
 #include <gtest/gtest.h>
 
 #include "enemies/i_be_damage.h"
@@ -8,42 +10,62 @@
 namespace hc {
 namespace {
 
-class Dummy : public Behaviour, public IBeDamage {
+class Body : public Behaviour, public IBeDamage {
  public:
-  int hp = 10;
-  HC_FIELDS(Dummy, hp)
-  void BeAttack(int d) override { hp -= d; }
+  int HP = 100;
+  HC_FIELDS(Body, HP)
+  void BeAttack(int d) override { HP -= d; }
   Sequence HideHP() override { co_return; }
   void BloodShow() override {}
   void Die() override {}
-  int GetHP() override { return hp; }
+  int GetHP() override { return HP; }
 };
 
-// What the player sees die is a kill; one that leaves alive, is switched off (a passer-by streamed out
-// with its district, reading no hit points) or is destroyed is not.
-TEST(KillTally, CountsOnlyWhatDiesInTheWorld) {
-  struct Case {
-    const char* what;
-    void (*act)(World&, SceneObject&, Dummy&);
-    int kills;
-  } cases[] = {
-      {"killed", [](World&, SceneObject&, Dummy& d) { d.hp = 0; }, 1},
-      {"switched off reading 0", [](World&, SceneObject& o, Dummy& d) { d.hp = 0; o.SetActive(false); }, 0},
-      {"destroyed", [](World& w, SceneObject& o, Dummy&) { w.DestroyImmediate(&o); }, 0},
-      {"still alive", [](World&, SceneObject&, Dummy&) {}, 0},
-  };
-  for (const Case& c : cases) {
-    World world;
-    SceneObject* o = world.CreateObject("enemy");
+TEST(KillTally, CountsWhatDiedByKindAndNotWhatLeftAlive) {
+  World world;
+  auto& tally = world.Service<KillTally>();
+  auto enemy = [&](const char* name) {
+    SceneObject* o = world.CreateObject(name);
     o->SetTag("Enemy");
-    Dummy* d = o->AddBehaviour<Dummy>();
-    KillTally tally;
-    tally.Observe(world);
-    ASSERT_EQ(tally.alive(), 1) << c.what;
-    c.act(world, *o, *d);
-    tally.Observe(world);
-    EXPECT_EQ(tally.kills(), c.kills) << c.what;
-  }
+    return o->AddBehaviour<Body>();
+  };
+  Body* soldier = enemy("Soldier(Clone)");
+  Body* heli = enemy("Helicopter(Clone)");
+  Body* squad = enemy("Soldier (3)");
+  Body* streamed = enemy("Civilian(Clone)");
+  Body* destroyed = enemy("Tank(Clone)");
+  world.Tick(0.02f);
+  EXPECT_EQ(tally.alive(), 5);
+
+  soldier->HP = 0;
+  world.Destroy(&soldier->object(), 2);  // lies there, removed later
+  heli->HP = -5;
+  world.Destroy(&heli->object());  // vanishes in the frame it dies
+  world.Destroy(&squad->object());  // cleared alive
+  streamed->HP = 0;
+  streamed->object().SetActive(false);  // its district switched off: reads no hit points, left alive
+  world.DestroyImmediate(&destroyed->object());
+  world.Tick(0.02f);
+  for (int i = 0; i < 150; ++i) world.Tick(0.02f);  // the soldier's body goes too: still one kill
+
+  EXPECT_EQ(tally.byKind(), (std::map<std::string, int>{{"Helicopter", 1}, {"Soldier", 1}}));
+  EXPECT_EQ(tally.kills(), 2);
+  EXPECT_EQ(tally.alive(), 0);
+}
+
+// Born and killed within a frame or two: seen alive at one frame's end, dead at the next.
+TEST(KillTally, CountsAnEnemyKilledTheFrameAfterItCame) {
+  World world;
+  auto& tally = world.Service<KillTally>();
+  world.Tick(0.02f);
+  SceneObject* o = world.CreateObject("Soldier(Clone)");
+  o->SetTag("Enemy");
+  Body* b = o->AddBehaviour<Body>();
+  world.Tick(0.02f);
+  b->HP = 0;
+  world.Destroy(o);
+  world.Tick(0.02f);
+  EXPECT_EQ(tally.kills(), 1);
 }
 
 }  // namespace

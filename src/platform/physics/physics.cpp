@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <typeinfo>
+
 #include "platform/log.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_internal.h"
@@ -48,6 +50,68 @@ float DampingFor(float drag, float dt) {
   float perStep = 1.0f / (1.0f + drag * dt);
   return std::clamp(1.0f - std::pow(perStep, 1.0f / dt), 0.0f, 1.0f);
 }
+
+// --- collider fields ---
+
+ColliderFields::Kind ColliderFields::KindOf(const Collider& c) {
+  // The exact kind only: a kind derived from these may build its shape otherwise.
+  const std::type_info& t = typeid(c);
+  if (t == typeid(BoxCollider)) return Kind::Box;
+  if (t == typeid(SphereCollider)) return Kind::Sphere;
+  if (t == typeid(CapsuleCollider)) return Kind::Capsule;
+  if (t == typeid(CharacterController)) return Kind::Mover;
+  return Kind::Other;
+}
+
+void ColliderFields::Take(const Collider& c) {
+  isTrigger = c.isTrigger;
+  center = c.center;
+  switch (kind) {
+    case Kind::Box: size = static_cast<const BoxCollider&>(c).size; break;
+    case Kind::Sphere: radius = static_cast<const SphereCollider&>(c).radius; break;
+    case Kind::Capsule: {
+      const auto& k = static_cast<const CapsuleCollider&>(c);
+      radius = k.radius;
+      height = k.height;
+      direction = k.direction;
+      break;
+    }
+    case Kind::Mover: {
+      const auto& k = static_cast<const CharacterController&>(c);
+      radius = k.radius;
+      height = k.height;
+      break;
+    }
+    case Kind::Other: break;
+  }
+}
+
+namespace {
+// Kept apart from the walk below: only collider kinds without a field list build their shape.
+[[gnu::noinline]] bool ShapeChanged(const Collider& c, const PhysicsProxy& p) { return !(c.shape() == p.applied); }
+
+// Called for every collider at every sync: inlined into the walk.
+[[gnu::always_inline]] inline bool FieldsChanged(const PhysicsProxy& p, const FieldWatch& w) {
+  const Collider& c = *w.collider;
+  const ColliderFields& f = w.fields;
+  // Exact comparisons, as the shapes are compared: a NaN field keeps counting as changed.
+  if (c.isTrigger != f.isTrigger || c.center != f.center) return true;
+  switch (f.kind) {
+    case ColliderFields::Kind::Box: return static_cast<const BoxCollider&>(c).size != f.size;
+    case ColliderFields::Kind::Sphere: return static_cast<const SphereCollider&>(c).radius != f.radius;
+    case ColliderFields::Kind::Capsule: {
+      const auto& k = static_cast<const CapsuleCollider&>(c);
+      return k.radius != f.radius || k.height != f.height || k.direction != f.direction;
+    }
+    case ColliderFields::Kind::Mover: {
+      const auto& k = static_cast<const CharacterController&>(c);
+      return k.radius != f.radius || k.height != f.height;
+    }
+    case ColliderFields::Kind::Other: return ShapeChanged(c, p);
+  }
+  return true;
+}
+}  // namespace
 
 // --- filters ---
 
@@ -172,6 +236,7 @@ std::unique_ptr<BodyRecord> PhysicsImpl::UnparkBody(Rigidbody& rb) {
   if (!(r->handle == rb.handle<Rigidbody>())) return nullptr;
   // Back to what a new body starts with: settings unapplied, no motion, no shape of its own yet.
   r->members.clear();
+  r->attachedProxies.clear();
   r->version = ~0ull;
   r->inWorld = false;
   r->compoundDirty = true;
@@ -205,7 +270,12 @@ void PhysicsImpl::AddCollider(Collider* c) {
   p->serial = nextSerial++;
   p->mover = dynamic_cast<CharacterController*>(c) != nullptr;
   proxies.push_back(std::move(owned));
+  FieldWatch& w = watches.emplace_back();
+  w.collider = c;
+  w.fields.kind = ColliderFields::KindOf(*c);
+  triggerFlags.push_back(0);
   c->proxy_ = p;
+  c->object().AddColliderWatcher();
   Reattach(*p, FindBody(*c));
   fresh.push_back(p->handle);
   Flush();
@@ -231,7 +301,12 @@ void PhysicsImpl::RemoveCollider(Collider* c) {
   size_t i = p->index;
   std::swap(proxies[i], proxies.back());
   proxies[i]->index = i;
+  std::swap(watches[i], watches.back());
+  watches.pop_back();
+  std::swap(triggerFlags[i], triggerFlags.back());
+  triggerFlags.pop_back();
   c->proxy_ = nullptr;
+  c->object().RemoveColliderWatcher();
   if (Parks(*c)) {
     const uint32_t slot = c->slotIndex();
     if (parkedProxies.size() <= slot) parkedProxies.resize(slot + 1);
@@ -279,6 +354,11 @@ void PhysicsImpl::Detach(PhysicsProxy& p) {
     if (p.spareShape) retiredShapes.push_back(std::move(p.spareShape));
     p.spareShape = std::move(p.shape);
   }
+  if (p.carrier) {
+    auto& a = p.carrier->attachedProxies;
+    a.erase(std::remove(a.begin(), a.end(), &p), a.end());
+    p.carrier = nullptr;
+  }
   p.attached = nullptr;
   p.placed = false;
 }
@@ -298,9 +378,15 @@ void PhysicsImpl::Reattach(PhysicsProxy& p, Rigidbody* rb) {
   p.applied = want;
   p.scale = scale;
   p.trigger = c.isTrigger;
+  watches[p.index].fields.Take(c);
+  triggerFlags[p.index] = p.trigger;
   p.layer = o.layer();
   p.version = o.transformVersion();
   p.attached = rb;
+  if (rb) {
+    p.carrier = rb->record_;
+    p.carrier->attachedProxies.push_back(&p);
+  }
   Vec3 pos;
   Quat rot;
   FrameOf(p, pos, rot);
@@ -346,6 +432,7 @@ void PhysicsImpl::SyncProxy(PhysicsProxy& p) {
   SceneObject& o = c.object();
   uint64_t v = o.transformVersion();
   ColliderShape s = c.shape();
+  watches[p.index].fields.Take(c);  // whatever happens below, `applied` ends up built from these
   int layer = o.layer();
   bool moved = v != p.version;
   if (!moved && s == p.applied && c.isTrigger == p.trigger && layer == p.layer) return;
@@ -468,13 +555,39 @@ float PhysicsImpl::ClipToWorld(const Vec3& from, const Vec3& dir, float len) con
   return std::max(std::min(tExit, len), 0.0f);
 }
 
+void PhysicsImpl::TakeMoved() {
+  world.TakeCollidersMoved(movedScratch);
+  for (const ObjectRef& ref : movedScratch) {
+    SceneObject* o = ref.get();
+    if (!o) continue;
+    for (const auto& b : o->behaviours())
+      if (auto* c = dynamic_cast<Collider*>(b.get()); c && c->proxy_) moved.push_back(c->proxy_->handle);
+  }
+  movedScratch.clear();
+}
+
 void PhysicsImpl::SyncAll() {
   syncNeeded = false;
-  fresh.clear();
   for (auto& b : bodies) SyncBody(*b);
+  // A collider needs a look when its object moved or changed layer (queued by the world) or its fields
+  // differ from those last taken; the rest is as it was. Registry order, as Bullet sees the updates.
+  const uint64_t pass = ++syncPass;
+  TakeMoved();
+  for (const Handle<Collider>& h : moved)
+    if (Collider* c = h.get(); c && c->proxy_) watches[c->proxy_->index].syncMark = pass;
+  moved.clear();
   // A sync may re-attach colliders, which changes the registry; walk it by index.
-  for (size_t i = 0; i < proxies.size(); ++i) SyncProxy(*proxies[i]);
-  for (auto& p : proxies) p->settled = true;
+  // The colliders are scattered in memory: ask for the ones a few entries ahead while comparing these.
+  constexpr size_t kAhead = 8;
+  const size_t n = proxies.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(reinterpret_cast<const char*>(watches[i + kAhead].collider) + sizeof(Behaviour));
+    if (watches[i].syncMark == pass || FieldsChanged(*proxies[i], watches[i])) SyncProxy(*proxies[i]);
+  }
+  // Registered since the last full sync: from now on, changes are edits made while in use.
+  for (const Handle<Collider>& h : fresh)
+    if (Collider* c = h.get(); c && c->proxy_) c->proxy_->settled = true;
+  fresh.clear();
   Flush();
   // Moves only widen the bounds (each one extends them); they are taken in again after removals.
   if (boundsStale) {
@@ -673,10 +786,10 @@ void PhysicsImpl::RemoveBody(Rigidbody* rb) {
   if (r->inWorld) dyn.removeRigidBody(r->body.get());
   r->inWorld = false;
   rb->record_ = nullptr;
-  for (size_t i = 0; i < proxies.size(); ++i) {
-    PhysicsProxy& p = *proxies[i];
-    if (p.attached == rb || p.member == r) Reattach(p, FindBody(*p.collider));
-  }
+  // Its colliders find their bodies again, in registry order (each one leaves the list as it goes).
+  std::vector<PhysicsProxy*> carried = r->attachedProxies;
+  std::sort(carried.begin(), carried.end(), [](const PhysicsProxy* a, const PhysicsProxy* b) { return a->index < b->index; });
+  for (PhysicsProxy* p : carried) Reattach(*p, FindBody(*p->collider));
   const bool parks = Parks(*rb);
   if (auto it = bodyObjects.find(&rb->object()); it != bodyObjects.end() && --it->second <= 0) {
     if (parks) r->objectEntry = bodyObjects.extract(it);  // the entry comes back with the body

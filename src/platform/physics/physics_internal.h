@@ -30,6 +30,29 @@ struct BodyRecord;
 // Objects holding a registered body, and how many.
 using BodyObjects = std::unordered_map<const SceneObject*, int>;
 
+// A collider's own fields as the physics last took them, compared field by field at each sync (no shape
+// built, no virtual call) to find the edits made by plain assignment. Collider kinds it does not know are
+// compared through their shape instead.
+struct ColliderFields {
+  enum class Kind : uint8_t { Box, Sphere, Capsule, Mover, Other };
+  Kind kind = Kind::Other;
+  bool isTrigger = false;
+  CapsuleDirection direction = CapsuleDirection::Y;
+  Vec3 center{0, 0, 0};
+  Vec3 size{0, 0, 0};
+  float radius = 0, height = 0;
+  static Kind KindOf(const Collider& c);
+  void Take(const Collider& c);
+};
+
+// One registered collider's entry in the list walked at every sync, kept apart from its record so the
+// walk reads one packed list and the colliders themselves.
+struct FieldWatch {
+  const Collider* collider = nullptr;
+  ColliderFields fields;  // taken whenever the record's `applied` and `trigger` are
+  uint64_t syncMark = 0;  // the sync pass that found its object moved or its layer changed
+};
+
 struct PhysicsProxy {
   Collider* collider = nullptr;
   Handle<Collider> handle;
@@ -37,6 +60,7 @@ struct PhysicsProxy {
   uint32_t serial = 0;              // registration order: fixes the order of query results and reports
   BodyRecord* member = nullptr;     // a solid child of this body's compound
   Rigidbody* attached = nullptr;    // the body it moves with (member or attached trigger)
+  BodyRecord* carrier = nullptr;    // that body's record, which lists this collider
   std::unique_ptr<btCollisionObject> object;  // own collision object when not a member
   std::unique_ptr<btCollisionShape> shape;
   ColliderShape applied;
@@ -66,6 +90,7 @@ struct BodyRecord {
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   std::vector<PhysicsProxy*> members;
+  std::vector<PhysicsProxy*> attachedProxies;  // every collider moving with it, members and triggers
   uint64_t version = ~0ull;
   bool inWorld = false;
   bool compoundDirty = true;
@@ -142,6 +167,8 @@ struct PhysicsImpl {
   uint32_t ignoredLayers[32] = {};
   uint32_t nextSerial = 1;
   std::vector<std::unique_ptr<PhysicsProxy>> proxies;
+  std::vector<FieldWatch> watches;  // by registry position, as `proxies`
+  std::vector<char> triggerFlags;   // the same: each record's `trigger`, for the walk of the triggers
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // freed once no compound refers to them
   std::vector<std::pair<uint64_t, PairState>> pairs;  // contacts of the last step, by pair key
@@ -182,7 +209,15 @@ struct PhysicsImpl {
   void Detach(PhysicsProxy& p);
   void SyncProxy(PhysicsProxy& p);
   void SyncBody(BodyRecord& r);
+  // Looks at the colliders whose objects moved or changed layer (the world queues them) and compares every
+  // collider's fields with those last taken, and brings over what changed: the cost follows the moves, not the city.
   void SyncAll();
+  // Colliders whose objects the world queued since the last call, added to `moved`.
+  void TakeMoved();
+  std::vector<ObjectRef> movedScratch;
+  std::vector<Handle<Collider>> moved;
+  std::vector<PhysicsProxy*> movedScratchProxies;
+  uint64_t syncPass = 0;
   // Colliders registered since the last full sync: their fields are often set right after they are
   // added, so queries look at them again.
   std::vector<Handle<Collider>> fresh;

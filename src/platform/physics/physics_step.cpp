@@ -33,9 +33,18 @@ void PhysicsImpl::Step(float dt) {
   dyn.stepSimulation(dt, 0, dt);
   WriteBack();
   // Only what the bodies carry moved in the step: their triggers (their solid colliders' poses were
-  // taken by WriteBack). The rest was synced just before it.
-  for (size_t i = 0; i < proxies.size(); ++i)
-    if (proxies[i]->attached && !proxies[i]->member) SyncProxy(*proxies[i]);
+  // taken by WriteBack). The rest was synced just before it; what WriteBack moved stays queued for the
+  // next sync. In registry order, as Bullet sees the updates.
+  TakeMoved();
+  std::vector<PhysicsProxy*>& carried = movedScratchProxies;
+  carried.clear();
+  for (const Handle<Collider>& h : moved)
+    if (Collider* c = h.get(); c && c->proxy_ && c->proxy_->attached && !c->proxy_->member)
+      carried.push_back(c->proxy_);
+  std::sort(carried.begin(), carried.end(), [](const PhysicsProxy* a, const PhysicsProxy* b) { return a->index < b->index; });
+  carried.erase(std::unique(carried.begin(), carried.end()), carried.end());
+  for (PhysicsProxy* p : carried) SyncProxy(*p);
+  carried.clear();
   Flush();
   Report();
   syncNeeded = true;
@@ -132,6 +141,7 @@ void PhysicsImpl::Report() {
   std::vector<Overlap> found;
   found.swap(reportFound);
   for (size_t i = 0; i < proxies.size(); ++i) {
+    if (!triggerFlags[i]) continue;  // the packed copy: most colliders are not triggers
     PhysicsProxy& p = *proxies[i];
     if (!p.trigger || !p.object || !p.shape->isConvex()) continue;
     found.clear();
