@@ -4,6 +4,7 @@
 // largest enemy force), and free roam in the city as the bot's own fighting raises the crime level.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "platform/content.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/scene_manager.h"
 #include "platform/world.h"
 #include "platform/world_system.h"
 
@@ -77,6 +79,14 @@ struct Play {
   }
 };
 
+// A hero that outlives the measurement (the enemies never stop shooting), so every measured frame is a
+// frame of play rather than of the end panels or the menu. Each frame: a level-up sets the hit points
+// back to the level's own.
+void KeepHeroAlive() {
+  PlayerConfig& player = ManagerVars::GetManagerVars().playerConfig;
+  player.defcultHP = player.HP = 1 << 30;
+}
+
 // Through the splash and the menu into the city, then `warmSeconds` of play; at `crime` from the game's
 // first second when it is set (as the headless --crime-level starts it).
 std::unique_ptr<Play> StartPlay(const std::string& mode, int crime, float warmSeconds) {
@@ -106,48 +116,59 @@ std::unique_ptr<Play> StartPlay(const std::string& mode, int crime, float warmSe
       ManagerVars::GetManagerVars().playerConfig.PlayerCrimeLv = crime;
       crimeSet = true;
     }
-    // A hero that outlives the measurement (the enemies never stop shooting), so every measured frame is
-    // a frame of play rather than of the end panels or the menu.
-    if (w.time().time > inGame + 0.5) {
-      PlayerConfig& player = ManagerVars::GetManagerVars().playerConfig;
-      player.defcultHP = player.HP = 1 << 30;
-    }
+    if (w.time().time > inGame + 0.5) KeepHeroAlive();
   }
   return p;
 }
 
+// Frames of play are measured apart from the frames of a scene load (the siege's next round loads the city
+// again): the first are the frame cost, the speed as a multiple of real time counts both.
 void Measure(benchmark::State& state, Play& p) {
   World& w = *p.world;
+  const SceneManager& scenes = w.Service<SceneManager>();
   PhaseClock phases;
   w.Service<PhaseProbe<true>>().clock = &phases;
   w.Service<PhaseProbe<false>>().clock = &phases;
   p.session->Frame();  // the probes join the frame's phases from the next frame
   phases = {};
   double gameStart = w.time().time;
-  double wall = 0;
-  int64_t inCity = 0;
+  double wall = 0, loadWall = 0;
+  int64_t inCity = 0, loadFrames = 0;
   for (auto _ : state) {
+    KeepHeroAlive();
     inCity += w.activeSceneName() == "GameScene";
+    const PhaseClock before = phases;
+    const bool loadingBefore = scenes.loading();
     const auto t0 = Clock::now();
     p.session->Frame();
     const auto t1 = Clock::now();
     phases.total[kDestroy] += std::chrono::duration<double>(t1 - phases.mark).count();
-    wall += std::chrono::duration<double>(t1 - t0).count();
+    const double took = std::chrono::duration<double>(t1 - t0).count();
+    wall += took;
+    if (loadingBefore || scenes.loading()) {
+      ++loadFrames;
+      loadWall += took;
+      std::copy(std::begin(before.total), std::end(before.total), std::begin(phases.total));
+    }
   }
-  const double n = static_cast<double>(state.iterations());
+  const double n = static_cast<double>(state.iterations() - loadFrames);
+  const double playWall = wall - loadWall;
   double inPhases = 0;
   for (int i = 0; i < kPhases; ++i) {
-    state.counters[std::string("ms_") + kPhaseNames[i]] = phases.total[i] / n * 1000;
+    state.counters[std::string("ms_") + kPhaseNames[i]] = n > 0 ? phases.total[i] / n * 1000 : 0;
     inPhases += phases.total[i];
   }
   // The bot's look and fingers, before the world's tick (its report and hash are in destroy_and_watch).
-  state.counters["ms_bot"] = (wall - inPhases) / n * 1000;
-  state.counters["ms_per_frame"] = wall / n * 1000;
+  state.counters["ms_bot"] = n > 0 ? (playWall - inPhases) / n * 1000 : 0;
+  state.counters["ms_per_frame"] = n > 0 ? playWall / n * 1000 : 0;
+  state.counters["load_frames"] = static_cast<double>(loadFrames);
+  state.counters["ms_in_loads"] = loadWall * 1000;
   state.counters["x_real_time"] = wall > 0 ? (w.time().time - gameStart) / wall : 0;
   state.counters["objects"] = static_cast<double>(w.objectCount());
-  state.counters["in_city"] = static_cast<double>(inCity) / n;
+  state.counters["in_city"] = static_cast<double>(inCity) / static_cast<double>(state.iterations());
   state.counters["crime"] = ManagerVars::GetManagerVars().playerConfig.PlayerCrimeLv;
   state.counters["kills"] = p.session->report().kills();
+  state.counters["rounds_won"] = p.session->report().missionsCompleted;
 }
 
 // A fixed count, so every run measures the same frames of the same game (one seed, one bot).
