@@ -1,5 +1,7 @@
 #include "ui/kill_tally.h"
 
+#include <algorithm>
+
 #include "enemies/i_be_damage.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"

@@ -27,38 +27,43 @@ bool Frustum::Contains(const Vec3& p) const {
   return true;
 }
 
+namespace {
+// A plane's signed distance to a box's centre, and how far the box reaches across it: one sum for every
+// test, so the tests never disagree about a box at the edge.
+struct PlaneGap {
+  float centre, reach;
+};
+PlaneGap GapTo(const Vec4& pl, const Vec3& c, const Vec3& e) {
+  return {pl.x * c.x + pl.y * c.y + pl.z * c.z + pl.w, std::fabs(pl.x) * e.x + std::fabs(pl.y) * e.y + std::fabs(pl.z) * e.z};
+}
+}  // namespace
+
 bool Frustum::Intersects(const Bounds& b) const {
-  Vec3 c = b.center, e = b.extents();
+  const Vec3 c = b.center, e = b.extents();
   for (const Vec4& pl : planes) {
-    float r = std::fabs(pl.x) * e.x + std::fabs(pl.y) * e.y + std::fabs(pl.z) * e.z;
-    float s = pl.x * c.x + pl.y * c.y + pl.z * c.z + pl.w;
-    if (s + r < 0) return false;
+    const PlaneGap g = GapTo(pl, c, e);
+    if (g.centre + g.reach < 0) return false;
   }
   return true;
 }
 
-// The same sums as the plain tests, so the three never disagree about a box at the edge.
 bool Frustum::Intersects(const Bounds& b, unsigned planesToTest) const {
-  Vec3 c = b.center, e = b.extents();
+  const Vec3 c = b.center, e = b.extents();
   for (size_t i = 0; i < planes.size(); ++i) {
     if ((planesToTest & (1u << i)) == 0) continue;
-    const Vec4& pl = planes[i];
-    float r = std::fabs(pl.x) * e.x + std::fabs(pl.y) * e.y + std::fabs(pl.z) * e.z;
-    float s = pl.x * c.x + pl.y * c.y + pl.z * c.z + pl.w;
-    if (s + r < 0) return false;
+    const PlaneGap g = GapTo(planes[i], c, e);
+    if (g.centre + g.reach < 0) return false;
   }
   return true;
 }
 
 Frustum::Overlap Frustum::Classify(const Bounds& b, unsigned& planesToTest) const {
-  Vec3 c = b.center, e = b.extents();
+  const Vec3 c = b.center, e = b.extents();
   for (size_t i = 0; i < planes.size(); ++i) {
     if ((planesToTest & (1u << i)) == 0) continue;
-    const Vec4& pl = planes[i];
-    float r = std::fabs(pl.x) * e.x + std::fabs(pl.y) * e.y + std::fabs(pl.z) * e.z;
-    float s = pl.x * c.x + pl.y * c.y + pl.z * c.z + pl.w;
-    if (s + r < 0) return Overlap::Outside;
-    if (s - r >= 0) planesToTest &= ~(1u << i);
+    const PlaneGap g = GapTo(planes[i], c, e);
+    if (g.centre + g.reach < 0) return Overlap::Outside;
+    if (g.centre - g.reach >= 0) planesToTest &= ~(1u << i);
   }
   return planesToTest == 0 ? Overlap::Inside : Overlap::Partly;
 }

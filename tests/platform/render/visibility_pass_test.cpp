@@ -133,6 +133,15 @@ TEST(VisibilityPass, MatchesTestingEveryRendererEveryFrame) {
 }
 
 namespace {
+// A cube whose visibility reports are logged.
+SceneObject* AddReporting(World& world, const char* name, const Vec3& at) {
+  SceneObject* o = world.CreateObject(name);
+  o->SetPosition(at);
+  o->AddBehaviour<MeshRenderer>();
+  o->AddBehaviour<ReportLog>();
+  return o;
+}
+
 // Moves another object into view from its own report, as a spawner answering "I can see you" might.
 class PullsIntoView : public Behaviour {
  public:
@@ -152,13 +161,7 @@ TEST(VisibilityPass, ReportsInCreationOrderAndSeesWhatReportsMove) {
   World world;
   SceneObject* eye = world.CreateObject("Cam");
   eye->AddBehaviour<Camera>();
-  auto add = [&](const char* name, const Vec3& at) {
-    SceneObject* o = world.CreateObject(name);
-    o->SetPosition(at);
-    o->AddBehaviour<MeshRenderer>();
-    o->AddBehaviour<ReportLog>();
-    return o;
-  };
+  auto add = [&](const char* name, const Vec3& at) { return AddReporting(world, name, at); };
   SceneObject* before = add("before", {0, 0, -50});
   SceneObject* a = add("a", {0, 0, 10});
   SceneObject* later = add("later", {0, 0, -50});
@@ -203,13 +206,7 @@ TEST(VisibilityPass, ACellWhollyInViewStillTestsWhatReportsMoved) {
   World world;
   SceneObject* eye = world.CreateObject("Cam");
   eye->AddBehaviour<Camera>();
-  auto add = [&](const char* name, const Vec3& at) {
-    SceneObject* o = world.CreateObject(name);
-    o->SetPosition(at);
-    o->AddBehaviour<MeshRenderer>();
-    o->AddBehaviour<ReportLog>();
-    return o;
-  };
+  auto add = [&](const char* name, const Vec3& at) { return AddReporting(world, name, at); };
   SceneObject* a = add("a", {2, 0, 40});
   SceneObject* b = add("b", {6, 0, 44});
   world.Tick(0.02f);  // both boxed and filed in one cell, well inside the view
