@@ -87,6 +87,8 @@ MeshData Cylinder() {
 }
 }  // namespace
 
+MeshData BuildCoarseSphere() { return Sphere(0.5f, 0, 4, 6); }
+
 MeshData BuildPrimitive(PrimitiveKind kind) {
   switch (kind) {
     case PrimitiveKind::Sphere: return Sphere(0.5f, 0, 8, 12);
@@ -164,6 +166,34 @@ const ShapePart kHumanoid[] = {
     {P::Capsule, {0.12f, 0.42f, 0}, {0.16f, 0.42f, 0.16f}, {0, 0, 0}, {0.6f, 0.6f, 0.65f, 1}, Limb::RightLeg, {0.12f, 0.82f, 0}},
 };
 
+const Color kShoe{0.12f, 0.1f, 0.09f, 1}, kRifle{0.1f, 0.1f, 0.11f, 1};
+const ShapePart kFigureLegs[] = {
+    {P::Cube, {0, 0.93f, 0}, {0.38f, 0.2f, 0.23f}, {0, 0, 0}, {1, 1, 1, 1}, Limb::Body},
+    {P::Capsule, {-0.1f, 0.5f, 0}, {0.16f, 0.43f, 0.17f}, {0, 0, 0}, {1, 1, 1, 1}, Limb::LeftLeg, {-0.1f, 0.9f, 0}},
+    {P::Capsule, {0.1f, 0.5f, 0}, {0.16f, 0.43f, 0.17f}, {0, 0, 0}, {1, 1, 1, 1}, Limb::RightLeg, {0.1f, 0.9f, 0}},
+    {P::Cube, {-0.1f, 0.06f, 0.05f}, {0.15f, 0.12f, 0.28f}, {0, 0, 0}, kShoe, Limb::LeftLeg, {-0.1f, 0.9f, 0}, true},
+    {P::Cube, {0.1f, 0.06f, 0.05f}, {0.15f, 0.12f, 0.28f}, {0, 0, 0}, kShoe, Limb::RightLeg, {0.1f, 0.9f, 0}, true},
+};
+#define HC_UPPER_BODY                                                                                              \
+  {P::Cube, {0, 1.21f, 0}, {0.44f, 0.56f, 0.25f}, {0, 0, 0}, {1, 1, 1, 1}, Limb::Body},                            \
+      {P::Sphere, {-0.2f, 1.44f, 0}, {0.17f, 0.15f, 0.22f}, {0, 0, 0}, {1, 1, 1, 1}, Limb::Body},                  \
+      {P::Sphere, {0.2f, 1.44f, 0}, {0.17f, 0.15f, 0.22f}, {0, 0, 0}, {1, 1, 1, 1}, Limb::Body},                   \
+      {P::Cylinder, {0, 1.52f, 0}, {0.11f, 0.05f, 0.11f}, {0, 0, 0}, kSkin, Limb::Body, {0, 0, 0}, true},           \
+      {P::Capsule, {-0.29f, 1.17f, 0}, {0.12f, 0.3f, 0.12f}, {0, 0, 0}, {0.95f, 0.95f, 0.95f, 1}, Limb::LeftArm,   \
+       {-0.29f, 1.44f, 0}},                                                                                        \
+      {P::Capsule, {0.29f, 1.17f, 0}, {0.12f, 0.3f, 0.12f}, {0, 0, 0}, {0.95f, 0.95f, 0.95f, 1}, Limb::RightArm,   \
+       {0.29f, 1.44f, 0}},                                                                                         \
+      {P::Sphere, {-0.29f, 0.86f, 0}, {0.1f, 0.11f, 0.1f}, {0, 0, 0}, kSkin, Limb::LeftArm, {-0.29f, 1.44f, 0}, true}, \
+      {P::Sphere, {0.29f, 0.86f, 0}, {0.1f, 0.11f, 0.1f}, {0, 0, 0}, kSkin, Limb::RightArm, {0.29f, 1.44f, 0}, true}
+const ShapePart kFigureUpper[] = {HC_UPPER_BODY};
+// The soldier's rifle lies across the chest, muzzle forward, held by both hands.
+const ShapePart kFigureUpperArmed[] = {
+    HC_UPPER_BODY,
+    {P::Cube, {0.06f, 1.18f, 0.38f}, {0.07f, 0.11f, 0.8f}, {0, 0, 0}, kRifle, Limb::Rotor, {0, 1.18f, 0.1f}, true},
+    {P::Cube, {0.06f, 1.08f, 0.3f}, {0.05f, 0.16f, 0.07f}, {0, 0, 0}, kRifle, Limb::Rotor, {0, 1.18f, 0.1f}, true},
+};
+#undef HC_UPPER_BODY
+
 bool Contains(std::string_view hay, std::initializer_list<const char*> needles) {
   for (const char* n : needles)
     if (hay.find(n) != std::string_view::npos) return true;
@@ -181,6 +211,49 @@ std::span<const ShapePart> CompoundShape(std::string_view name) {
   if (n == "mech") return kMech;
   if (n == "humanoid") return kHumanoid;
   return {};
+}
+
+std::span<const ShapePart> FigureParts(std::string_view rendererName, bool armed) {
+  if (rendererName == "Legs") return kFigureLegs;
+  if (rendererName == "Torso") return armed ? std::span<const ShapePart>(kFigureUpperArmed) : kFigureUpper;
+  return {};
+}
+
+Mat4 FigurePartTransform(const ShapePart& part, Motion motion, float phase, float progress, bool armed) {
+  Mat4 local = glm::translate(Mat4(1.0f), part.position) * glm::mat4_cast(QuatFromEuler(part.euler)) *
+               glm::scale(Mat4(1.0f), part.scale);
+  const float speed = motion == Motion::Run ? 11.0f : 7.5f;
+  const float amp = motion == Motion::Run ? 45.0f : motion == Motion::Walk ? 28.0f : 0.0f;
+  const float s = std::sin(phase * speed) * amp;
+  // The rifle ("Rotor" here: it turns with the aim) and the arms holding it are raised to the shoulder to fire.
+  const float aim = motion == Motion::Attack ? -22.0f : 0.0f;
+  float swing = 0;
+  Vec3 axis{1, 0, 0};
+  switch (part.limb) {
+    case Limb::LeftArm: swing = armed ? -62 + aim : motion == Motion::Attack ? -40 * std::sin(progress * kPi) : s * 0.8f; break;
+    case Limb::RightArm: swing = armed ? -48 + aim : motion == Motion::Attack ? -95 * std::sin(progress * kPi) : -s * 0.8f; break;
+    case Limb::LeftLeg: swing = -s; break;
+    case Limb::RightLeg: swing = s; break;
+    case Limb::Rotor: swing = aim * 0.5f; break;
+    default: break;
+  }
+  Mat4 m = local;
+  if (swing != 0)
+    m = glm::translate(Mat4(1.0f), part.pivot) * glm::rotate(Mat4(1.0f), glm::radians(swing), axis) *
+        glm::translate(Mat4(1.0f), -part.pivot) * local;
+  // Arms held out for the rifle come in towards it.
+  if (armed && (part.limb == Limb::LeftArm || part.limb == Limb::RightArm)) {
+    const float in = part.limb == Limb::LeftArm ? 28.0f : -12.0f;
+    m = glm::translate(Mat4(1.0f), part.pivot) * glm::rotate(Mat4(1.0f), glm::radians(in), Vec3{0, 1, 0}) *
+        glm::translate(Mat4(1.0f), -part.pivot) * m;
+  }
+  // A walker bobs a little with each step.
+  if (amp > 0) m = glm::translate(Mat4(1.0f), Vec3{0, std::abs(std::cos(phase * speed)) * 0.03f, 0}) * m;
+  if (motion == Motion::Die) {
+    float fall = glm::radians(-90.0f * std::min(progress * 2.5f, 1.0f));
+    m = glm::rotate(Mat4(1.0f), fall, Vec3{1, 0, 0}) * m;
+  }
+  return m;
 }
 
 Motion MotionFromState(std::string_view stateName) {

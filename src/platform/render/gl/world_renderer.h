@@ -62,6 +62,7 @@ class WorldRenderer {
     bool unlit;
     bool transparent;
     bool mirrored;  // a negative scale turns the winding inside out
+    bool facade = false;  // a building's box: windows and shop fronts drawn by its shader
     bool operator<(const BatchKey& o) const;
   };
   struct Batch {
@@ -70,7 +71,22 @@ class WorldRenderer {
   };
   void Collect(World& world, Camera& cam, int width, int height, DrawStats& stats);
   void AddRenderer(Renderer& r, const Mat4& model, const Vec3& eye, float time);
-  void AddInstance(int mesh, const Material* m, const Mat4& model, const Color& tint, const Vec3& eye);
+  void AddInstance(int mesh, const Material* m, const Mat4& model, const Color& tint, const Vec3& eye,
+                   bool facade = false, const Vec4* emission = nullptr);  // a facade's style rides in the emission
+  // A building: its walls with windows, a parapet round the roof and a few things standing on it.
+  void AddBuilding(Renderer& r, const Material* m, const Mat4& model, const Vec3& eye);
+  // The strip between a block's sidewalk and its buildings: street trees, benches and bins, drawn only
+  // (nothing stands there to walk into), and only near the view.
+  void AddStreetDressing(const Mat4& model, const Vec3& eye);
+  // A telegraph pole drawn as the street lamp it stands for.
+  void AddLampPost(const Mat4& model, const Vec3& eye);
+  // The people: a soldier's or a civilian's legs and torso drawn as limbs that move with its animator,
+  // and the heroes' limbs swinging; the heroes get the marks that tell them apart from behind. False when
+  // the renderer is not one of those parts.
+  bool AddFigurePart(Renderer& r, const Material* m, const Mat4& model, const Vec3& eye, float time);
+  // A box of the given size at a place, turned like `frame`, as one instance.
+  void AddBox(int mesh, const Mat4& frame, Vec3 centre, Vec3 size, const Color& c, const Vec3& eye,
+              const Vec4& glow = {0, 0, 0, 0});
   void DrawBatches(bool shadowPass, const Mat4& viewProj, const Vec3& eye, const Mat4& lightViewProj,
                    DrawStats& stats);
   void DrawSky(const Mat4& viewProj, const Vec3& eye, const Color& top);
@@ -87,9 +103,11 @@ class WorldRenderer {
   bool BindTarget(const Camera& cam);
   void DeleteTarget(Target& t);
 
-  Shader lit_[4];  // untextured / textured, without / with shadows
+  // Untextured / textured, without / with shadows; then the buildings' walls without / with shadows.
+  Shader lit_[6];
   Shader depth_, sky_, flat_;
-  std::vector<GpuMesh> meshes_;  // indexed by PrimitiveKind
+  std::vector<GpuMesh> meshes_;  // indexed by PrimitiveKind, then the shapes below
+  static constexpr int kCoarseSphere = 6;
   GLuint instanceVbo_ = 0;
   GLuint skyVao_ = 0;
   GLuint ribbonVao_ = 0, ribbonVbo_ = 0;
@@ -102,6 +120,7 @@ class WorldRenderer {
   static constexpr float kRoundShapeDistance = 70;  // beyond it spheres, capsules and cylinders draw as boxes
   // Compound shapes (cars, characters) are drawn up to this far (metres) beyond their renderer's bounds.
   static constexpr float kCompoundReach = 10;
+  static constexpr float kDressingReach = 140;  // metres: street furniture farther off is not drawn
   std::vector<Renderer*> candidates_;
   // The shadow map is drawn every other frame and kept in between, with the light's matrix it was drawn
   // with, unless the view has moved on (another camera, or the shadowed square's centre more than the
@@ -122,6 +141,8 @@ class WorldRenderer {
   Vec3 viewDir_{0, 0, 1};
   Color fogColor_;
   float fogStart_ = 60, fogEnd_ = 400;
+  // The fog never quite hides what stands far away: the city keeps its outline against the haze.
+  static constexpr float kFogMax = 0.82f;
   bool shadows_ = true;
 };
 
