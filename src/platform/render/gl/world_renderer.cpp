@@ -220,6 +220,7 @@ bool WorldRenderer::BatchKey::operator<(const BatchKey& o) const {
   if (transparent != o.transparent) return transparent < o.transparent;
   if (mirrored != o.mirrored) return mirrored < o.mirrored;
   if (facade != o.facade) return facade < o.facade;
+  if (additive != o.additive) return additive < o.additive;
   for (int i = 0; i < 4; ++i)
     if (uv[i] != o.uv[i]) return uv[i] < o.uv[i];
   return false;
@@ -349,6 +350,10 @@ void WorldRenderer::AddInstance(int mesh, const Material* m, const Mat4& model, 
     key.transparent = false;
   }
   if (style) emission = *style;
+  BatchFor(key).items.push_back({model, V(c), emission});
+}
+
+WorldRenderer::Batch& WorldRenderer::BatchFor(const BatchKey& key) {
   auto it = std::find_if(batches_.begin(), batches_.end(), [&](const Batch& b) {
     return !(b.key < key) && !(key < b.key);
   });
@@ -356,7 +361,7 @@ void WorldRenderer::AddInstance(int mesh, const Material* m, const Mat4& model, 
     batches_.push_back({key, {}});
     it = batches_.end() - 1;
   }
-  it->items.push_back({model, V(c), emission});
+  return *it;
 }
 
 namespace {
@@ -613,6 +618,241 @@ bool WorldRenderer::AddFigurePart(Renderer& r, const Material* m, const Mat4& mo
   return true;
 }
 
+namespace {
+struct EffectLook {
+  float life;      // seconds it shows for once switched on (0: as long as it is on)
+  float grow;      // how much larger it ends than it starts
+  float alpha;     // its opacity at the start
+  bool additive;
+  bool halo;       // a larger faint shell around it
+};
+// By the effect objects' names in the content.
+const EffectLook* LookOf(const std::string& name) {
+  static const std::map<std::string, EffectLook, std::less<>> looks = {
+      {"MuzzleFlash", {0.09f, 0.6f, 1.0f, true, true}},   {"RocketBlast", {0.55f, 0.8f, 0.85f, true, true}},
+      {"Explosion", {0.7f, 0.7f, 0.9f, true, true}},      {"Flash", {0.35f, 0.8f, 0.8f, true, false}},
+      {"Fire", {0, 0, 0.75f, true, false}},               {"Smoke", {0, 0, 0.45f, false, false}},
+      {"HeroBullet", {0, 0, 1.0f, true, true}},           {"EnemyBullet", {0, 0, 1.0f, true, true}},
+      {"HeroBulletBig", {0, 0, 1.0f, true, true}},        {"HeroLaser", {0, 0, 1.0f, true, true}},
+      {"HeroLaserBig", {0, 0, 1.0f, true, true}},         {"Core", {0, 0, 0.95f, true, true}},
+      {"Bolt", {0, 0, 0.95f, true, true}},                {"SuperLaserStart", {0, 0, 0.9f, true, true}},
+      {"Glow", {0, 0, 0.8f, true, true}},                 {"onGiftSuperPower", {0, 0, 0.3f, true, false}},
+      {"beamSpawn", {0, 0, 0.55f, true, true}},           {"FlyFX_L", {0, 0, 0.8f, true, false}},
+      {"FlyFX_R", {0, 0, 0.8f, true, false}},             {"WingmanShot", {0, 0, 1.0f, true, true}},
+      {"WingmanShotBlue", {0, 0, 1.0f, true, true}},
+  };
+  auto it = looks.find(name);
+  return it == looks.end() ? nullptr : &it->second;
+}
+}  // namespace
+
+bool WorldRenderer::AddEffect(Renderer& r, const Material* m, const Mat4& model, const Vec3& eye, float time) {
+  const std::string& name = r.object().name();
+  const int mesh = int(r.primitive);
+  if (name == "BlackHole") {
+    // A dark core in a violet glow, with a bright ring turning round it.
+    AddInstance(mesh, m, model, {1, 1, 1, 1}, eye);
+    const Vec4 glow{0.5f, 0.2f, 0.9f, 0};
+    BatchKey halo{mesh, textures_.White(), {1, 1, 0, 0}, true, true, false, false, true};
+    auto& shell = BatchFor(halo);
+    shell.items.push_back({model * glm::scale(Mat4(1.0f), Vec3{1.5f}), {0.55f, 0.25f, 1.0f, 0.35f}, {0, 0, 0, 0}});
+    shell.items.push_back({model * glm::rotate(Mat4(1.0f), time * 3.0f, Vec3{0, 1, 0}) *
+                               glm::scale(Mat4(1.0f), Vec3{2.2f, 0.04f, 2.2f}),
+                           {0.9f, 0.6f, 1.0f, 0.6f}, {0, 0, 0, 0}});
+    (void)glow;
+    return true;
+  }
+  if (name == "Coin" && r.object().parent() && r.object().parent()->name() == "Money") {
+    // Coins spin and glint.
+    const Vec3 c(model[3]);
+    Mat4 spun = glm::translate(Mat4(1.0f), c) * glm::rotate(Mat4(1.0f), time * 4.0f, Vec3{0, 1, 0}) *
+                glm::translate(Mat4(1.0f), -c) * model;
+    const Vec4 glint{0.25f + 0.25f * std::max(0.0f, std::sin(time * 8.0f)), 0.2f, 0.0f, 0};
+    AddInstance(mesh, m, spun, {1, 1, 1, 1}, eye, false, &glint);
+    return true;
+  }
+  const EffectLook* look = LookOf(name);
+  if (!look) return false;
+  auto [it, fresh] = effectsSeen_.try_emplace(&r, Seen{time, frame_});
+  if (!fresh && it->second.frame < frame_ - 1) it->second.since = time;  // switched on again
+  it->second.frame = frame_;
+  const float age = time - it->second.since;
+  float k = look->life > 0 ? age / look->life : 0;
+  if (k >= 1) return true;  // its moment is over though the game keeps it on
+  Color c = m ? m->color() : Color{1, 0.7f, 0.3f, 1};
+  float alpha = look->alpha * (1 - k * k);
+  float scale = 1 + look->grow * k;
+  if (look->life == 0 && (name == "Fire" || name == "FlyFX_L" || name == "FlyFX_R")) {
+    // Flames flicker.
+    const float f = Hash(uint32_t(time * 30), uint32_t(std::uintptr_t(&r) >> 4));
+    alpha *= 0.75f + 0.25f * f;
+    scale *= 0.9f + 0.2f * f;
+  }
+  if (name == "Smoke") {
+    c = {0.32f, 0.32f, 0.34f, 1};
+    scale *= 1 + 0.08f * std::sin(time * 2.0f);
+  }
+  // Nothing glowing may stand between the eye and the hero for long: close to the eye it thins out.
+  const float d = glm::length(Vec3(model[3]) - eye);
+  alpha *= std::clamp((d - 1.5f) / 4.0f, 0.0f, 1.0f);
+  if (alpha <= 0.01f) return true;
+  const Vec3 centre(model[3]);
+  const Mat4 grown = glm::translate(Mat4(1.0f), centre) * glm::scale(Mat4(1.0f), Vec3{scale}) *
+                     glm::translate(Mat4(1.0f), -centre) * model;
+  BatchKey key{mesh, textures_.White(), {1, 1, 0, 0}, true, true, glm::determinant(glm::mat3(model)) < 0, false,
+               look->additive};
+  // Hot light runs to white at its core.
+  const Vec4 hot = look->additive ? Vec4{std::min(1.0f, c.r * 1.3f + 0.15f), std::min(1.0f, c.g * 1.3f + 0.15f),
+                                         std::min(1.0f, c.b * 1.3f + 0.1f), alpha}
+                                  : Vec4{c.r, c.g, c.b, alpha};
+  BatchFor(key).items.push_back({grown, hot, {0, 0, 0, 0}});
+  if (look->halo) {
+    const Mat4 shell = glm::translate(Mat4(1.0f), centre) * glm::scale(Mat4(1.0f), Vec3{scale * 1.9f}) *
+                       glm::translate(Mat4(1.0f), -centre) * model;
+    BatchFor(key).items.push_back({shell, {c.r, c.g * 0.8f, c.b * 0.6f, alpha * 0.3f}, {0, 0, 0, 0}});
+  }
+  return true;
+}
+
+bool WorldRenderer::AddVehiclePart(Renderer& r, const Material* m, const Mat4& model, const Vec3& eye, float time) {
+  SceneObject& o = r.object();
+  SceneObject* parent = o.parent();
+  if (!parent) return false;
+  const std::string& name = o.name();
+  const std::string& up = parent->name();
+  const int cube = int(PrimitiveKind::Cube), cyl = int(PrimitiveKind::Cylinder), ball = int(PrimitiveKind::Sphere);
+  const Mat4 frame = parent->localToWorld();
+  const Color paint = m ? m->color() : Color{1, 1, 1, 1};
+  auto piece = [&](int mesh, Vec3 at, Vec3 size, Color c, Vec4 glow = {0, 0, 0, 0}, Vec3 euler = {0, 0, 0}) {
+    const Mat4 pm = frame * glm::translate(Mat4(1.0f), at) * glm::mat4_cast(QuatFromEuler(euler)) * glm::scale(Mat4(1.0f), size);
+    AddInstance(mesh, nullptr, pm, c, eye, false, glow == Vec4{0, 0, 0, 0} ? nullptr : &glow);
+  };
+  const Color headlight{1, 0.97f, 0.85f, 1}, taillight{0.9f, 0.1f, 0.08f, 1}, dark{0.1f, 0.1f, 0.11f, 1},
+      glass{0.16f, 0.22f, 0.3f, 1}, chrome{0.7f, 0.72f, 0.75f, 1};
+  const Vec3 p = o.localPosition(), s = o.localScale();
+  if (up == "CarBody") {
+    SceneObject* blast = parent->Find("Expore/Explosion");
+    const bool wrecked = blast && blast->activeSelf();
+    // A wreck sits burnt black and askew, its glass gone dark and its roof pressed in.
+    const Mat4 tilt = wrecked ? glm::rotate(Mat4(1.0f), glm::radians(4.0f), Vec3{0, 0, 1}) : Mat4(1.0f);
+    const Color burnt{0.13f, 0.12f, 0.11f, 1};
+    if (name == "Body") {
+      const Color body = wrecked ? burnt : paint;
+      AddInstance(cube, nullptr, frame * tilt * glm::translate(Mat4(1.0f), p) * glm::scale(Mat4(1.0f), s), body, eye);
+      const float fz = p.z + s.z / 2, rz = p.z - s.z / 2;
+      piece(cube, {0, p.y - s.y * 0.25f, fz + 0.05f}, {s.x * 0.98f, s.y * 0.3f, 0.12f}, wrecked ? burnt : dark);
+      piece(cube, {0, p.y - s.y * 0.25f, rz - 0.05f}, {s.x * 0.98f, s.y * 0.3f, 0.12f}, wrecked ? burnt : dark);
+      piece(cube, {0, p.y + s.y * 0.1f, fz + 0.02f}, {s.x * 0.3f, s.y * 0.18f, 0.06f}, wrecked ? burnt : chrome);
+      if (!wrecked)
+        for (float side : {-1.0f, 1.0f}) {
+          piece(cube, {side * s.x * 0.36f, p.y + s.y * 0.12f, fz + 0.02f}, {s.x * 0.2f, s.y * 0.2f, 0.06f}, headlight,
+                {0.7f, 0.68f, 0.55f, 0});
+          piece(cube, {side * s.x * 0.38f, p.y + s.y * 0.15f, rz - 0.02f}, {s.x * 0.18f, s.y * 0.16f, 0.06f}, taillight,
+                {0.5f, 0.05f, 0.03f, 0});
+        }
+      return true;
+    }
+    if (name == "Cabin") {
+      // Glass all round under a roof in the car's own paint.
+      SceneObject* bodyObject = parent->Find("Body");
+      Renderer* bodyRenderer = bodyObject ? bodyObject->GetBehaviour<Renderer>() : nullptr;
+      const Material* bm = bodyRenderer && !bodyRenderer->materials.empty() ? bodyRenderer->materials[0].get() : nullptr;
+      const Color roof = wrecked ? burnt : bm ? bm->color() : paint;
+      const float sink = wrecked ? 0.12f : 0;
+      AddInstance(cube, nullptr, frame * tilt * glm::translate(Mat4(1.0f), p - Vec3{0, sink * 0.5f, 0}) *
+                                     glm::scale(Mat4(1.0f), s * Vec3{0.96f, 0.9f, 0.98f}), wrecked ? Color{0.05f, 0.05f, 0.05f, 1} : glass, eye);
+      piece(cube, {p.x, p.y + s.y * 0.45f - sink, p.z}, {s.x, s.y * 0.16f, s.z * 0.92f}, roof);
+      for (float side : {-1.0f, 1.0f})  // the pillar between the doors
+        piece(cube, {side * s.x * 0.485f, p.y - sink * 0.5f, p.z}, {0.05f, s.y * 0.9f, 0.14f}, roof);
+      return true;
+    }
+    if (name == "Wheel") {
+      AddInstance(cyl, m, model, {1, 1, 1, 1}, eye);
+      AddInstance(cyl, nullptr, model * glm::scale(Mat4(1.0f), Vec3{0.55f, 1.1f, 0.55f}), chrome, eye);
+      return true;
+    }
+    return false;
+  }
+  SceneObject* root = parent;
+  while (root->parent()) root = root->parent();
+  const std::string& kind = root->name();
+  const auto isKind = [&](const char* k) { return kind.find(k) != std::string::npos; };
+  if (isKind("ArmoredCar")) {
+    if (name.starts_with("Wheel_")) {
+      // A wheel on its side: as wide as its x scale, as tall as its y.
+      piece(cyl, p, {s.y, s.x * 0.5f, s.z}, paint, {0, 0, 0, 0}, {0, 0, 90});
+      piece(cyl, p + Vec3{p.x > 0 ? 0.02f : -0.02f, 0, 0}, {s.y * 0.5f, s.x * 0.52f, s.z * 0.5f}, {0.35f, 0.37f, 0.3f, 1},
+            {0, 0, 0, 0}, {0, 0, 90});
+      return true;
+    }
+    if (name == "Hull") {
+      AddInstance(cube, m, model, {1, 1, 1, 1}, eye);
+      const float fz = p.z + s.z / 2;
+      for (float side : {-1.0f, 1.0f})
+        piece(cube, {side * s.x * 0.35f, p.y + s.y * 0.2f, fz + 0.03f}, {0.35f, 0.2f, 0.08f}, headlight, {0.7f, 0.68f, 0.55f, 0});
+      piece(cube, {0, p.y - s.y * 0.3f, fz + 0.06f}, {s.x * 1.02f, 0.18f, 0.14f}, dark);
+      return true;
+    }
+    if (name == "Cabin") {
+      AddInstance(cube, m, model, {1, 1, 1, 1}, eye);
+      piece(cube, {0, p.y + s.y * 0.1f, p.z + s.z / 2 + 0.02f}, {s.x * 0.8f, s.y * 0.28f, 0.05f}, glass);
+      for (float side : {-1.0f, 1.0f})
+        piece(cube, {side * (s.x / 2 + 0.02f), p.y + s.y * 0.1f, p.z}, {0.05f, s.y * 0.25f, s.z * 0.6f}, glass);
+      return true;
+    }
+    return false;
+  }
+  if (isKind("Tank")) {
+    if (name == "TrackLeft" || name == "TrackRight") {
+      AddInstance(cube, m, model, {1, 1, 1, 1}, eye);
+      // Road wheels along the outer side, and the track's teeth along its top.
+      const float out = (name == "TrackLeft" ? -1.0f : 1.0f) * (s.x / 2 + 0.03f);
+      for (int k = 0; k < 6; ++k) {
+        const float z = -s.z * 0.4f + s.z * 0.8f * k / 5;
+        piece(cyl, {p.x + out, p.y - s.y * 0.1f, z}, {s.y * 0.62f, 0.08f, s.y * 0.62f}, {0.24f, 0.26f, 0.2f, 1},
+              {0, 0, 0, 0}, {0, 0, 90});
+      }
+      for (int k = 0; k < 13; ++k)
+        piece(cube, {p.x, p.y + s.y / 2 + 0.02f, -s.z * 0.46f + s.z * 0.92f * k / 12}, {s.x * 1.02f, 0.06f, 0.18f}, dark);
+      return true;
+    }
+    if (name == "Hull") {
+      AddInstance(cube, m, model, {1, 1, 1, 1}, eye);
+      const float fz = p.z + s.z / 2;
+      for (float side : {-1.0f, 1.0f})
+        piece(cube, {side * s.x * 0.38f, p.y + s.y * 0.3f, fz + 0.03f}, {0.3f, 0.18f, 0.08f}, headlight, {0.6f, 0.58f, 0.45f, 0});
+      piece(cube, {0, p.y + s.y / 2 + 0.05f, -s.z * 0.38f}, {s.x * 0.7f, 0.12f, s.z * 0.15f}, {0.2f, 0.22f, 0.18f, 1});
+      return true;
+    }
+    if (name == "Dome") {
+      AddInstance(cube, m, model, {1, 1, 1, 1}, eye);
+      piece(cyl, {s.x * 0.22f, s.y * 0.5f + 0.12f, -s.z * 0.15f}, {0.7f, 0.12f, 0.7f}, {paint.r * 0.8f, paint.g * 0.8f, paint.b * 0.8f, 1});
+      return true;
+    }
+    return false;
+  }
+  if (isKind("Helicopter")) {
+    if (name == "Rotor") {
+      // The blades turn fast about the mast; a hub caps them. The tail rotor spins beside the tail's end.
+      const Mat4 spin = glm::translate(Mat4(1.0f), p) * glm::rotate(Mat4(1.0f), time * 22.0f, Vec3{0, 1, 0});
+      for (float a : {0.0f, 90.0f})
+        AddInstance(cube, m, frame * spin * glm::rotate(Mat4(1.0f), glm::radians(a), Vec3{0, 1, 0}) * glm::scale(Mat4(1.0f), s),
+                    {1, 1, 1, 1}, eye);
+      piece(cyl, p - Vec3{0, 0.15f, 0}, {0.5f, 0.2f, 0.5f}, dark);
+      const Mat4 tail = glm::translate(Mat4(1.0f), Vec3{0.35f, 1.9f, -6.6f}) * glm::rotate(Mat4(1.0f), time * 30.0f, Vec3{1, 0, 0});
+      AddInstance(cube, m, frame * tail * glm::scale(Mat4(1.0f), Vec3{0.06f, 1.8f, 0.2f}), {1, 1, 1, 1}, eye);
+      return true;
+    }
+    if (name == "Cabin") {
+      AddInstance(ball, m, model, {1, 1, 1, 1}, eye);
+      piece(ball, p + Vec3{0, s.y * 0.12f, s.z * 0.2f}, s * Vec3{0.82f, 0.62f, 0.68f}, glass);
+      return true;
+    }
+    return false;
+  }
+  return false;
+}
+
 void WorldRenderer::AddRenderer(Renderer& r, const Mat4& model, const Vec3& eye, float time) {
   const Material* m = r.materials.empty() ? nullptr : r.materials[0].get();
   if (r.primitive == PrimitiveKind::Cube && r.object().tag().starts_with("Building")) {
@@ -622,6 +862,8 @@ void WorldRenderer::AddRenderer(Renderer& r, const Mat4& model, const Vec3& eye,
   if (r.primitive != PrimitiveKind::Mesh) {
     const std::string& name = r.object().name();
     if (AddFigurePart(r, m, model, eye, time)) return;
+    if (AddEffect(r, m, model, eye, time)) return;
+    if (AddVehiclePart(r, m, model, eye, time)) return;
     if (name == "TelegraphPole" && r.primitive == PrimitiveKind::Cylinder) {
       AddLampPost(model, eye);
       return;
@@ -660,6 +902,8 @@ void WorldRenderer::AddRenderer(Renderer& r, const Mat4& model, const Vec3& eye,
 void WorldRenderer::Collect(World& world, Camera& cam, int width, int height, DrawStats& stats) {
   for (auto& b : batches_) b.items.clear();
   ribbon_.clear();
+  glowRibbon_.clear();
+  viewEye_ = cam.object().position();
   Frustum fr = cam.frustum();
   const Vec3 eye = cam.object().position();
   const Vec3 camRight = cam.object().right(), camUp = cam.object().up();
@@ -691,6 +935,10 @@ void WorldRenderer::Collect(World& world, Camera& cam, int width, int height, Dr
     }
     if (auto* line = dynamic_cast<LineRenderer*>(r)) {
       int n = line->positionCount();
+      const std::string& lineName = line->object().name();
+      std::vector<float>& lineOut =
+          Has(lineName, "Laser") || Has(lineName, "Beam") || Has(lineName, "Lighting") || Has(lineName, "Lightning")
+              ? glowRibbon_ : ribbon_;
       for (int i = 0; i + 1 < n; ++i) {
         Vec3 a = line->WorldPosition(i), c = line->WorldPosition(i + 1);
         float ta = float(i) / (n - 1), tc = float(i + 1) / (n - 1);
@@ -708,8 +956,10 @@ void WorldRenderer::Collect(World& world, Camera& cam, int width, int height, Dr
         side = glm::normalize(side);
         Vec3 q[4] = {a - side * wa * 0.5f, a + side * wa * 0.5f, c + side * wc * 0.5f, c - side * wc * 0.5f};
         Vec4 col[4] = {lerpC(ta), lerpC(ta), lerpC(tc), lerpC(tc)};
+        // Across the line its edges fade, so a beam glows instead of standing like a plank.
+        const float across[4] = {0, 1, 1, 0};
         for (int k : {0, 1, 2, 0, 2, 3}) {
-          ribbon_.insert(ribbon_.end(), {q[k].x, q[k].y, q[k].z, col[k].x, col[k].y, col[k].z, col[k].w, 0.5f, 0.5f});
+          lineOut.insert(lineOut.end(), {q[k].x, q[k].y, q[k].z, col[k].x, col[k].y, col[k].z, col[k].w, 0.5f, across[k]});
         }
       }
       continue;
@@ -768,7 +1018,7 @@ void WorldRenderer::DrawBatches(bool shadowPass, const Mat4& viewProj, const Vec
     if (x->key.transparent) return dist(x->items.front()) > dist(y->items.front());
     return !shadowPass && dist(x->items.front()) < dist(y->items.front());
   });
-  bool blending = false;
+  bool blending = false, adding = false;
   // Closed shapes show only their outer side: their back faces are never seen, and each would cost the
   // rasteriser as much as the front.
   // The shapes turn counter-clockwise faces outwards; a view that mirrors (the game's cameras flip z for
@@ -789,10 +1039,13 @@ void WorldRenderer::DrawBatches(bool shadowPass, const Mat4& viewProj, const Vec
     if (!shadowPass) {
       if (b->key.transparent && !blending) {
         glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         blending = true;
       }
+      if (b->key.transparent && b->key.additive != adding) {
+        adding = b->key.additive;
+      }
+      if (b->key.transparent) glBlendFunc(GL_SRC_ALPHA, adding ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
       Shader& s = lit_[(b->key.facade ? 4 : b->key.texture != textures_.White() ? 2 : 0) + (shadows_ ? 1 : 0)];
       if (&s != current) s.Use(), current = &s;
       glBindTexture(GL_TEXTURE_2D, b->key.texture);
@@ -854,8 +1107,15 @@ void WorldRenderer::DrawParticles(World& world, const Mat4& viewProj, const Vec3
   for (ParticleSystem* ps : world.Service<RenderSystem>().ParticleSystems()) {
     if (!ps->isActiveAndEnabled() || !ps->isPlaying()) continue;
     SceneObject* o = &ps->object();
-    Color tint{1.0f, 0.6f, 0.2f, 1};
+    // The systems carry no colour of their own: their names say what they are.
+    const std::string& name = o->name();
+    const bool smoke = Has(name, "Smoke") || Has(name, "Crack");
+    Color tint = smoke ? Color{0.35f, 0.34f, 0.33f, 0.55f}
+                 : Has(name, "Lightning") ? Color{0.7f, 0.8f, 1.0f, 1}
+                 : Has(name, "Energy") ? Color{0.4f, 0.85f, 1.0f, 1}
+                 : Color{1.0f, 0.62f, 0.22f, 1};
     if (auto* r = o->GetBehaviour<Renderer>(); r && !r->materials.empty() && r->materials[0]) tint = r->materials[0]->color();
+    std::vector<float>& out = smoke ? ribbon_ : glowRibbon_;
     const float life = std::max(ps->startLifetime, 0.05f);
     const float rate = 24;
     const int count = std::min(160, static_cast<int>(rate * life) + 1);
@@ -872,33 +1132,46 @@ void WorldRenderer::DrawParticles(World& world, const Mat4& viewProj, const Vec3
       Vec3 v{Hash(seed, id) - 0.5f, 0.6f + Hash(seed, id + 7) * 0.8f, Hash(seed, id + 13) - 0.5f};
       float k = age / life;
       Vec3 p = origin + v * age * 2.0f * scale;
-      float size = (0.3f + k * 1.2f) * scale;
-      Vec4 col{tint.r, tint.g, tint.b, tint.a * (1 - k)};
+      // Sparks and flames shrink and cool from yellow-white to red as they go; smoke spreads and thins.
+      float size = (smoke ? 0.35f + k * 1.3f : 0.45f * (1 - k * 0.6f)) * scale;
+      float fade = (1 - k) * (1 - k);
+      // Puffs right before the eye would hide the hero: they thin out there.
+      fade *= std::clamp((glm::length(p - viewEye_) - 1.5f) / 4.0f, 0.0f, 1.0f);
+      if (fade <= 0.01f) continue;
+      Vec4 col = smoke ? Vec4{tint.r, tint.g, tint.b, tint.a * fade}
+                       : Vec4{std::min(1.0f, tint.r + 0.3f * (1 - k)), tint.g * (1.1f - 0.6f * k) + 0.2f * (1 - k),
+                              tint.b * (1 - k) + 0.1f * (1 - k), tint.a * fade};
       Vec3 r = camRight * size, u = camUp * size;
       Vec3 q[4] = {p - r - u, p + r - u, p + r + u, p - r + u};
       const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
       for (int j : {0, 1, 2, 0, 2, 3})
-        ribbon_.insert(ribbon_.end(), {q[j].x, q[j].y, q[j].z, col.x, col.y, col.z, col.w, uv[j][0], uv[j][1]});
+        out.insert(out.end(), {q[j].x, q[j].y, q[j].z, col.x, col.y, col.z, col.w, uv[j][0], uv[j][1]});
     }
   }
   DrawRibbons(viewProj, stats);
 }
 
 void WorldRenderer::DrawRibbons(const Mat4& viewProj, DrawStats& stats) {
-  if (ribbon_.empty()) return;
+  if (ribbon_.empty() && glowRibbon_.empty()) return;
   flat_.Use();
   flat_.Set("uViewProj", viewProj);
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glBindVertexArray(ribbonVao_);
   glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo_);
-  glBufferData(GL_ARRAY_BUFFER, ribbon_.size() * sizeof(float), ribbon_.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ribbon_.size() / 9));
-  ++stats.drawCalls;
+  DrawRibbonBuffer(ribbon_, false, stats);
+  DrawRibbonBuffer(glowRibbon_, true, stats);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
+}
+
+void WorldRenderer::DrawRibbonBuffer(std::vector<float>& buffer, bool additive, DrawStats& stats) {
+  if (buffer.empty()) return;
+  glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+  glBufferData(GL_ARRAY_BUFFER, buffer.size() * sizeof(float), buffer.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(buffer.size() / 9));
+  ++stats.drawCalls;
 }
 
 bool WorldRenderer::BindTarget(const Camera& cam) {
@@ -948,6 +1221,9 @@ void WorldRenderer::DeleteTarget(Target& t) {
 }
 
 void WorldRenderer::Draw(World& world, int width, int height, DrawStats& stats) {
+  ++frame_;
+  for (auto it = effectsSeen_.begin(); it != effectsSeen_.end();)
+    it = it->second.frame < frame_ - 2 ? effectsSeen_.erase(it) : std::next(it);
   std::vector<Camera*> cams = world.Service<RenderSystem>().ActiveCameras();
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   glViewport(0, 0, width, height);

@@ -63,12 +63,14 @@ class WorldRenderer {
     bool transparent;
     bool mirrored;  // a negative scale turns the winding inside out
     bool facade = false;  // a building's box: windows and shop fronts drawn by its shader
+    bool additive = false;  // light added to what lies behind (flashes, fire, beams), never darkening it
     bool operator<(const BatchKey& o) const;
   };
   struct Batch {
     BatchKey key;
     std::vector<Instance> items;
   };
+  Batch& BatchFor(const BatchKey& key);
   void Collect(World& world, Camera& cam, int width, int height, DrawStats& stats);
   void AddRenderer(Renderer& r, const Mat4& model, const Vec3& eye, float time);
   void AddInstance(int mesh, const Material* m, const Mat4& model, const Color& tint, const Vec3& eye,
@@ -84,6 +86,12 @@ class WorldRenderer {
   // and the heroes' limbs swinging; the heroes get the marks that tell them apart from behind. False when
   // the renderer is not one of those parts.
   bool AddFigurePart(Renderer& r, const Material* m, const Mat4& model, const Vec3& eye, float time);
+  // Flashes, blasts, shots, fire and smoke: drawn glowing and see-through, growing and fading over their
+  // short lives (counted from the frame they were first seen). False when the renderer is none of those.
+  bool AddEffect(Renderer& r, const Material* m, const Mat4& model, const Vec3& eye, float time);
+  // Traffic cars, the armoured car, the tank and the helicopter: lights, windows, wheels and tracks, the
+  // turning rotor, and a wreck's burnt look. False when the renderer is none of their parts.
+  bool AddVehiclePart(Renderer& r, const Material* m, const Mat4& model, const Vec3& eye, float time);
   // A box of the given size at a place, turned like `frame`, as one instance.
   void AddBox(int mesh, const Mat4& frame, Vec3 centre, Vec3 size, const Color& c, const Vec3& eye,
               const Vec4& glow = {0, 0, 0, 0});
@@ -134,6 +142,16 @@ class WorldRenderer {
   std::vector<Instance> casters_;
   std::vector<Batch> batches_;
   std::vector<float> ribbon_;  // x y z, r g b a, u v per vertex, triangles
+  std::vector<float> glowRibbon_;  // the same, added to the picture (beams, sparks, fire)
+  // When each effect renderer was first seen active, and the frame it was last seen (gone ones are forgotten).
+  struct Seen {
+    float since;
+    int frame;
+  };
+  std::map<const Renderer*, Seen> effectsSeen_;
+  int frame_ = 0;
+  Vec3 viewEye_{0, 0, 0};
+  void DrawRibbonBuffer(std::vector<float>& buffer, bool additive, DrawStats& stats);
   TextureCache textures_;
   std::map<std::string, Target> targets_;  // by texture name
   static constexpr int kMaxTargetSize = 4096;
