@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # client_shots.sh [OUT_DIR] [WIDTH HEIGHT]: the README's pictures, drawn by the client under Xvfb (Mesa's
 # software GL) from a copy of the content: the menu, the city at street level (the melee hero) and from
-# the air, the flying hero, a fight in the siege, the mech, and the siege from above. Views the game's own
+# the air, the hero choice, the flying hero, a fight in the siege, the mech, and the siege from above. Views the game's own
 # camera does not reach come from an extra camera placed in the copied scene (drawn over the game's view,
 # the HUD over both). Writes OUT_DIR/client-*.png (default docs/).
 set -euo pipefail
@@ -28,7 +28,7 @@ def camera(at, target):
             "behaviours": [{"type": "Camera", "fields": {"fieldOfView": 55, "farClipPlane": 900, "depth": 50,
                                                          "backgroundColor": [0.19, 0.3, 0.47, 1]}}]}
 shots = {"ShotAir": ("GameScene", [70, 75, -110], [0, 0, 20]),
-         "ShotMech": ("ArenaScene", [13, 4.5, -35], [24, 3, -24]),
+         "ShotMech": ("ArenaScene", [31, 5, -12], [24, 3.2, -24]),
          "ShotSiege": ("SurvivalScene3", [30, 38, -40], [0, 0, 0])}
 for content in ("content", "iron"):
     reg = json.load(open(f"{d}/{content}/scenes.json"))
@@ -50,6 +50,9 @@ shot() {
 }
 # The sign-in board closes with its cross; the menu behind shows the hero preview.
 shot menu content --scene ManueScene --click $((w * 1150 / 1280)),$((h * 100 / 720))@0.5 --at 1.5 &
+# Free roam opens the hero choice.
+shot heroes content --scene ManueScene --click $((w * 1150 / 1280)),$((h * 100 / 720))@0.5 \
+  --click $((w * 1060 / 1280)),$((h * 190 / 720))@1 --at 2 &
 shot street content --scene GameScene --at 3 &
 shot flying iron --scene GameScene --at 3 &
 shot air content --scene ShotAir --at 3 &

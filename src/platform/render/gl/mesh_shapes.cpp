@@ -149,21 +149,45 @@ const ShapePart kHelicopter[] = {
     {P::Cube, {-0.7f, -1.1f, 0}, {0.1f, 0.1f, 2.6f}, {0, 0, 0}, kDark},
     {P::Cube, {0.7f, -1.1f, 0}, {0.1f, 0.1f, 2.6f}, {0, 0, 0}, kDark},
 };
+const Color kGold{0.95f, 0.76f, 0.22f, 1}, kVisor{0.55f, 0.9f, 1.0f, 1}, kGunMetal{0.22f, 0.23f, 0.26f, 1};
 const ShapePart kMech[] = {
     {P::Cube, {0, 3.6f, 0}, {2.4f, 1.8f, 1.6f}, {0, 0, 0}, {1, 1, 1, 1}, Limb::Body},
-    {P::Cube, {0, 4.8f, 0.2f}, {1.0f, 0.7f, 1.0f}, {0, 0, 0}, kGlass, Limb::Body},
+    {P::Cube, {0, 3.0f, 0}, {1.6f, 0.5f, 1.2f}, {0, 0, 0}, {0.6f, 0.6f, 0.6f, 1}, Limb::Body},
+    {P::Cube, {0, 4.8f, 0.2f}, {1.0f, 0.7f, 1.0f}, {0, 0, 0}, {0.85f, 0.85f, 0.85f, 1}, Limb::Body},
+    {P::Cube, {0, 4.85f, 0.71f}, {0.8f, 0.22f, 0.04f}, {0, 0, 0}, kVisor, Limb::Body, {0, 0, 0}, true},
+    {P::Cube, {0, 3.9f, 0.81f}, {0.9f, 0.5f, 0.04f}, {0, 0, 0}, kGold, Limb::Body, {0, 0, 0}, true},
+    {P::Cube, {0, 3.7f, -1.0f}, {1.6f, 1.3f, 0.5f}, {0, 0, 0}, {0.55f, 0.55f, 0.55f, 1}, Limb::Body},
+    {P::Cylinder, {-0.45f, 4.3f, -1.05f}, {0.3f, 0.35f, 0.3f}, {0, 0, 0}, kGunMetal, Limb::Body, {0, 0, 0}, true},
+    {P::Cylinder, {0.45f, 4.3f, -1.05f}, {0.3f, 0.35f, 0.3f}, {0, 0, 0}, kGunMetal, Limb::Body, {0, 0, 0}, true},
+    {P::Cube, {-1.6f, 4.45f, 0}, {0.95f, 0.5f, 1.0f}, {0, 0, 0}, {0.75f, 0.75f, 0.75f, 1}, Limb::LeftArm, {-1.6f, 4.2f, 0}},
+    {P::Cube, {1.6f, 4.45f, 0}, {0.95f, 0.5f, 1.0f}, {0, 0, 0}, {0.75f, 0.75f, 0.75f, 1}, Limb::RightArm, {1.6f, 4.2f, 0}},
     {P::Cube, {-1.6f, 3.2f, 0}, {0.7f, 2.0f, 0.7f}, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}, Limb::LeftArm, {-1.6f, 4.2f, 0}},
     {P::Cube, {1.6f, 3.2f, 0}, {0.7f, 2.0f, 0.7f}, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}, Limb::RightArm, {1.6f, 4.2f, 0}},
+    {P::Cylinder, {-1.6f, 2.1f, 0.5f}, {0.3f, 0.6f, 0.3f}, {90, 0, 0}, kGunMetal, Limb::LeftArm, {-1.6f, 4.2f, 0}, true},
+    {P::Cylinder, {1.6f, 2.1f, 0.5f}, {0.3f, 0.6f, 0.3f}, {90, 0, 0}, kGunMetal, Limb::RightArm, {1.6f, 4.2f, 0}, true},
     {P::Cube, {-0.7f, 1.35f, 0}, {0.8f, 2.7f, 0.9f}, {0, 0, 0}, {0.7f, 0.7f, 0.7f, 1}, Limb::LeftLeg, {-0.7f, 2.7f, 0}},
     {P::Cube, {0.7f, 1.35f, 0}, {0.8f, 2.7f, 0.9f}, {0, 0, 0}, {0.7f, 0.7f, 0.7f, 1}, Limb::RightLeg, {0.7f, 2.7f, 0}},
+    {P::Cube, {-0.7f, 1.5f, 0.5f}, {0.6f, 0.7f, 0.2f}, {0, 0, 0}, {0.9f, 0.9f, 0.9f, 1}, Limb::LeftLeg, {-0.7f, 2.7f, 0}},
+    {P::Cube, {0.7f, 1.5f, 0.5f}, {0.6f, 0.7f, 0.2f}, {0, 0, 0}, {0.9f, 0.9f, 0.9f, 1}, Limb::RightLeg, {0.7f, 2.7f, 0}},
+    {P::Cube, {-0.7f, 0.15f, 0.25f}, {1.0f, 0.3f, 1.6f}, {0, 0, 0}, kGunMetal, Limb::LeftLeg, {-0.7f, 2.7f, 0}, true},
+    {P::Cube, {0.7f, 0.15f, 0.25f}, {1.0f, 0.3f, 1.6f}, {0, 0, 0}, kGunMetal, Limb::RightLeg, {0.7f, 2.7f, 0}, true},
 };
+// A hero for the menu's stand: gloves, boots, belt and chest badge, a visor, and a cape down the back.
 const ShapePart kHumanoid[] = {
     {P::Capsule, {0, 1.15f, 0}, {0.45f, 0.35f, 0.3f}, {0, 0, 0}, {1, 1, 1, 1}, Limb::Body},
-    {P::Sphere, {0, 1.72f, 0}, {0.3f, 0.32f, 0.3f}, {0, 0, 0}, kSkin, Limb::Body},
+    {P::Sphere, {0, 1.72f, 0}, {0.3f, 0.32f, 0.3f}, {0, 0, 0}, {1, 1, 1, 1}, Limb::Body},
+    {P::Cube, {0, 1.74f, 0.13f}, {0.22f, 0.07f, 0.06f}, {0, 0, 0}, kVisor, Limb::Body, {0, 0, 0}, true},
+    {P::Cube, {0, 1.3f, 0.15f}, {0.16f, 0.14f, 0.03f}, {0, 0, 0}, kGold, Limb::Body, {0, 0, 0}, true},
+    {P::Cylinder, {0, 0.86f, 0}, {0.42f, 0.05f, 0.3f}, {0, 0, 0}, kGold, Limb::Body, {0, 0, 0}, true},
+    {P::Cube, {0, 1.0f, -0.19f}, {0.5f, 0.9f, 0.03f}, {8, 0, 0}, {0.55f, 0.55f, 0.6f, 1}, Limb::Body},
     {P::Capsule, {-0.32f, 1.15f, 0}, {0.13f, 0.3f, 0.13f}, {0, 0, 0}, {0.9f, 0.9f, 0.9f, 1}, Limb::LeftArm, {-0.32f, 1.42f, 0}},
     {P::Capsule, {0.32f, 1.15f, 0}, {0.13f, 0.3f, 0.13f}, {0, 0, 0}, {0.9f, 0.9f, 0.9f, 1}, Limb::RightArm, {0.32f, 1.42f, 0}},
+    {P::Sphere, {-0.32f, 0.84f, 0}, {0.13f, 0.13f, 0.13f}, {0, 0, 0}, {0.45f, 0.45f, 0.5f, 1}, Limb::LeftArm, {-0.32f, 1.42f, 0}},
+    {P::Sphere, {0.32f, 0.84f, 0}, {0.13f, 0.13f, 0.13f}, {0, 0, 0}, {0.45f, 0.45f, 0.5f, 1}, Limb::RightArm, {0.32f, 1.42f, 0}},
     {P::Capsule, {-0.12f, 0.42f, 0}, {0.16f, 0.42f, 0.16f}, {0, 0, 0}, {0.6f, 0.6f, 0.65f, 1}, Limb::LeftLeg, {-0.12f, 0.82f, 0}},
     {P::Capsule, {0.12f, 0.42f, 0}, {0.16f, 0.42f, 0.16f}, {0, 0, 0}, {0.6f, 0.6f, 0.65f, 1}, Limb::RightLeg, {0.12f, 0.82f, 0}},
+    {P::Cube, {-0.12f, 0.09f, 0.04f}, {0.17f, 0.18f, 0.26f}, {0, 0, 0}, {0.4f, 0.4f, 0.45f, 1}, Limb::LeftLeg, {-0.12f, 0.82f, 0}},
+    {P::Cube, {0.12f, 0.09f, 0.04f}, {0.17f, 0.18f, 0.26f}, {0, 0, 0}, {0.4f, 0.4f, 0.45f, 1}, Limb::RightLeg, {0.12f, 0.82f, 0}},
 };
 
 const Color kShoe{0.12f, 0.1f, 0.09f, 1}, kRifle{0.1f, 0.1f, 0.11f, 1};

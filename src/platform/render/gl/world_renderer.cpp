@@ -395,7 +395,7 @@ void WorldRenderer::AddBuilding(Renderer& r, const Material* m, const Mat4& mode
   AddInstance(int(PrimitiveKind::Cube), nullptr, model, wall, eye, true, &style);
   // A parapet round the roof, a little darker than the walls, and a plant room or a water tank on top;
   // not worth drawing from far away.
-  if (glm::length(pos - eye) > 260) return;
+  if (glm::length(pos - eye) > 260 || sy < 6 || sx < 5 || sz < 5) return;  // crates and kiosks keep a plain top
   const Vec3 ux = ax / sx, uy = ay / sy, uz = az / sz;
   const Vec3 top = pos + ay * 0.5f;
   const Color rim{wall.r * 0.75f, wall.g * 0.75f, wall.b * 0.75f, 1};
@@ -896,7 +896,8 @@ void WorldRenderer::AddRenderer(Renderer& r, const Mat4& model, const Vec3& eye,
     }
   }
   for (const ShapePart& p : parts)
-    AddInstance(static_cast<int>(p.kind), m, model * PartTransform(p, motion, phase, progress), p.tint, eye);
+    AddInstance(static_cast<int>(p.kind), p.ownColour ? nullptr : m, model * PartTransform(p, motion, phase, progress),
+                p.tint, eye);
 }
 
 void WorldRenderer::Collect(World& world, Camera& cam, int width, int height, DrawStats& stats) {
