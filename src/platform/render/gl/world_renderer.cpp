@@ -109,7 +109,7 @@ vec3 Facade() {
     float front = step(0.07, fx) * step(fx, 0.93) * step(0.3, y) * step(y, 3.0);
     float door = step(0.36, fx) * step(fx, 0.64) * step(y, 2.5) * step(mod(column + vStyle.y, 3.0), 0.5);
     float fascia = step(3.15, y) * step(y, 3.95);
-    vec3 sign = 0.55 + 0.4 * cos(6.2832 * (Cell(vec2(column, 1.0)) * 0.6 + vec3(0.0, 0.33, 0.67)));
+    vec3 sign = 0.52 + 0.3 * cos(6.2832 * (Cell(vec2(column, 1.0)) * 0.6 + vec3(0.0, 0.33, 0.67)));
     vec3 shop = mix(glass * 1.5 + vec3(0.10, 0.08, 0.04), vec3(0.20, 0.14, 0.10), door);
     albedo = mix(albedo, shop, front * near);
     albedo = mix(albedo, sign, fascia * near);
