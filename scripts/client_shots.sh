@@ -28,7 +28,7 @@ def camera(at, target):
             "behaviours": [{"type": "Camera", "fields": {"fieldOfView": 55, "farClipPlane": 900, "depth": 50,
                                                          "backgroundColor": [0.19, 0.3, 0.47, 1]}}]}
 shots = {"ShotAir": ("GameScene", [70, 75, -110], [0, 0, 20]),
-         "ShotMech": ("ArenaScene", [31, 5, -12], [24, 3.2, -24]),
+         "ShotMech": ("ArenaScene", [25.5, 4.5, -10], [24, 3.2, -24]),
          "ShotSiege": ("SurvivalScene3", [30, 38, -40], [0, 0, 0])}
 for content in ("content", "iron"):
     reg = json.load(open(f"{d}/{content}/scenes.json"))
