@@ -94,6 +94,7 @@ int RunBot(const BotCli& cli, std::optional<uint64_t> seed, float seconds, const
   const std::string data = hc::DataFolder();
   if (!hc::EnsureWritableFolder(data)) return 1;
   hc::log::OpenFile(data + "/herocity.log");
+  if (!CheckAudioRecordPath(cli.audio, data)) return 1;
   hc::SetContentRoot(content);
   hc::Templates::Shared().EnsureLoaded();
   hc::autoplay::PrepareGame(settings);
@@ -108,6 +109,7 @@ int RunBot(const BotCli& cli, std::optional<uint64_t> seed, float seconds, const
   std::optional<hc::autoplay::AutoplaySession> session;
   if (tape) session.emplace(world, *tape);
   else session.emplace(world, settings, cli.record.empty() ? nullptr : &recording);
+  StartAudioRecording(world, cli.audio);
   if (!session->Start()) return 1;
   const auto wallStart = std::chrono::steady_clock::now();
   long long minute = 0;
@@ -124,6 +126,7 @@ int RunBot(const BotCli& cli, std::optional<uint64_t> seed, float seconds, const
   }
   hc::autoplay::RunReport report = session->Finish();
   report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const bool soundWritten = FinishAudioRecording(world, cli.audio);
   world.Quit();
   world.DestroySceneObjects();
 
@@ -143,6 +146,7 @@ int RunBot(const BotCli& cli, std::optional<uint64_t> seed, float seconds, const
     }
     hc::log::Info("recorded {} inputs to {}", recording.events.size(), cli.record);
   }
+  if (!soundWritten) return 1;
   if (tape && tape->traceHash != 0) {
     if (tape->traceHash != report.traceHash) {
       hc::log::Error("the replay went another way: trace hash {:016x}, the recording's {:016x}", report.traceHash,

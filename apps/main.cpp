@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "audio_recording.h"
 #include "bot_run.h"
 #include "client_main.h"
 #include "headless_report.h"
@@ -63,6 +64,8 @@ int Run(int argc, char** argv) {
   AddHeadlessOptions(app, headless);
   BotCli bot;
   AddBotOptions(app, bot);
+  AudioRecordCli audio;
+  AddAudioRecordOptions(app, audio);
   CLI::Option* secondsOption =
       app.add_option("--seconds", seconds, "seconds of game time to run headless (the bot: 60 unless given)")
           ->check(FiniteSeconds(86400));
@@ -79,6 +82,7 @@ int Run(int argc, char** argv) {
 
   if (bot.wanted()) {
     bot.report = client.reportFile;
+    bot.audio = audio;
     try {
       return RunBot(bot, seedOption->count() ? std::optional<uint64_t>(seed) : std::nullopt,
                     secondsOption->count() ? seconds : 60.0f, dataDir, content);
@@ -92,6 +96,7 @@ int Run(int argc, char** argv) {
   const std::string data = hc::DataFolder();
   if (!hc::EnsureWritableFolder(data)) return 1;
   hc::log::OpenFile(data + "/herocity.log");
+  if (!CheckAudioRecordPath(audio, data)) return 1;
   hc::SetContentRoot(content);
   if (seedOption->count() == 0)
     seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -106,17 +111,21 @@ int Run(int argc, char** argv) {
     const std::string first = startScene.empty() ? scenes.scenes().front() : startScene;
     hc::log::Info("herocity: content from {}, player data in {}, seed {}", content, data, seed);
     ApplyPlayChoice(headless);
+    StartAudioRecording(world, audio);
     hc::log::Info("loading scene \"{}\"", first);
     if (!scenes.LoadScene(first)) return 1;
     int exitCode = 0;
     if (RunWindowed(world, client, exitCode)) {
+      if (!FinishAudioRecording(world, audio) && exitCode == 0) exitCode = 1;
       world.Quit();
       return exitCode;
     }
     const int frames = RunHeadless(world, seconds, headless);
     hc::log::Info("ran {} frames ({:.2f} s of game time) in \"{}\" with {} objects", frames, world.time().time,
                   world.activeSceneName(), world.objectCount());
+    const bool soundWritten = FinishAudioRecording(world, audio);
     world.Quit();
+    if (!soundWritten) return 1;
   } catch (const hc::ContentError& e) {
     hc::log::Error("{}", e.what());
     return 1;

@@ -68,7 +68,7 @@ void CarCtrl::Damage(int idamage) {
 void CarCtrl::ShowDamage(float r) {
   if (r <= 0) {
     Show(object(), kExplosion);
-    if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::飞弹爆炸, 1);
+    if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::飞弹爆炸, 1, object().position());
   }
   if (r <= 0.4f) Show(object(), kFire);
   if (r <= 0.6f) Show(object(), kSmoke);

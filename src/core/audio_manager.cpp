@@ -1,5 +1,7 @@
 #include "core/audio_manager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/manager_vars.h"
@@ -44,23 +46,44 @@ void AudioManager::PlayBgAudio(SoundType type) {
   AudioSource* s = bgAduio.get();
   if (!s) return;
   s->clip = GetAudio(type);
-  s->volume = 0.2f;
+  s->volume = 0.2f * musicVolume_;
   s->Play();
 }
 
 void AudioManager::PlayBtnAudio(SoundType type) {
   AudioClipRef clip = GetAudio(type);
-  if (AudioSource* s = btnAduio.get(); s && clip) s->PlayOneShot(clip);
+  if (AudioSource* s = btnAduio.get(); s && clip) s->PlayOneShot(clip, kButtonScale);
 }
 
 void AudioManager::AudioPlayerEffect(SoundType type) {
   AudioClipRef clip = GetAudio(type);
-  if (AudioSource* s = effectAduio.get(); s && clip) s->PlayOneShot(clip);
+  if (AudioSource* s = effectAduio.get(); s && clip) s->PlayOneShot(clip, kEffectScale);
 }
 
 void AudioManager::AudioPlayerEffect(SoundType type, int auType) { StartSequence(AudioPlayerEffectList(type, auType)); }
 
-Sequence AudioManager::AudioPlayerEffectList(SoundType type, int auType) {
+void AudioManager::AudioPlayerEffectAt(SoundType type, const Vec3& where) {
+  AudioClipRef clip = GetAudio(type);
+  if (AudioSource* s = effectAduio.get(); s && clip) s->PlayOneShotAt(clip, where, kEffectScale);
+}
+
+void AudioManager::AudioPlayerEffectAt(SoundType type, int auType, const Vec3& where) {
+  StartSequence(LimitedEffect(type, auType, where));
+}
+
+void AudioManager::SetVolumes(float music, float effects) {
+  auto level = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f; };
+  musicVolume_ = level(music);
+  effectsVolume_ = level(effects);
+  const bool muted = ManagerVars::GetManagerVars().gameDefcultConfig.isMute;
+  if (AudioSource* s = bgAduio.get()) s->volume = muted ? 0.0f : 0.2f * musicVolume_;
+  for (const auto& h : {btnAduio, effectAduio})
+    if (AudioSource* s = h.get()) s->volume = muted ? 0.0f : effectsVolume_;
+}
+
+Sequence AudioManager::AudioPlayerEffectList(SoundType type, int auType) { return LimitedEffect(type, auType, {}); }
+
+Sequence AudioManager::LimitedEffect(SoundType type, int auType, std::optional<Vec3> where) {
   if (!auList.contains(auType)) auList[auType] = 1;
   int c = auList[auType];
   if (!((c <= 4 && auType <= 4) || (auType == 5 && auList[5] <= 5))) co_return;
@@ -82,12 +105,16 @@ Sequence AudioManager::AudioPlayerEffectList(SoundType type, int auType) {
   source->loop = false;
   source->playOnAwake = false;
   source->clip = GetAudio(type);
-  source->volume = auType == 5 ? 0.1f : 0.2f;
-  if (source->clip) source->Play();
+  source->volume = (auType == 5 ? 0.1f : 0.2f) * effectsVolume_;
+  if (source->clip) {
+    if (where) source->PlayAt(*where);
+    else source->Play();
+  }
 
   // Ends the effect however the wait ends: after its time, or when the manager's object goes inactive
-  // (the counter must come down, or the group would fall silent for good). The source falls silent and
-  // waits, under the manager, for the next limited effect.
+  // (the counter must come down, or the group would fall silent for good). The source waits, under the
+  // manager, for the next limited effect; its sound rings out meanwhile (an explosion's tail outlasts the
+  // half second), and stops when the source is taken for another.
   struct Release {
     AudioManager* self;
     Handle<AudioSource> effect;
@@ -97,7 +124,6 @@ Sequence AudioManager::AudioPlayerEffectList(SoundType type, int auType) {
         if (self->world().tearingDown() || e->object().pendingDestroy()) {
           e->world().Destroy(&e->object());
         } else {
-          e->Stop();
           e->clip = {};
           e->object().SetName(kIdleName);
           self->idleSources_.push_back(effect);
@@ -110,8 +136,9 @@ Sequence AudioManager::AudioPlayerEffectList(SoundType type, int auType) {
 }
 
 void AudioManager::AudioMute(float val) {
-  for (const auto& h : {bgAduio, btnAduio, effectAduio})
-    if (AudioSource* s = h.get()) s->volume = val;
+  if (AudioSource* s = bgAduio.get()) s->volume = val * musicVolume_;
+  for (const auto& h : {btnAduio, effectAduio})
+    if (AudioSource* s = h.get()) s->volume = val * effectsVolume_;
 }
 
 }  // namespace hc

@@ -43,7 +43,7 @@ void ArmoredCarEnemyCtrl::FitPlayer(float) {
   if (fitArea.x <= d && d <= fitArea.y) {
     StartSequence(Attack());
     if (isFitPlayer)
-      if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::装甲车开炮, 2);
+      if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::装甲车开炮, 2, object().position());
   } else {
     GunOn(false);
   }

@@ -387,7 +387,7 @@ void IsCtrl::OnFeiDanBtnClick() {
 
 Sequence IsCtrl::DriverMissiles() {
   isShooting = true;
-  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::飞弹);
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::飞弹, object().position());
   std::vector<ObjectRef> missiles = SpawnMissilePair();
   const std::vector<ObjectRef> points{leftFeiDanTrans, rightFeiDanTrans};
   for (size_t i = 0; i < Waypoints(leftFeiDanTrans); ++i) {
@@ -428,7 +428,7 @@ void IsCtrl::OnMoveEffect(int isLeft) {
 }
 
 void IsCtrl::OnMoveAudioEffect() {
-  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::机甲移动);
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::机甲移动, object().position());
   log::Info("~~~~~~~~");
 }
 

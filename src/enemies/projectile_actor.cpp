@@ -81,7 +81,7 @@ void projectileActor::Fire() {
     return;
   }
   if (HoldingFire()) return;
-  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::飞机开炮);
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::飞机开炮, object().position());
   bool paused = Paused();
   if (SceneObject* flareAt = spawnLocatorMuzzleFlare.get()) Spawn(k->muzzleflare, *flareAt, !paused);
   if (k->hasShells)

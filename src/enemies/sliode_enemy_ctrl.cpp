@@ -78,7 +78,7 @@ Sequence SliodeEnemyCtrl::TimedAttack() {
   }
   isFitPlayer = false;
   if (!holds)
-    if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::普通敌人攻击, 1);
+    if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::普通敌人攻击, 1, object().position());
   if (projectileActor* g = fitCtrl.get()) g->object().SetActive(false);
 }
 
@@ -93,7 +93,7 @@ void SliodeEnemyCtrl::FitCallBack() {
   if (gm && gm->GamePause()) return;
   if (SceneObject* hero = Target()) PosLookAt::RotationAt(object(), *hero);
   HitHero();
-  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::普通敌人攻击, 1);
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::普通敌人攻击, 1, object().position());
 }
 
 void SliodeEnemyCtrl::OnSurvivedHit() {

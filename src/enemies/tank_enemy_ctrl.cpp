@@ -52,7 +52,7 @@ Sequence TankEnemyCtrl::Attack() {
 }
 
 void TankEnemyCtrl::Fire(SceneObject& hero) {
-  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::坦克开炮, 2);
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::坦克开炮, 2, object().position());
   if (SceneObject* turret = horPaoKou.get()) RestartEffect(turret->Find(kMuzzle));
   if (GameManager* gm = GameManager::Instance()) gm->HPChange(kShellDamage);
   SceneObject* hit = hero.Find(kHeroExplosion);

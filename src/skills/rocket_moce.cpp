@@ -58,7 +58,7 @@ void RocketMoce::OnTriggerEnter(Collider& other) {
                       o.CompareTag(Tags::Building) || (o.CompareTag(Tags::Player) && !isPlayer);
   // The blast is heard where the rocket bursts, not where it brushes past the hero or its own salvo.
   if (!bursts) return;
-  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::飞弹爆炸);
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::飞弹爆炸, object().position());
   if (o.CompareTag(Tags::Enemy)) {
     Explode();
     SpawnBlast();

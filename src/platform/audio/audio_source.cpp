@@ -54,7 +54,7 @@ void AudioSource::Play() {
   if (main_) sys->backend().Stop(main_);
   main_ = 0;
   if (!clip) return;  // a source without a clip plays nothing
-  PlayRequest r{clip.clip, slotIndex(), Path(), false, loop, Effective(1), sys->gameTime(), sys->realTime()};
+  PlayRequest r{clip.clip, slotIndex(), Path(), false, loop, Effective(1), sys->gameTime(), sys->realTime(), placing_, at_};
   main_ = sys->backend().Play(r);
   applied_ = Effective(1);
 }
@@ -82,8 +82,21 @@ void AudioSource::PlayOneShot(const AudioClipRef& c, float volumeScale) {
   auto& be = sys->backend();
   oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(), [&](const OneShot& o) { return !be.IsPlaying(o.voice); }),
                   oneShots_.end());
-  PlayRequest r{c.clip, slotIndex(), Path(), true, false, Effective(volumeScale), sys->gameTime(), sys->realTime()};
+  PlayRequest r{c.clip, slotIndex(), Path(), true, false, Effective(volumeScale), sys->gameTime(), sys->realTime(),
+                placing_, at_};
   if (VoiceId v = be.Play(r)) oneShots_.push_back({v, volumeScale});
+}
+
+void AudioSource::PlayAt(const Vec3& where) {
+  placing_ = true, at_ = where;
+  Play();
+  placing_ = false;
+}
+
+void AudioSource::PlayOneShotAt(const AudioClipRef& c, const Vec3& where, float volumeScale) {
+  placing_ = true, at_ = where;
+  PlayOneShot(c, volumeScale);
+  placing_ = false;
 }
 
 bool AudioSource::isPlaying() const {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/audio/audio_system.h"
+#include "platform/audio/sdl_audio_backend.h"
 #include "platform/content.h"
 #include "platform/log.h"
 #include "platform/render/gl/gl.h"
@@ -97,6 +99,21 @@ ClientResult RunClient(World& world, const ClientOptions& o) {
   InputBridge bridge(world);
   auto& screen = world.Service<Screen>();
   screen.SetSize(window->width(), window->height());
+  // Sound through the default output device while the window is open; without one the game plays on
+  // silent. The device goes before the window does (and what it recorded stays with the audio system).
+  struct Sound {
+    AudioSystem& audio;
+    bool open = false;
+    ~Sound() {
+      if (open) audio.SetBackend(std::make_unique<SilentAudioBackend>());
+    }
+  } sound{world.Service<AudioSystem>()};
+  if (std::string why; auto device = OpenSdlAudioBackend(&why)) {
+    sound.audio.SetBackend(std::move(device));
+    sound.open = true;
+  } else {
+    log::Info("no sound: {}", why);
+  }
 
   const bool fixedSteps = !o.screenshot.empty() || o.frames > 0;
   const float stepsFor = o.screenshotAt;
