@@ -23,7 +23,7 @@ class AudioManager : public BaseMonoManger<AudioManager> {
   static constexpr float kLimitedSeconds = 0.5f;
   // One-shots on the fixed sources sit in the mix beside the limited effects (played at 0.2) and the music
   // (0.2): a blast or a coin a little above a single shot, a click under them all.
-  static constexpr float kEffectScale = 0.35f;
+  static constexpr float kEffectScale = 0.25f;
   static constexpr float kButtonScale = 0.5f;
 
   // Base step, then the three fixed sources and the music.

@@ -72,8 +72,9 @@ class RecordAudio : public ::testing::Test {
 };
 
 TEST_F(RecordAudio, AHeadlessRunWritesWhatItPlayed) {
-  const fs::path wav = dir / "menu.wav";
-  Outcome o = RunGame("--headless " + Data() + " --seed 3 --seconds 8 --record-audio " + wav.string());
+  const fs::path wav = dir / "arena.wav";
+  Outcome o = RunGame("--headless " + Data() + " --seed 3 --scene ArenaScene --crime-level 2 --seconds 8 --record-audio " +
+                      wav.string());
   ASSERT_EQ(o.exitCode, 0) << o.output;
   EXPECT_NE(o.output.find("recorded 8.0 s of sound"), std::string::npos) << o.output;
   Wav w = ReadWav(wav);
@@ -83,9 +84,9 @@ TEST_F(RecordAudio, AHeadlessRunWritesWhatItPlayed) {
   EXPECT_NEAR(double(w.samples.size()) / 2 / w.rate, 8.0, 0.05);
   int peak = 0;
   for (int16_t s : w.samples) peak = std::max(peak, std::abs(int(s)));
-  EXPECT_GT(peak, 300) << "the menu's music is heard";
+  EXPECT_GT(peak, 1000) << "the music is heard";
   EXPECT_LT(peak, 32700) << "and never reaches full scale";
-  EXPECT_FALSE(fs::exists(dir / "menu.wav.part"));
+  EXPECT_FALSE(fs::exists(dir / "arena.wav.part"));
 }
 
 TEST_F(RecordAudio, TheBotsRunIsRecordedAndPlaysAsItDoesSilent) {

@@ -695,7 +695,7 @@ const std::map<std::string, std::function<std::vector<float>(const ClipSpec&)>>&
       {"移动脚步", Footstep},
       {"坦克开炮", TankShell},
       {"装甲车开炮", CarCannon},
-      {"飞机开炮", [](const ClipSpec& c) { return GunBurst(c, 5, 0.07, 0.9, 32); }},
+      {"飞机开炮", [](const ClipSpec& c) { return GunBurst(c, 3, 0.07, 0.9, 32); }},
       {"普通敌人攻击", [](const ClipSpec& c) { return GunBurst(c, 3, 0.08, 0.0, 33); }},
       {"机器人攻击", Blaster},
       {"飞弹", Missile},
