@@ -28,7 +28,7 @@ class BaseMonoManger : public Behaviour {
     if (T* live = Registered()) return live;
     World* world = World::Current();
     if (!world) {
-      log::Error("{}: there is no running world to hold the manager", T::kTypeName);
+      log::Error("{}: there is no running world to hold the manager", ::hc::ContentKeyOf<T>());
       return nullptr;
     }
     if (T* found = world->FindObjectOfType<T>()) {
@@ -36,7 +36,7 @@ class BaseMonoManger : public Behaviour {
       return found;
     }
     if (world->tearingDown()) return nullptr;  // a manager made now would outlive its scene or leak
-    SceneObject* o = world->CreateObject(T::kTypeName);
+    SceneObject* o = world->CreateObject(::hc::ContentKeyOf<T>());
     T* created = o->AddBehaviour<T>();
     // Its creation step may already have registered it (or, for a manager of the scene, not at all).
     if (!Registered() && Handle<T>(created)) Register(created);

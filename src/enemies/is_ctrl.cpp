@@ -93,7 +93,7 @@ void IsCtrl::Awake() {
 }
 
 void IsCtrl::OnEnable() {
-  if (projectileActor* gun = Gun()) gun->isPlayer = !isEnemy;
+  if (projectileActor* gun = MountedGun()) gun->isPlayer = !isEnemy;
   if (!object().Find("Expore")) EnsureDamageEffects(object(), kDefaultExporePos);
   BloodShow();
   UpdateEnemyList();
@@ -221,14 +221,14 @@ Sequence IsCtrl::HideHP() { co_return; }
 
 // --- the gun ---------------------------------------------------------------------------------------------
 
-projectileActor* IsCtrl::Gun() const {
+projectileActor* IsCtrl::MountedGun() const {
   SceneObject* at = leftShootTrans.get();
   SceneObject* gun = at ? at->GetChild(0) : nullptr;
   return gun ? gun->GetBehaviour<projectileActor>() : nullptr;
 }
 
 void IsCtrl::SetGunActive(bool on) {
-  if (projectileActor* gun = Gun()) gun->object().SetActive(on);
+  if (projectileActor* gun = MountedGun()) gun->object().SetActive(on);
 }
 
 void IsCtrl::ShootStart() {
@@ -246,14 +246,14 @@ void IsCtrl::ShootEnd() {
   StopSequence(gunSeq_);
   isShootTrue = false;
   SetGunActive(false);
-  if (projectileActor* gun = Gun()) gun->FireEnd();
+  if (projectileActor* gun = MountedGun()) gun->FireEnd();
   log::Info("IS SHOOT End");
 }
 
 Sequence IsCtrl::DriverGun() {
   while (isShootTrue) {
     GameManager* gm = GameManager::Instance();
-    projectileActor* gun = Gun();
+    projectileActor* gun = MountedGun();
     if (gm && gun) {
       SceneObject* target = gm->outPos.get();
       if (!target) gun->object().LookAt(gm->outPoint);
@@ -262,7 +262,7 @@ Sequence IsCtrl::DriverGun() {
       gun->FireStart();
     }
     co_await WaitSeconds(kDriverBurst);
-    if (projectileActor* g = Gun()) g->FireEnd();
+    if (projectileActor* g = MountedGun()) g->FireEnd();
     co_await WaitSeconds(kDriverBurst);
   }
 }
@@ -288,7 +288,7 @@ void IsCtrl::StopEnemyAttack() {
   if (!any) return;
   isShootTrue = false;
   SetGunActive(false);
-  if (projectileActor* gun = Gun()) gun->FireEnd();
+  if (projectileActor* gun = MountedGun()) gun->FireEnd();
   // Missiles already homing lose their target: nothing the mech launched chases the hero any more.
   if (!alive())
     for (const ObjectRef& r : launched_)
@@ -298,7 +298,7 @@ void IsCtrl::StopEnemyAttack() {
 }
 
 bool IsCtrl::ReachesHero(const SceneObject& hero) const {
-  projectileActor* gun = Gun();
+  projectileActor* gun = MountedGun();
   SceneObject* muzzle = gun ? gun->spawnLocator.get() : nullptr;
   Vec3 from = muzzle ? muzzle->position() : object().position() + kAimRaise * 3.0f;
   QueryOptions q;
@@ -313,7 +313,7 @@ Sequence IsCtrl::EnemyAttack() {
   for (int i = 0; i < kBursts; ++i) {
     GameManager* gm = GameManager::Instance();
     SceneObject* hero = gm ? gm->Player() : nullptr;
-    if (projectileActor* gun = Gun(); gun && hero) {
+    if (projectileActor* gun = MountedGun(); gun && hero) {
       gun->object().LookAt(hero->position() + kAimRaise);
       gun->fitPower = kGunPower;
       gun->FireStart();
@@ -326,7 +326,7 @@ Sequence IsCtrl::EnemyAttack() {
   co_await WaitSeconds(1);
   isShootTrue = false;
   SetGunActive(false);
-  if (projectileActor* gun = Gun()) gun->FireEnd();
+  if (projectileActor* gun = MountedGun()) gun->FireEnd();
 
   std::vector<ObjectRef> missiles = SpawnMissilePair();
   const std::vector<ObjectRef> points{leftFeiDanTrans, rightFeiDanTrans};

@@ -94,7 +94,7 @@ class IsCtrl : public Behaviour, public IBeDamage {
   SceneObject* SpawnMissile(SceneObject& launchPoint);
   // One missile from each launch point there is, left first.
   std::vector<ObjectRef> SpawnMissilePair();
-  projectileActor* Gun() const;
+  projectileActor* MountedGun() const;
   void SetGunActive(bool on);
   void StopEnemyAttack();
   // Whether a burst aimed from the gun reaches the hero (nothing solid in between).
