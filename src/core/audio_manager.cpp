@@ -1,11 +1,14 @@
 #include "core/audio_manager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "core/manager_vars.h"
 #include "platform/behaviour_registry.h"
+#include "platform/log.h"
+#include "platform/preferences.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
 
@@ -27,7 +30,33 @@ void AudioManager::Awake() {
   BaseMonoManger<AudioManager>::Awake();
   if (Registered() != this) return;  // a second manager removes itself and sets nothing up
   InitAudioSource();
+  // The player's volumes from the settings; the mute switch is left as the game starts it.
+  SettingsStore& store = world().Service<Preferences>().store();
+  musicVolume_ = StoredVolume(store, kMusicVolumeKey);
+  effectsVolume_ = StoredVolume(store, kEffectsVolumeKey);
+  for (const auto& h : {btnAduio, effectAduio})
+    if (AudioSource* s = h.get()) s->volume = effectsVolume_;
   PlayBgAudio(SoundType::BG);
+}
+
+float AudioManager::StoredVolume(SettingsStore& store, const char* key) {
+  std::optional<std::string> text = store.Find(key);
+  if (!text) return 1;
+  float v = 0;
+  auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
+  if (ec != std::errc() || end != text->data() + text->size() || !(v >= 0 && v <= 1)) {
+    log::Warning("settings: \"{}\" is \"{}\", not a volume from 0 to 1; full volume is used", key, *text);
+    return 1;
+  }
+  return v;
+}
+
+void AudioManager::SaveVolumes(float music, float effects) {
+  SetVolumes(music, effects);
+  SettingsStore& store = world().Service<Preferences>().store();
+  bool saved = store.SetString(kMusicVolumeKey, fmt::format("{:.3f}", musicVolume_));
+  saved = store.SetString(kEffectsVolumeKey, fmt::format("{:.3f}", effectsVolume_)) && saved;
+  if (!saved) log::Warning("settings: the volumes could not be saved");
 }
 
 void AudioManager::InitAudioSource() {

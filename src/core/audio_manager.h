@@ -10,6 +10,7 @@
 #include "core/tool_types.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/settings_store.h"
 #include "platform/handle.h"
 
 namespace hc {
@@ -38,8 +39,16 @@ class AudioManager : public BaseMonoManger<AudioManager> {
   // The same effects heard from where they happen (a shot, a blast): panned and softened with distance.
   void AudioPlayerEffectAt(SoundType type, const Vec3& where);
   void AudioPlayerEffectAt(SoundType type, int auType, const Vec3& where);
-  // The player's volumes, 0..1: the music's and the effects' (buttons included). The settings keep them.
+  // The player's volumes, 0..1: the music's and the effects' (buttons included). The settings store keeps
+  // them under these keys; the manager takes them from it when it wakes.
+  static constexpr const char* kMusicVolumeKey = "musicVolume";
+  static constexpr const char* kEffectsVolumeKey = "effectsVolume";
   void SetVolumes(float music, float effects);
+  // Sets the volumes and writes them to the settings store.
+  void SaveVolumes(float music, float effects);
+  // A stored volume; 1 when none is stored, and 1 with a warning naming the key when it is not a number
+  // from 0 to 1.
+  static float StoredVolume(SettingsStore& store, const char* key);
   float musicVolume() const { return musicVolume_; }
   float effectsVolume() const { return effectsVolume_; }
   // The clip of the first entry of the kind, or none.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -23,6 +24,10 @@ class SdlAudioBackend : public AudioBackend {
   }
 
   bool Open(std::string* error) {
+    // Without a sound card only a sound server can play; asking ALSA would only fill the terminal with
+    // its complaints. The player's own SDL_AUDIODRIVER wins.
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && !SDL_getenv("SDL_AUDIODRIVER") && !std::filesystem::exists("/dev/snd"))
+      SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire,jack");
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
       if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Failed(error);
       ownsSubsystem_ = true;
