@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/manager_vars.h"
+#include "platform/audio/audio_system.h"
 #include "platform/behaviour_registry.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
@@ -34,6 +35,7 @@ void AudioManager::Awake() {
   SettingsStore& store = world().Service<Preferences>().store();
   musicVolume_ = StoredVolume(store, kMusicVolumeKey);
   effectsVolume_ = StoredVolume(store, kEffectsVolumeKey);
+  world().Service<AudioSystem>().SetWorldVolume(effectsVolume_);
   for (const auto& h : {btnAduio, effectAduio})
     if (AudioSource* s = h.get()) s->volume = effectsVolume_;
   PlayBgAudio(SoundType::BG);
@@ -105,6 +107,7 @@ void AudioManager::SetVolumes(float music, float effects) {
   musicVolume_ = level(music);
   effectsVolume_ = level(effects);
   const bool muted = ManagerVars::GetManagerVars().gameDefcultConfig.isMute;
+  world().Service<AudioSystem>().SetWorldVolume(effectsVolume_);
   if (AudioSource* s = bgAduio.get()) s->volume = muted ? 0.0f : 0.2f * musicVolume_;
   for (const auto& h : {btnAduio, effectAduio})
     if (AudioSource* s = h.get()) s->volume = muted ? 0.0f : effectsVolume_;

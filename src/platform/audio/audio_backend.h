@@ -39,6 +39,8 @@ class AudioBackend {
   virtual void Update(double realTime) {}
   // Where the sounds are heard from (the main camera), once per frame.
   virtual void SetListener(const Listener&) {}
+  // A placed voice moved (an engine on its vehicle).
+  virtual void SetPosition(VoiceId, const Vec3&) {}
   // Keeps what is mixed from now on, up to `seconds`, for TakeRecording. False when this backend mixes
   // nothing it could keep.
   virtual bool StartRecording(double /*seconds*/) { return false; }

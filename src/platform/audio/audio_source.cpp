@@ -18,6 +18,7 @@ AudioSystem* AudioSource::System() const { return &world().Service<AudioSystem>(
 float AudioSource::Effective(float scale) const {
   if (mute) return 0;
   float v = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+  if (spatial) v *= System()->worldVolume();
   return v * std::max(0.0f, scale);
 }
 
@@ -55,6 +56,7 @@ void AudioSource::Play() {
   main_ = 0;
   if (!clip) return;  // a source without a clip plays nothing
   PlayRequest r{clip.clip, slotIndex(), Path(), false, loop, Effective(1), sys->gameTime(), sys->realTime(), placing_, at_};
+  if (spatial && !placing_) r.placed = true, r.where = heardAt_ = object().position();
   main_ = sys->backend().Play(r);
   applied_ = Effective(1);
 }
@@ -84,6 +86,7 @@ void AudioSource::PlayOneShot(const AudioClipRef& c, float volumeScale) {
                   oneShots_.end());
   PlayRequest r{c.clip, slotIndex(), Path(), true, false, Effective(volumeScale), sys->gameTime(), sys->realTime(),
                 placing_, at_};
+  if (spatial && !placing_) r.placed = true, r.where = object().position();
   if (VoiceId v = be.Play(r)) oneShots_.push_back({v, volumeScale});
 }
 
@@ -106,6 +109,10 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::SyncVoices() {
+  if (spatial && main_) {
+    const Vec3 p = object().position();
+    if (p != heardAt_) System()->backend().SetPosition(main_, heardAt_ = p);
+  }
   float now = Effective(1);
   if (now == applied_) return;
   applied_ = now;

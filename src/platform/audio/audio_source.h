@@ -20,7 +20,10 @@ class AudioSource : public Behaviour {
   float volume = 1;  // 0..1; changes apply to sounds already playing
   bool playOnAwake = true;  // plays `clip` whenever the source becomes enabled
   bool mute = false;
-  HC_FIELDS(AudioSource, clip, loop, volume, playOnAwake, mute)
+  // Heard from where its object is (an engine): panned and softened with the distance to the listener,
+  // following the object as it moves, and turned by the player's effects volume.
+  bool spatial = false;
+  HC_FIELDS(AudioSource, clip, loop, volume, playOnAwake, mute, spatial)
   HC_OPERATIONS(Play, Stop)
 
   // Starts `clip` from its beginning (replacing the current sound; one-shots go on).
@@ -54,7 +57,8 @@ class AudioSource : public Behaviour {
   std::vector<OneShot> oneShots_;
   float applied_ = -1;
   bool placing_ = false;  // the sound being started is heard from at_
-  Vec3 at_{0, 0, 0};  // the effective volume last given to the voices
+  Vec3 at_{0, 0, 0};
+  Vec3 heardAt_{0, 0, 0};  // where the backend last heard the current sound of a spatial source  // the effective volume last given to the voices
   // The object's path, written afresh for every sound into the same buffer (a gun plays one per shot).
   std::string path_;
   std::string_view Path();

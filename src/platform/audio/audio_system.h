@@ -35,6 +35,10 @@ class AudioSystem : public WorldSystem {
   void EndFrame() override;
   int Order() const override { return -50; }
 
+  // The player's effects volume as it applies to sources heard in the world (engines); 0..1.
+  float worldVolume() const { return worldVolume_; }
+  void SetWorldVolume(float v) { worldVolume_ = v; }
+
   void Register(AudioSource* s);
   void Unregister(AudioSource* s);
   double realTime() const;
@@ -44,6 +48,7 @@ class AudioSystem : public WorldSystem {
   World& world_;
   std::unique_ptr<AudioBackend> backend_;
   std::vector<Handle<AudioSource>> sources_;
+  float worldVolume_ = 1;
   bool listens_ = false;       // the backend places sounds: it is told where the main camera is
   double recordSeconds_ = -1;  // a recording asked for (-1: none)
   std::vector<float> kept_;    // what a backend taken out recorded

@@ -51,6 +51,11 @@ void MixingAudioBackend::SetListener(const Listener& l) {
       [&](uint64_t voice) { return mixer_.IsPlaying(voice); });
 }
 
+void MixingAudioBackend::SetPosition(VoiceId v, const Vec3& where) {
+  if (uint64_t m = MixerVoice(v))
+    places_.Move(m, where, [&](uint64_t voice, StereoGains g) { mixer_.SetGains(voice, g.left, g.right); });
+}
+
 void MixingAudioBackend::Update(double realTime) {
   SilentAudioBackend::Update(realTime);
   const int64_t upTo = static_cast<int64_t>(std::floor(std::max(0.0, realTime) * kRate));

@@ -25,6 +25,7 @@ class MixingAudioBackend : public SilentAudioBackend {
   // Mixes the sound from the last call's time up to `realTime`, then moves the clock on.
   void Update(double realTime) override;
   void SetListener(const Listener& l) override;
+  void SetPosition(VoiceId v, const Vec3& where) override;
   bool StartRecording(double seconds) override;
   bool TakeRecording(std::vector<float>& samples, int& rate) override;
   const char* name() const override { return "software mixer"; }

@@ -65,6 +65,11 @@ class SdlAudioBackend : public AudioBackend {
     places_.Forget(v);
     SDL_UnlockAudioDevice(dev_);
   }
+  void SetPosition(VoiceId v, const Vec3& where) override {
+    SDL_LockAudioDevice(dev_);
+    places_.Move(v, where, [&](uint64_t id, StereoGains g) { mixer_.SetGains(id, g.left, g.right); });
+    SDL_UnlockAudioDevice(dev_);
+  }
   void SetListener(const Listener& l) override {
     SDL_LockAudioDevice(dev_);
     places_.Listen(

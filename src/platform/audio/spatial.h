@@ -35,6 +35,13 @@ class VoicePlaces {
     places_[voice] = where;
     apply(voice, SpatialGains(listener_, where));
   }
+  template <typename Apply>
+  void Move(uint64_t voice, const Vec3& where, Apply&& apply) {
+    auto it = places_.find(voice);
+    if (it == places_.end()) return;
+    it->second = where;
+    apply(voice, SpatialGains(listener_, where));
+  }
   void Forget(uint64_t voice) { places_.erase(voice); }
   template <typename Apply, typename Alive>
   void Listen(const Listener& l, Apply&& apply, Alive&& alive) {
