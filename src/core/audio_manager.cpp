@@ -28,7 +28,7 @@ AudioSource* MakeSource(SceneObject& parent, const char* name, bool loop) {
 }  // namespace
 
 void AudioManager::Awake() {
-  BaseMonoManger<AudioManager>::Awake();
+  SceneSingleton<AudioManager>::Awake();
   if (Registered() != this) return;  // a second manager removes itself and sets nothing up
   InitAudioSource();
   // The player's volumes from the settings; the mute switch is left as the game starts it.
@@ -106,7 +106,7 @@ void AudioManager::SetVolumes(float music, float effects) {
   auto level = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f; };
   musicVolume_ = level(music);
   effectsVolume_ = level(effects);
-  const bool muted = ManagerVars::GetManagerVars().gameDefcultConfig.isMute;
+  const bool muted = ManagerVars::GetManagerVars().gameDefaultConfig.isMute;
   world().Service<AudioSystem>().SetWorldVolume(effectsVolume_);
   if (AudioSource* s = bgAduio.get()) s->volume = muted ? 0.0f : 0.2f * musicVolume_;
   for (const auto& h : {btnAduio, effectAduio})

@@ -158,8 +158,13 @@ constexpr bool DeclaresTriggerReports() {
 // The key a kind is known by in content: its HC_CONTENT_KEY, else its class name.
 template <class T>
 constexpr const char* ContentKeyOf() {
-  if constexpr (requires { T::kContentKey; }) return T::kContentKey;
-  else return T::kTypeName;
+  // A derived kind does not inherit its base's key.
+  if constexpr (requires { typename T::ContentKeyOwner; }) {
+    if constexpr (std::is_same_v<typename T::ContentKeyOwner, T>) return T::kContentKey;
+    else return T::kTypeName;
+  } else {
+    return T::kTypeName;
+  }
 }
 
 OperationTable MergeOperations(const OperationTable& base, std::initializer_list<NamedOperation> own);
@@ -172,7 +177,9 @@ OperationTable MergeOperations(const OperationTable& base, std::initializer_list
 
 // The name content and scenes know a behaviour kind by, when it is not the class name. Write it in the class
 // beside its field list: HC_CONTENT_KEY("SliodeEnemyCtrl").
-#define HC_CONTENT_KEY(key) static constexpr const char* kContentKey = key;
+#define HC_CONTENT_KEY(key)                          \
+  static constexpr const char* kContentKey = key;    \
+  using ContentKeyOwner = ThisType;
 
 // Declares the named operations of a behaviour (message receivers and scheduled-call targets). A class
 // with HC_FIELDS may list its operations; those of its base class are included. An operation content and

@@ -64,7 +64,7 @@ TEST_F(VolumeSettingsTest, ThePlayerSetsTheVolumesAndTheStoreKeepsThem) {
 
   // A limited effect plays at its share of the effects volume.
   world.Service<AudioSystem>().silent()->ClearRecords();
-  audio->AudioPlayerEffect(SoundType::加特林, 2);
+  audio->AudioPlayerEffect(SoundType::Gatling, 2);
   ASSERT_FALSE(world.Service<AudioSystem>().silent()->played().empty());
   EXPECT_NEAR(world.Service<AudioSystem>().silent()->played().back().volume, 0.2f * 0.5f, 0.01f);
 

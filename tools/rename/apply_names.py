@@ -60,24 +60,30 @@ def tokens(text):
             j = min(j + 1, n)
             yield "string", text[i:j]
             i = j
+        elif c.isdigit() or (c == "." and i + 1 < n and text[i + 1].isdigit()):
+            # a number with its suffix or exponent is not an identifier
+            m = re.compile(r"[0-9.]([0-9A-Za-z_.']|[eEpP][+-])*").match(text, i)
+            yield "other", m.group(0)
+            i = m.end()
         else:
             m = IDENT.match(text, i)
             if m:
-                # a number's suffix or exponent is not an identifier
-                if i > 0 and (text[i - 1].isdigit() or text[i - 1] == "."):
-                    yield "other", m.group(0)
-                else:
-                    yield "ident", m.group(0)
+                yield "ident", m.group(0)
                 i = m.end()
             else:
                 yield "other", c
                 i += 1
 
 
+# Names that are also plain words (or the physics library) in prose keep their spelling in comments.
+PROSE = {"Bullet", "projectile", "Wire"}
+
+
 def rename_comment(text):
     # a name in double quotes is a content key, an object name or a message: it stays
     return re.sub(r'"[^"\n]*"|[A-Za-z_\u0080-\uffff][A-Za-z_0-9\u0080-\uffff]*',
-                  lambda m: m.group(0) if m.group(0).startswith('"') else NAMES.get(m.group(0), m.group(0)), text)
+                  lambda m: m.group(0) if m.group(0).startswith('"') or m.group(0) in PROSE
+                  else NAMES.get(m.group(0), m.group(0)), text)
 
 
 def rename_cpp(text):
@@ -146,7 +152,8 @@ def rename_cpp(text):
 def rename_markdown(text):
     # code spans and prose alike; a content key quoted in double quotes stays
     return re.sub(r'"[^"\n]*"|[A-Za-z_\u0080-\uffff][A-Za-z_0-9\u0080-\uffff]*',
-                  lambda m: m.group(0) if m.group(0).startswith('"') else NAMES.get(m.group(0), m.group(0)), text)
+                  lambda m: m.group(0) if m.group(0).startswith('"') or m.group(0) in PROSE
+                  else NAMES.get(m.group(0), m.group(0)), text)
 
 
 def moved_files():
@@ -172,8 +179,9 @@ def main(argv):
             if os.path.exists(os.path.join(ROOT, old)):
                 subprocess.run(["git", "-C", ROOT, "mv", old, new], check=True)
     changed = 0
-    for r in roots:
-        for dirpath, _, files in os.walk(r):
+    walk = [(os.path.dirname(r), [], [os.path.basename(r)]) if os.path.isfile(r) else None for r in roots]
+    for r, single in zip(roots, walk):
+        for dirpath, _, files in ([single] if single else os.walk(r)):
             if "/build" in dirpath or "/.git" in dirpath:
                 continue
             for f in files:
