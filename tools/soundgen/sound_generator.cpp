@@ -228,12 +228,13 @@ void Explosion(Buffer& b, double at, double size, double length, Noise& rng, dou
 
 // ---- The clips ----
 
-std::vector<float> GunBurst(const ClipSpec& c, int shots, double gap, double weight, uint32_t seed) {
+std::vector<float> GunBurst(const ClipSpec& c, int shots, double gap, double weight, uint32_t seed,
+                            double peak = 0.89) {
   Buffer b(c.seconds, false);
   Noise rng(seed);
   for (int i = 0; i < shots; ++i) Gunshot(b, i * gap + rng.Uniform(0, 0.004), weight, rng, i == 0 ? 1.0 : 0.85);
   b.FadeOut(0.02);
-  return b.Normalised(0.89);
+  return b.Normalised(peak);
 }
 
 std::vector<float> TankShell(const ClipSpec& c) {
@@ -695,7 +696,8 @@ const std::map<std::string, std::function<std::vector<float>(const ClipSpec&)>>&
       {"移动脚步", Footstep},
       {"坦克开炮", TankShell},
       {"装甲车开炮", CarCannon},
-      {"飞机开炮", [](const ClipSpec& c) { return GunBurst(c, 3, 0.07, 0.9, 32); }},
+      // The heaviest gun is also the one fired most often (every gun shot of the flying hero), so it sits lower.
+      {"飞机开炮", [](const ClipSpec& c) { return GunBurst(c, 3, 0.07, 0.9, 32, 0.55); }},
       {"普通敌人攻击", [](const ClipSpec& c) { return GunBurst(c, 3, 0.08, 0.0, 33); }},
       {"机器人攻击", Blaster},
       {"飞弹", Missile},
