@@ -53,6 +53,17 @@ class NavMeshSettingsSource {
   virtual bool ApplyTo(NavMeshSettings& s) const = 0;
 };
 
+// Takes the settings of the world's NavMeshSettingsSource behaviours (inactive ones too) into `s`.
+void ApplyNavMeshSettingsSources(World& world, NavMeshSettings& s);
+
+// Baked meshes. A scene's generator may write its mesh beside the scene file (BakedNavMeshFile:
+// "GameScene.json" -> "GameScene.navmesh"); the loader then reads the tiles instead of building them, as
+// long as the file was baked from the same colliders and settings the scene has now (else it says so in
+// the log and builds). BakeNavMesh gives the file's bytes for a staged scene (built with the default
+// settings and the scene's own NavMeshSettingsSource), empty when nothing in it is walkable.
+std::string BakeNavMesh(World& staged);
+std::string BakedNavMeshFile(const std::string& sceneFile);
+
 class NavMesh : public WorldSystem {
  public:
   explicit NavMesh(World& world);
@@ -66,11 +77,18 @@ class NavMesh : public WorldSystem {
   // False (and a warning) when there is no walkable geometry.
   bool Build();
   bool built() const;
-  // Builds the mesh of `scene` from its staged objects (a dormant world), kept until AdoptPrepared.
-  void Prepare(World& staged, const std::string& scene);
+  // Makes the mesh of `scene` from its staged objects (a dormant world), kept until AdoptPrepared: the
+  // mesh installed now when it was made from the same inputs (a scene loaded again), else the tiles baked
+  // in `bakedFile` when there is one made from them, else a build.
+  void Prepare(World& staged, const std::string& scene, const std::string& bakedFile = {});
   // Takes on the mesh prepared for `scene`, replacing the current one; false if none was.
   bool AdoptPrepared(const std::string& scene);
   size_t tileCount() const;
+  // Whether the mesh installed was read from a baked file (or kept from one) rather than built.
+  bool baked() const;
+  // The installed mesh as a baked file holds it (empty without one): two meshes with the same bytes are
+  // the same mesh, polygon ids included.
+  std::string BakedBytes() const;
   size_t polygonCount() const;
 
   // The nearest point of the mesh within `maxDistance` (horizontally and vertically) of `p`.
