@@ -16,12 +16,15 @@
 #include <memory>
 
 #include "autoplay/autoplay_session.h"
+#include "city/npc_ctrl.h"
+#include "city/traffic_car.h"
 #include "city_bake.h"
 #include "city_generator.h"
 #include "core/manager_vars.h"
 #include "platform/content.h"
 #include "platform/log.h"
 #include "platform/nav/nav_mesh.h"
+#include "platform/nav/nav_mesh_agent.h"
 #include "platform/paths.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"
@@ -76,7 +79,11 @@ void KeepHeroAlive() {
   player.defcultHP = player.HP = 1 << 30;
 }
 
-// Through the splash and the menu into the city, then 30 s of play at `crime` from the game's first second.
+// Through the splash and the menu into the city, then kWarmSeconds of play at `crime` from the game's first
+// second. The population groups switch by distance to the hero one after another, 0.05 s apart: in the 4 km
+// city (761 lanes) a whole round takes 43 s, and until then the groups far away still run as the scene
+// started them.
+constexpr double kWarmSeconds = 60;
 std::unique_ptr<Play> StartPlay(const std::string& content, const std::string& mode, int crime) {
   log::SetConsole(false);
   auto p = std::make_unique<Play>();
@@ -96,7 +103,7 @@ std::unique_ptr<Play> StartPlay(const std::string& content, const std::string& m
   World& w = *p->world;
   for (int i = 0; i < 60 * 60 && w.activeSceneName() != "GameScene"; ++i) p->session->Frame();
   const double inGame = w.time().time;
-  while (w.time().time < inGame + 30) {
+  while (w.time().time < inGame + kWarmSeconds) {
     p->session->Frame();
     if (w.time().time > inGame + 1) ManagerVars::GetManagerVars().playerConfig.PlayerCrimeLv = crime;
     if (w.time().time > inGame + 0.5) KeepHeroAlive();
@@ -141,6 +148,14 @@ void BM_CityScale(benchmark::State& state, const std::string& mode, int crime) {
   state.counters["objects"] = double(w.objectCount());
   state.counters["km"] = blocks * 0.1;
   state.counters["baked_mesh"] = NavMesh::Of(w).baked() ? 1 : 0;
+  // What is alive and awake: the same near the hero in both cities when the cost follows the hero.
+  size_t cars = 0, walkers = 0, agents = 0;
+  for (OLDTRAFFIC::TrafficCar* c : w.FindObjectsOfType<OLDTRAFFIC::TrafficCar>()) cars += c->isActiveAndEnabled();
+  for (NPCCtrl* n : w.FindObjectsOfType<NPCCtrl>()) walkers += n->isActiveAndEnabled();
+  for (NavMeshAgent* a : w.FindObjectsOfType<NavMeshAgent>()) agents += a->isActiveAndEnabled();
+  state.counters["cars"] = double(cars);
+  state.counters["walkers"] = double(walkers);
+  state.counters["agents"] = double(agents);
 }
 
 void BM_SiegeAtCrime5(benchmark::State& state) { BM_CityScale(state, "siege", 5); }
