@@ -91,6 +91,7 @@ void Wire::AttackCollider(const std::vector<Vec3>& poses, SceneObject* colls, fl
     capsule->radius = radius;
     capsule->height = length;
     capsule->direction = CapsuleDirection::Z;
+    capsule->Edited();
     volume->SetTag(Tags::Wire);
   }
 }
