@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "autoplay/autoplay_session.h"
-#include "city/npc_ctrl.h"
+#include "city/civilian_ctrl.h"
 #include "city/traffic_car.h"
 #include "city_bake.h"
 #include "city_generator.h"
@@ -151,7 +151,7 @@ void BM_CityScale(benchmark::State& state, const std::string& mode, int crime) {
   // What is alive and awake: the same near the hero in both cities when the cost follows the hero.
   size_t cars = 0, walkers = 0, agents = 0;
   for (OLDTRAFFIC::TrafficCar* c : w.FindObjectsOfType<OLDTRAFFIC::TrafficCar>()) cars += c->isActiveAndEnabled();
-  for (NPCCtrl* n : w.FindObjectsOfType<NPCCtrl>()) walkers += n->isActiveAndEnabled();
+  for (CivilianCtrl* n : w.FindObjectsOfType<CivilianCtrl>()) walkers += n->isActiveAndEnabled();
   for (NavMeshAgent* a : w.FindObjectsOfType<NavMeshAgent>()) agents += a->isActiveAndEnabled();
   state.counters["cars"] = double(cars);
   state.counters["walkers"] = double(walkers);
@@ -180,4 +180,13 @@ BENCHMARK(BM_Ratio4kmTo2km)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  // The cities' content folders (the 4 km one is 27 MB).
+  std::error_code ignored;
+  for (int blocks : {20, 40}) fs::remove_all(fs::temp_directory_path() / ("herocity-bench-city-" + std::to_string(blocks)), ignored);
+  return 0;
+}
