@@ -12,10 +12,13 @@
 //
 // The mesh of a scene is built while the scene loads (SceneManager calls Prepare on the staged objects,
 // before they are activated, and AdoptPrepared as the scene becomes active), so agents find it at once
-// and the first frame does not stall. Objects kept across loads are not part of that build; a scene that
-// got no mesh that way is built at its first frame with agents, and Build() rebuilds at any time. Agents (NavMeshAgent) are moved by the crowd on each fixed step, after the behaviours'
-// FixedUpdate and before the physics step (which then sees their colliders where they walked): the same
-// game at any frame rate. Between fixed steps their objects stand still; the client interpolates.
+// and the first frame does not stall; a scene whose generator baked its mesh beside it has the tiles
+// read instead of built (see BakeNavMesh below), and a scene loaded again keeps the mesh it has. Objects
+// kept across loads are not part of that build; a scene that got no mesh that way is built at its first
+// frame with agents, and Build() rebuilds at any time. Agents (NavMeshAgent) are moved by the crowd on each
+// fixed step, after the behaviours' FixedUpdate and before the physics step (which then sees their
+// colliders where they walked): the same game at any frame rate. Between fixed steps their objects stand
+// still; the client interpolates.
 #include <memory>
 #include <optional>
 #include <string>
