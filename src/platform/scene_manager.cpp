@@ -97,8 +97,9 @@ void SceneManager::EndFrame() {
         return;
       }
       case Stage::Navigate:
-        // The navigation mesh is made here, under the loading bar, not on the scene's first frame.
-        NavMesh::Of(world_).Prepare(*staging_, pending_->scene);
+        // The navigation mesh is made here, under the loading bar, not on the scene's first frame (read
+        // from the tiles the scene's generator baked beside it, when they fit the scene).
+        NavMesh::Of(world_).Prepare(*staging_, pending_->scene, BakedNavMeshFile(FileOf(pending_->scene)));
         pending_->progress = 0.9f;
         stage_ = Stage::Wait;
         [[fallthrough]];
