@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/content.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/render/gl/gl.h"
 #include "platform/render/gl/screenshot.h"
@@ -24,7 +25,7 @@ namespace hc {
 namespace {
 double Ms(Uint64 from, Uint64 to) { return double(to - from) * 1000.0 / double(SDL_GetPerformanceFrequency()); }
 
-void WriteDrawnList(const std::string& path, const std::vector<gl::DrawnElement>& drawn, int w, int h) {
+bool WriteDrawnList(const std::string& path, const std::vector<gl::DrawnElement>& drawn, int w, int h) {
   Json j = Json::object();
   j["width"] = w;
   j["height"] = h;
@@ -32,7 +33,7 @@ void WriteDrawnList(const std::string& path, const std::vector<gl::DrawnElement>
   for (const auto& d : drawn)
     list.push_back({{"path", d.path}, {"kind", d.kind}, {"text", d.text}, {"rect", {d.x0, d.y0, d.x1, d.y1}}});
   j["elements"] = list;
-  std::ofstream(path) << j.dump(1);
+  return WriteTextFile(path, j.dump(1));
 }
 
 void Report(const std::vector<FrameTimings>& frames, const std::vector<ThreadTime>& before, bool phases) {
@@ -212,7 +213,10 @@ ClientResult RunClient(World& world, const ClientOptions& o) {
         log::Error("{}", error);
         return ClientResult::Failed;
       }
-      WriteDrawnList(o.screenshot + ".json", uiRenderer.drawn(), w, h);
+      if (!WriteDrawnList(o.screenshot + ".json", uiRenderer.drawn(), w, h)) {
+        log::Error("the screenshot's list of drawn elements {}.json could not be written", o.screenshot);
+        return ClientResult::Failed;
+      }
       log::Info("screenshot {} ({}x{}) after {:.2f} s of game time", o.screenshot, w, h, world.time().unscaledTime);
       running = false;
     }
