@@ -1,6 +1,7 @@
 #include "bot_run.h"
 #include "player_data.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -143,9 +144,14 @@ int RunBot(const BotCli& cli, std::optional<uint64_t> seed, float seconds, const
     if (cli.vitals && static_cast<long long>(world.time().time / 60) > minute) {
       minute = static_cast<long long>(world.time().time / 60);
       const auto [held, waiting] = PooledObjects();
-      std::printf("vitals minute %lld  rss %ld KB  objects %zu  pooled %zu (waiting %zu)  sequences %zu  scene %s\n",
-                  minute, ResidentKilobytes(), world.objectCount(), held, waiting, world.sequences().running(),
-                  world.activeSceneName().c_str());
+      // The heap's bytes in use beside the resident size: the two growing together is something kept
+      // (a leak, a list that only grows); the resident size alone, the allocator holding freed memory.
+      const struct mallinfo2 heap = mallinfo2();
+      std::printf("vitals minute %lld  rss %ld KB  heap %zu KB (of %zu KB held)  objects %zu  pooled %zu (waiting %zu)  sequences %zu  "
+                  "scene %s\n",
+                  minute, ResidentKilobytes(), (heap.uordblks + heap.hblkhd) / 1024, (heap.arena + heap.hblkhd) / 1024,
+                  world.objectCount(), held, waiting,
+                  world.sequences().running(), world.activeSceneName().c_str());
       std::fflush(stdout);
     }
   }

@@ -57,9 +57,11 @@ void Report(const std::vector<FrameTimings>& frames, const std::vector<ThreadTim
   if (!phases)
     log::Info("  (world and ui: the main thread's share; the driver draws while the next tick runs, and present "
               "waits for what is left; --report-phases times each phase's drawing)");
-  for (auto [name, field] : phaseFields) {
+  for (const auto& phase : phaseFields) {
+    // Not a structured binding: clang (the sanitised build) does not let a lambda capture one.
+    double FrameTimings::*field = phase.second;
     auto s = stat([field](const FrameTimings& f) { return f.*field; });
-    log::Info("  {:8} {:.2f} ms mean, {:.2f} ms p95", name, s.first, s.second);
+    log::Info("  {:8} {:.2f} ms mean, {:.2f} ms p95", phase.first, s.first, s.second);
   }
   const FrameTimings& last = frames.back();
   log::Info("  last frame: {} draw calls, {} instances drawn, {} renderers culled", last.drawCalls, last.instances,
