@@ -118,7 +118,7 @@ int RunBot(const BotCli& cli, std::optional<uint64_t> seed, float seconds, const
   hc::Templates::Shared().EnsureLoaded();
   hc::autoplay::PrepareGame(settings);
   // The level list offers as many levels as the story has, five at most (later entries replay the last).
-  const int levels = std::min<int>(5, static_cast<int>(hc::ManagerVars::GetManagerVars().messionSysetm.size()));
+  const int levels = std::min<int>(5, static_cast<int>(hc::ManagerVars::GetManagerVars().missionSystem.size()));
   if (settings.level > levels) {
     hc::log::Error("{}: the game has levels 1 to {}", tape ? cli.replay + ": level " + std::to_string(settings.level)
                                                            : "--level " + std::to_string(settings.level),

@@ -5,7 +5,7 @@
 
 #include "core/event_center.h"
 #include "core/save_record.h"
-#include "enemies/i_be_damage.h"
+#include "enemies/damageable.h"
 #include "platform/behaviour_registry.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
@@ -76,7 +76,7 @@ void GameManager::HPChange(int change) {
   if (p.HP <= 0) {
     p.HP = 0;
     log::Info("GameOver");
-    EventCenter::Broadcast(EventCentType::GameOver);
+    EventCenter::Broadcast(GameEvent::GameOver);
   }
   if (p.HP > p.defcultHP) p.HP = p.defcultHP;
 }
@@ -94,7 +94,7 @@ void GameManager::ExpChange(int change) {
     p.PlayerLevel += 1;
     if (static_cast<size_t>(p.PlayerLevel) >= need.size()) p.PlayerLevel = static_cast<int>(need.size()) - 1;
     log::Info("升级");
-    EventCenter::Broadcast(EventCentType::LevelUP);
+    EventCenter::Broadcast(GameEvent::LevelUP);
   }
 }
 
@@ -176,7 +176,7 @@ SceneObject* GameManager::GetEnemy() {
   for (const ObjectRef& r : enemyList) {
     SceneObject* o = r.get();
     if (o == ownMech) continue;
-    if (IBeDamage* body = o->GetBehaviourInChildren<IBeDamage>(true); body && body->GetHP() <= 0) continue;
+    if (Damageable* body = o->GetBehaviourInChildren<Damageable>(true); body && body->GetHP() <= 0) continue;
     return o;
   }
   return nullptr;

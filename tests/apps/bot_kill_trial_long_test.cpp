@@ -69,8 +69,8 @@ TEST(BotKillTrial, AGameKilledWhileItPlaysAndSavesKeepsTheRecordWhole) {
     if (!text) continue;  // killed before the first save
     hc::ManagerVars read = authored;
     ASSERT_TRUE(hc::ReadSaveRecord(*text, read)) << "torn record: " << *text;
-    EXPECT_GE(read.playerConfig.MessionMaxLevel, bestLevel) << "an unlocked level was lost: " << *text;
-    bestLevel = std::max(bestLevel, read.playerConfig.MessionMaxLevel);
+    EXPECT_GE(read.playerConfig.MissionMaxLevel, bestLevel) << "an unlocked level was lost: " << *text;
+    bestLevel = std::max(bestLevel, read.playerConfig.MissionMaxLevel);
   }
   EXPECT_GT(bestLevel, 0) << "no kill came after a finished level";
   fs::remove_all(dir);

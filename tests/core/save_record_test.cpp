@@ -18,10 +18,10 @@ constexpr const char* kExample =
 // build with only skill 0 unlocked, 1500 coins, story levels up to 1, no achievement claimed.
 ManagerVars ExampleProgress() {
   ManagerVars v = SmallConfig();
-  v.gameDefcultConfig.isHulk = false;
+  v.gameDefaultConfig.isHulk = false;
   v.signConfig = {false, "2024:03:05", 2};
   v.playerConfig.coin = 1500;
-  v.playerConfig.MessionMaxLevel = 1;
+  v.playerConfig.MissionMaxLevel = 1;
   return v;
 }
 
@@ -29,7 +29,7 @@ TEST(SaveRecord, TheExampleIsWrittenAndReadBackExactly) {
   EXPECT_EQ(WriteSaveRecord(ExampleProgress()), kExample);
 
   ManagerVars fresh = SmallConfig();
-  fresh.gameDefcultConfig.isHulk = false;
+  fresh.gameDefaultConfig.isHulk = false;
   for (auto& s : fresh.playerConfig.skinInfos) s.isLock = false;
   for (auto& a : fresh.achievementInfos) a.isGet = true;
   fresh.signConfig = {true, "", 6};
@@ -57,9 +57,9 @@ TEST(SaveRecord, ARecordOfEitherHeroKindReadsInEitherBuild) {
   for (bool writtenByMelee : {true, false}) {
     SCOPED_TRACE(writtenByMelee ? "melee record, flying build" : "flying record, melee build");
     ManagerVars played = SmallConfig();
-    played.gameDefcultConfig.isHulk = writtenByMelee;
+    played.gameDefaultConfig.isHulk = writtenByMelee;
     played.playerConfig.coin = 168010;
-    played.playerConfig.MessionMaxLevel = 6;
+    played.playerConfig.MissionMaxLevel = 6;
     played.playerConfig.skinInfos[2].isLock = false;
     played.achievementInfos[1].isGet = true;
     played.signConfig = {true, "2025:03:05", 4};
@@ -68,14 +68,14 @@ TEST(SaveRecord, ARecordOfEitherHeroKindReadsInEitherBuild) {
     const std::string text = WriteSaveRecord(played);
 
     ManagerVars other = SmallConfig();
-    other.gameDefcultConfig.isHulk = !writtenByMelee;
+    other.gameDefaultConfig.isHulk = !writtenByMelee;
     LogCapture log;
     SaveRecordRead carried;
     ASSERT_TRUE(ReadSaveRecord(text, other, &carried)) << text;
     EXPECT_FALSE(log.Contains(LogLevel::Error, "")) << log.lines().back().text;
     EXPECT_EQ(carried.hulkSkills, writtenByMelee);
     EXPECT_EQ(other.playerConfig.coin, 168010);
-    EXPECT_EQ(other.playerConfig.MessionMaxLevel, 6);
+    EXPECT_EQ(other.playerConfig.MissionMaxLevel, 6);
     EXPECT_FALSE(other.playerConfig.skinInfos[2].isLock);
     EXPECT_TRUE(other.achievementInfos[1].isGet);
     EXPECT_EQ(other.signConfig.signDay, "2025:03:05");
@@ -86,7 +86,7 @@ TEST(SaveRecord, ARecordOfEitherHeroKindReadsInEitherBuild) {
     const std::string rewritten = WriteSaveRecord(other);
     EXPECT_NE(rewritten.find("_168010-6_"), std::string::npos) << rewritten;
     ManagerVars back = SmallConfig();
-    back.gameDefcultConfig.isHulk = writtenByMelee;
+    back.gameDefaultConfig.isHulk = writtenByMelee;
     ASSERT_TRUE(ReadSaveRecord(rewritten, back));
     EXPECT_EQ(back.playerConfig.coin, 168010);
   }
@@ -102,7 +102,7 @@ TEST(SaveRecord, FlagsReadWithoutCaseOrBlanksAndExtrasAreIgnored) {
   EXPECT_TRUE(v.signConfig.isSign);
   EXPECT_FALSE(v.playerConfig.skillInfos_Hulk[3].isLock);
   EXPECT_EQ(v.playerConfig.coin, 99);
-  EXPECT_EQ(v.playerConfig.MessionMaxLevel, 4);
+  EXPECT_EQ(v.playerConfig.MissionMaxLevel, 4);
   EXPECT_TRUE(v.achievementInfos[2].isGet);
 }
 
@@ -141,9 +141,9 @@ TEST(SaveRecord, RunOnlyValuesAreBackAtTheirAuthoredValuesAfterARestart) {
   played.playerConfig.skillInfos_Hulk[0].level = 3;
   played.playerConfig.skillInfos_Iron[1].level = 2;
   played.playerConfig.nowUseMarital = "Textures/Skin_AnYing";
-  played.gameDefcultConfig.isMute = true;
-  played.gameDefcultConfig.isShaking = false;
-  played.gameDefcultConfig.isTasking = false;
+  played.gameDefaultConfig.isMute = true;
+  played.gameDefaultConfig.isShaking = false;
+  played.gameDefaultConfig.isTasking = false;
   played.achievementInfos[0].isFinish = true;
 
   ManagerVars restarted = SmallConfig();
@@ -151,9 +151,9 @@ TEST(SaveRecord, RunOnlyValuesAreBackAtTheirAuthoredValuesAfterARestart) {
   EXPECT_EQ(restarted.playerConfig.skillInfos_Hulk[0].level, 0);
   EXPECT_EQ(restarted.playerConfig.skillInfos_Iron[1].level, 0);
   EXPECT_EQ(restarted.playerConfig.nowUseMarital, "");
-  EXPECT_FALSE(restarted.gameDefcultConfig.isMute);
-  EXPECT_TRUE(restarted.gameDefcultConfig.isShaking);
-  EXPECT_TRUE(restarted.gameDefcultConfig.isTasking);
+  EXPECT_FALSE(restarted.gameDefaultConfig.isMute);
+  EXPECT_TRUE(restarted.gameDefaultConfig.isShaking);
+  EXPECT_TRUE(restarted.gameDefaultConfig.isTasking);
   EXPECT_FALSE(restarted.achievementInfos[0].isFinish);
 }
 
@@ -163,13 +163,13 @@ TEST(SaveRecord, WhatTheRecordCannotCarryIsNamedBeforeItIsWritten) {
     const char* field;
   } cases[] = {
       {[](ManagerVars& v) { v.playerConfig.coin = -5; }, "playerConfig.coin"},
-      {[](ManagerVars& v) { v.playerConfig.MessionMaxLevel = -1; }, "playerConfig.MessionMaxLevel"},
+      {[](ManagerVars& v) { v.playerConfig.MissionMaxLevel = -1; }, "playerConfig.MessionMaxLevel"},
       {[](ManagerVars& v) { v.signConfig.signDayCount = -3; }, "signConfig.signDayCount"},
       {[](ManagerVars& v) { v.signConfig.signDay = "2024-03-05"; }, "signConfig.signDay"},
       {[](ManagerVars& v) { v.signConfig.signDay = "a_b"; }, "signConfig.signDay"},
       {[](ManagerVars& v) { v.playerConfig.skinInfos.resize(3); }, "playerConfig.skinInfos"},
       {[](ManagerVars& v) { v.playerConfig.skillInfos_Iron.resize(4); }, "playerConfig.skillInfos_Iron"},
-      {[](ManagerVars& v) { v.gameDefcultConfig.isHulk = true; v.playerConfig.skillInfos_Hulk.clear(); },
+      {[](ManagerVars& v) { v.gameDefaultConfig.isHulk = true; v.playerConfig.skillInfos_Hulk.clear(); },
        "playerConfig.skillInfos_Hulk"},
       {[](ManagerVars& v) { v.achievementInfos.pop_back(); }, "achievementInfos"},
   };
@@ -230,10 +230,10 @@ TEST_F(SaveMomentsTest, AnUnreadableRecordIsKeptAsideBeforeTheNextSaveReplacesIt
 // The player switches hero kinds and back (or content updates flip the default twice): each scene's
 // manager reads what the last one saved, and nothing is lost on the way, the skills of both kinds included.
 TEST_F(SaveMomentsTest, SwitchingHeroKindsAndBackKeepsAllProgress) {
-  vars().gameDefcultConfig.isHulk = true;
+  vars().gameDefaultConfig.isHulk = true;
   GameManager* gm = GameManager::Instance();
   vars().playerConfig.coin = 168010;
-  vars().playerConfig.MessionMaxLevel = 5;
+  vars().playerConfig.MissionMaxLevel = 5;
   vars().playerConfig.skillInfos_Hulk[2].isLock = false;
   world.DestroyImmediate(&gm->object());  // saves
 
@@ -241,12 +241,12 @@ TEST_F(SaveMomentsTest, SwitchingHeroKindsAndBackKeepsAllProgress) {
   for (bool hulk : {false, true, false}) {
     SCOPED_TRACE(hulk ? "back to melee" : "to flying");
     ManagerVars::ReplaceShared(SmallConfig());  // a fresh start of the game
-    vars().gameDefcultConfig.isHulk = hulk;
+    vars().gameDefaultConfig.isHulk = hulk;
     LogCapture log;
     gm = GameManager::Instance();
     EXPECT_FALSE(log.Contains(LogLevel::Error, "")) << log.lines().back().text;
     EXPECT_EQ(vars().playerConfig.coin, 168010);
-    EXPECT_EQ(vars().playerConfig.MessionMaxLevel, 5);
+    EXPECT_EQ(vars().playerConfig.MissionMaxLevel, 5);
     EXPECT_FALSE(vars().playerConfig.skillInfos_Hulk[2].isLock);
     EXPECT_EQ(vars().playerConfig.skillInfos_Iron[4].isLock, !ironUnlocked);
     if (!hulk) vars().playerConfig.skillInfos_Iron[4].isLock = false, ironUnlocked = true;
