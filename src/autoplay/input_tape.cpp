@@ -43,6 +43,7 @@ Json InputTape::ToJson() const {
               {"level", settings.level},
               {"hero", settings.hero},
               {"heroKind", settings.heroKind},
+              {"difficulty", settings.difficulty},
               {"seconds", settings.seconds},
               {"frameSeconds", settings.frameSeconds},
               {"traceHash", std::to_string(traceHash)},
@@ -72,6 +73,10 @@ InputTape InputTape::FromJson(const Json& j, const std::string& file) {
   t.settings.level = Field<int>(j, "level", file, "", 1);
   t.settings.hero = Field<int>(j, "hero", file, "", 0);
   t.settings.heroKind = Field<std::string>(j, "heroKind", file, "", "");
+  t.settings.difficulty = Field<std::string>(j, "difficulty", file, "", "");
+  if (!t.settings.difficulty.empty() && t.settings.difficulty != "easy" && t.settings.difficulty != "normal" &&
+      t.settings.difficulty != "hard")
+    Bad(file, "difficulty", "expected easy, normal or hard, got \"" + t.settings.difficulty + "\"");
   t.settings.seconds = Field<float>(j, "seconds", file, "", 60);
   if (!(t.settings.seconds >= 0 && t.settings.seconds <= 86400)) Bad(file, "seconds", "expected 0 to 86400");
   t.settings.frameSeconds = Field<float>(j, "frameSeconds", file, "", 1.0f / 60);
