@@ -23,6 +23,7 @@ void PrepareGame(const RunSettings& settings) {
   ManagerVars::ReplaceShared(std::move(vars));
   EventCenter::Clear();
   RunLevel() = 0;
+  ClearedLevel() = -1;
 }
 
 AutoplaySession::AutoplaySession(World& world, const RunSettings& settings, InputTape* record)

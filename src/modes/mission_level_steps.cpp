@@ -13,6 +13,7 @@
 #include "platform/tween/tweens.h"
 #include "platform/ui/image.h"
 #include "platform/world.h"
+#include "ui/run_level.h"
 #include "ui/targeting_overlay.h"
 #include "ui/ui_manager.h"
 
@@ -156,6 +157,7 @@ void MissionLevelSteps::FinishLevel(int unlock, int nextLevel) {
   if (levelDone_) return;
   levelDone_ = true;
   RaiseMissionMaxLevel(unlock);
+  ClearedLevel() = GameManager::Instance()->Vars().storyGameLV;
   if (nextLevel >= 0) GameManager::Instance()->Vars().storyGameLV = nextLevel;
   ShowBoard();
 }

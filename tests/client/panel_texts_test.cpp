@@ -97,7 +97,7 @@ TEST_F(PanelTexts, EveryTextOfTheMenuHasItsEnglishAndFits) {
     for (Text* t : root->GetBehavioursInChildren<Text>(true))
       if (t->object().name() == "LevelShow") list = t->object().parent();
   ASSERT_NE(list, nullptr);
-  const std::string at = list->path().substr(1);
+  const std::string at = list->path();
   CheckFilled(at + "/LevelShow", levels, problems);
   CheckFilled(at + "/LevelInfoShow", infos, problems);
   for (const std::string& p : problems) ADD_FAILURE() << p;
