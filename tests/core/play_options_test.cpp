@@ -60,7 +60,8 @@ TEST(DeviceLocale, ChineseForAChineseLocaleEnglishForAnyOther) {
     const char* name;
     std::optional<Language> language;
   } cases[] = {{"zh_CN.UTF-8", Language::Chinese}, {"zh_TW", Language::Chinese}, {"en_GB.UTF-8", Language::English},
-               {"C", Language::English},           {"de_DE.UTF-8", Language::English}, {"", std::nullopt}};
+               {"de_DE.UTF-8", Language::English}, {"C", std::nullopt}, {"C.UTF-8", std::nullopt},
+               {"POSIX", std::nullopt},             {"", std::nullopt}};
   for (const auto& c : cases) {
     locale.Inject(c.name);
     EXPECT_EQ(locale.Preferred(), c.language) << c.name;

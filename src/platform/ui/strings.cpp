@@ -50,7 +50,7 @@ std::string Fill(std::string_view pattern, const std::vector<std::string>& numbe
 std::optional<Language> LanguageFromCode(std::string_view code) {
   const std::string_view base = code.substr(0, code.find_first_of("_.@-"));
   if (base == "zh") return Language::Chinese;
-  if (base == "en" || base == "C" || base == "POSIX") return Language::English;
+  if (base == "en") return Language::English;
   return std::nullopt;
 }
 
@@ -65,7 +65,9 @@ std::string DeviceLocale::Name() const {
 
 std::optional<Language> DeviceLocale::Preferred() const {
   const std::string name = Name();
-  if (name.empty()) return std::nullopt;
+  // "C" and "POSIX" are a machine's no-choice (containers, servers), not a player's language.
+  const std::string_view base = std::string_view(name).substr(0, name.find_first_of("_.@-"));
+  if (name.empty() || base == "C" || base == "POSIX") return std::nullopt;
   // A player whose device speaks a language the game lacks reads English sooner than Chinese.
   return LanguageFromCode(name).value_or(Language::English);
 }

@@ -20,12 +20,13 @@ class World;
 
 enum class Language { Chinese, English };
 
-// "zh" and "en" (also "zh_CN.UTF-8", "en_GB", "C"...: the part before "_" or "."); nothing when unknown.
+// "zh" and "en" (also "zh_CN.UTF-8", "en_GB"...: the part before "_" or "."); nothing when unknown.
 std::optional<Language> LanguageFromCode(std::string_view code);
 const char* LanguageCode(Language language);
 
 // The language the device is set to: the locale variables (LC_ALL, then LC_MESSAGES, then LANG), unless a
-// test injected one. Chinese for a Chinese locale, English for any other that is set, nothing when none is.
+// test injected one. Chinese for a Chinese locale, English for any other that is set, nothing when none is
+// (or when it is "C" or "POSIX", a machine's default rather than a player's choice).
 class DeviceLocale : public WorldSystem {
  public:
   explicit DeviceLocale(World&) {}
