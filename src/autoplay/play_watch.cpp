@@ -8,6 +8,7 @@
 #include "platform/ads/ad_network.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/scene_object.h"
+#include "ui/run_level.h"
 
 namespace hc::autoplay {
 
@@ -81,7 +82,9 @@ void PlayWatch::Observe(World& world) {
   const bool mission = view.Shown(kMissionDone);
   if (mission && !missionShown_) {
     ++report_.missionsCompleted;
-    report_.missionClears.push_back({ManagerVars::GetManagerVars().storyGameLV + 1, report_.gameSeconds});
+    // The level cleared, not the one the game has moved on to.
+    const int cleared = ClearedLevel() >= 0 ? ClearedLevel() : ManagerVars::GetManagerVars().storyGameLV;
+    report_.missionClears.push_back({cleared + 1, report_.gameSeconds});
   }
   missionShown_ = mission;
 

@@ -127,6 +127,8 @@ bool MissionLevelSteps::CountTo(float& timer, float until) {
 void MissionLevelSteps::Broadcast(const std::string& text) { EventCenter::Broadcast(GameEvent::MISSION_UI, text); }
 
 void MissionLevelSteps::ShowBoard() {
+  // A level that ends without FinishLevel is paid as the level it is.
+  if (!levelDone_) ClearedLevel() = GameManager::Instance()->Vars().storyGameLV;
   if (SceneObject* board = missionBoard.get()) board->SetActive(true);
 }
 
