@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "audio_recording.h"
+
 struct BotCli {
   bool bot = false;
   std::string mode = "gta";
@@ -19,6 +21,7 @@ struct BotCli {
   bool vitals = false;
   std::string lang;        // taken from the shared --lang option: "zh", "en" or empty
   std::string difficulty;  // taken from the shared --difficulty option: "easy", "normal", "hard" or empty
+  AudioRecordCli audio;  // taken from the shared --record-audio options
   bool wanted() const { return bot || !replay.empty(); }
 };
 

@@ -265,6 +265,38 @@ void DrawSprites(SpriteWriter& s) {
     c.Shape([](float x, float y) { return RoundRect(x, y, 128, 30, 100, 14, 14); }, Rgba{250, 210, 90, 140});
     s.Write("HeroPreview", c);
   }
+  // The hero choice's portraits: each hero standing in its suit's colours (those of the menu's stand), with
+  // what sets it apart: the brawler's big fists, the shadow's hood and cape, the beam hero's glowing visor.
+  {
+    struct Look {
+      Rgba suit, dark, mark;
+    };
+    const Look looks[] = {{{217, 51, 38, 255}, {120, 24, 18, 255}, {255, 214, 80, 255}},
+                          {{64, 51, 115, 255}, {30, 24, 58, 255}, {170, 150, 255, 255}},
+                          {{242, 204, 51, 255}, {150, 110, 20, 255}, {120, 230, 255, 255}}};
+    for (int i = 0; i < 3; ++i) {
+      const Look& k = looks[i];
+      Canvas2D c(128, 128);
+      c.Shape([](float x, float y) { return Circle(x, y, 64, 60, 56); }, Rgba{k.mark.r, k.mark.g, k.mark.b, 40});
+      if (i == 1)  // the cape behind
+        c.Shape([](float x, float y) { return std::max(RoundRect(x, y, 64, 60, 30, 40, 10), y - 96); }, k.dark);
+      const float fist = i == 0 ? 11 : 7;
+      for (float side : {-1.0f, 1.0f}) {
+        c.Shape([side](float x, float y) { return Segment(x, y, 64 + side * 12, 22, 64 + side * 14, 56, 8); }, k.dark);
+        c.Shape([side](float x, float y) { return Segment(x, y, 64 + side * 24, 86, 64 + side * 34, 58, 7); }, k.suit);
+        c.Shape([side, fist](float x, float y) { return Circle(x, y, 64 + side * 35, 54, fist); },
+                i == 0 ? k.mark : k.dark);
+      }
+      c.Shape([](float x, float y) { return RoundRect(x, y, 64, 72, 22, 22, 9); }, k.suit);
+      c.Shape([](float x, float y) { return RoundRect(x, y, 64, 52, 22, 4, 2); }, k.mark);  // belt
+      c.Shape([](float x, float y) { return Circle(x, y, 64, 76, 6); }, k.mark);            // badge
+      c.Shape([](float x, float y) { return Circle(x, y, 64, 104, 13); }, i == 1 ? k.dark : k.suit);
+      if (i == 1) c.Shape([](float x, float y) { return Circle(x, y, 64, 102, 9); }, Rgba{20, 16, 36, 255});
+      c.Shape([](float x, float y) { return RoundRect(x, y, 64, 105, 9, 3, 2); },
+              i == 2 ? k.mark : Rgba{250, 250, 250, 255});  // eyes or visor
+      s.Write("Role_" + std::to_string(i), c);
+    }
+  }
   {
     Canvas2D c(96, 96);
     c.Shape([](float x, float y) { return RoundRect(x, y, 48, 36, 36, 26, 6); }, Rgba{230, 60, 70, 255});
@@ -385,13 +417,35 @@ N Dim() {
 
 // --- shared panels ---------------------------------------------------------------------------------------
 
+// A volume row of the settings: its label, a slider the finger drags (fill and knob) and the percent.
+N VolumeRow(const std::string& name, const std::string& label, const char* channel, float y) {
+  N row(name + "Row");
+  row.At(-230, y, 300, 44);
+  N slider(name);
+  slider.At(10, 0, 190, 28).Img("Bar_Back", {1, 1, 1, 1});
+  N area("Fill Area");
+  area.Stretch();
+  N fill("Fill");
+  fill.Add("RectTransform", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}})
+      .Img("Bar_Loading", {1, 1, 1, 1}, false);
+  area.Kid(fill);
+  N knob("Handle");
+  knob.Add("RectTransform", {{"anchorMin", {1, 0.5f}}, {"anchorMax", {1, 0.5f}}, {"sizeDelta", {30, 40}}})
+      .Img("Btn_Round", {1, 1, 1, 1}, false);
+  slider.Kid(area).Kid(knob);
+  slider.Add("Slider", {{"fillRect", "Fill Area/Fill"}, {"handleRect", "Handle"}, {"value", 1}});
+  slider.Add("VolumeSlider", {{"channel", channel}, {"valueText", "../Value"}});
+  row.Kid(Label("Label", label, -110, 0, 80, 40, 24)).Kid(slider).Kid(Label("Value", "100%", 150, 0, 70, 40, 22));
+  return row;
+}
+
 N SettingsPanel(const char* scene) {
   N p = PanelRoot("SettingPanel");
   N check("Check");
-  check.At(-70, 0, 48, 48).Img("Icon_Check", {1, 1, 1, 1}, false);
-  N sound = Button("SoundBtn", "声音", -230, 90, 300, 80, "Btn_Blue");
+  check.At(-70, 0, 44, 44).Img("Icon_Check", {1, 1, 1, 1}, false);
+  N sound = Button("SoundBtn", "声音", -230, 118, 300, 64, "Btn_Blue");
   sound.Kid(check);
-  N shake = Button("ShakeBtn", "震动", -230, -10, 300, 80, "Btn_Blue");
+  N shake = Button("ShakeBtn", "震动", -230, 44, 300, 64, "Btn_Blue");
   shake.Kid(check);
   // The language and the difficulty: a click takes the next choice, shown at once and kept; the panel
   // writes the choice into "Value".
@@ -400,12 +454,14 @@ N SettingsPanel(const char* scene) {
     b.Kid(Label("Text", label, -75, 0, 140, 60, 24)).Kid(Label("Value", "", 75, 0, 140, 60, 24, {1, 0.85f, 0.35f, 1}));
     return b;
   };
-  N board = Board("Board", 1000, 580, "设置");
+  N board = Board("Board", 1000, 680, "设置");
   board.Kid(sound).Kid(shake)
-      .Kid(choice("LanguageBtn", "语言", -100))
-      .Kid(choice("DifficultyBtn", "难度", -175))
-      .Kid(Button("HomeBtn", "返回主页", -360, -245, 220, 72, "Btn_Red"))
-      .Kid(Button("CloseBtn", "继续游戏", -100, -245, 220, 72, "Btn_Green"));
+      .Kid(VolumeRow("MusicVolume", "音乐", "music", -22))
+      .Kid(VolumeRow("EffectsVolume", "音效", "effects", -76))
+      .Kid(choice("LanguageBtn", "语言", -140))
+      .Kid(choice("DifficultyBtn", "难度", -210))
+      .Kid(Button("HomeBtn", "返回主页", -360, -290, 220, 72, "Btn_Red"))
+      .Kid(Button("CloseBtn", "继续游戏", -100, -290, 220, 72, "Btn_Green"));
   // The keys of the HUD's buttons, one row each: a click on a row waits for the key to use instead.
   const std::pair<const char*, const char*> keys[] = {{"飞行", "FlyBtn"},       {"攻击", "HulkFitBtn"},
                                                       {"技能一", "SkillBtn1"},  {"技能二", "SkillBtn2"},
@@ -549,7 +605,7 @@ N HeroChoicePanel() {
   for (int i = 0; i < 3; ++i) {
     N role = Button("Role" + std::to_string(i), "", -160.0f + 160 * i, 0, 130, 130, "Btn_Round");
     N icon("Icon");
-    icon.At(0, 0, 90, 90).Img(i == 0 ? "Skill_Punch" : i == 1 ? "Skill_Dash" : "Skill_Beam", {1, 1, 1, 1}, false);
+    icon.At(0, 0, 100, 100).Img("Role_" + std::to_string(i), {1, 1, 1, 1}, false);
     N check("Check");
     check.At(44, -44, 48, 48).Img("Icon_Check", {1, 1, 1, 1}, false);
     if (i != 0) check.Off();
