@@ -19,6 +19,8 @@ struct BotCli {
   std::string replay;
   std::string report;  // taken from the shared --report option
   bool vitals = false;
+  std::string lang;        // taken from the shared --lang option: "zh", "en" or empty
+  std::string difficulty;  // taken from the shared --difficulty option: "easy", "normal", "hard" or empty
   AudioRecordCli audio;  // taken from the shared --record-audio options
   bool wanted() const { return bot || !replay.empty(); }
 };

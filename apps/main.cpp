@@ -16,6 +16,7 @@
 #include "player_data.h"
 
 #include "core/manager_vars.h"
+#include "core/play_options.h"
 #include "platform/content.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -92,6 +93,14 @@ int Run(int argc, char** argv) {
   CLI::Option* seedOption =
       app.add_option("--seed", seed, "random seed; the same seed and inputs give the same game (default: from the clock)")
           ->check(kWholeSeed);
+  std::string lang;
+  app.add_option("--lang", lang, "the language texts are shown in, zh or en, for this run (default: the settings' "
+                                 "choice, else the system's locale)")
+      ->check(CLI::IsMember({"zh", "en"}));
+  std::string difficulty;
+  app.add_option("--difficulty", difficulty, "easy, normal or hard, for this run (default: the settings' choice, "
+                                             "else normal)")
+      ->check(CLI::IsMember({"easy", "normal", "hard"}));
   CLI11_PARSE(app, argc, argv);
   // Options that would be taken without effect (or for another game than the one asked for) are refused
   // rather than left to run a game the player did not ask for.
@@ -103,6 +112,8 @@ int Run(int argc, char** argv) {
 
   if (bot.wanted()) {
     bot.report = client.reportFile;
+    bot.lang = lang;
+    bot.difficulty = difficulty;
     bot.audio = audio;
     try {
       return RunBot(bot, seedOption->count() ? std::optional<uint64_t>(seed) : std::nullopt,
@@ -136,6 +147,7 @@ int Run(int argc, char** argv) {
     if (!LevelWithinGame(app, bot.level)) return 1;
     hc::World world(hc::WorldOptions{seed});
     if (!UsePlayerData(world, data)) return 1;
+    world.Service<hc::PlayOptions>().Choose(hc::LanguageFromCode(lang), hc::DifficultyFromName(difficulty));
     auto& scenes = world.Service<hc::SceneManager>();
     const std::string first = startScene.empty() ? scenes.scenes().front() : startScene;
     hc::log::Info("herocity: content from {}, player data in {}, seed {}", content, data, seed);

@@ -447,12 +447,21 @@ N SettingsPanel(const char* scene) {
   sound.Kid(check);
   N shake = Button("ShakeBtn", "震动", -230, 44, 300, 64, "Btn_Blue");
   shake.Kid(check);
-  N board = Board("Board", 1000, 480, "设置");
+  // The language and the difficulty: a click takes the next choice, shown at once and kept; the panel
+  // writes the choice into "Value".
+  auto choice = [](const char* name, const char* label, float y) {
+    N b = Button(name, "", -230, y, 300, 64, "Btn_Blue");
+    b.Kid(Label("Text", label, -75, 0, 140, 60, 24)).Kid(Label("Value", "", 75, 0, 140, 60, 24, {1, 0.85f, 0.35f, 1}));
+    return b;
+  };
+  N board = Board("Board", 1000, 680, "设置");
   board.Kid(sound).Kid(shake)
       .Kid(VolumeRow("MusicVolume", "音乐", "music", -22))
       .Kid(VolumeRow("EffectsVolume", "音效", "effects", -76))
-      .Kid(Button("HomeBtn", "返回主页", -360, -150, 220, 72, "Btn_Red"))
-      .Kid(Button("CloseBtn", "继续游戏", -100, -150, 220, 72, "Btn_Green"));
+      .Kid(choice("LanguageBtn", "语言", -140))
+      .Kid(choice("DifficultyBtn", "难度", -210))
+      .Kid(Button("HomeBtn", "返回主页", -360, -290, 220, 72, "Btn_Red"))
+      .Kid(Button("CloseBtn", "继续游戏", -100, -290, 220, 72, "Btn_Green"));
   // The keys of the HUD's buttons, one row each: a click on a row waits for the key to use instead.
   const std::pair<const char*, const char*> keys[] = {{"飞行", "FlyBtn"},       {"攻击", "HulkFitBtn"},
                                                       {"技能一", "SkillBtn1"},  {"技能二", "SkillBtn2"},
@@ -473,7 +482,9 @@ N SettingsPanel(const char* scene) {
   p.Add("SettingPanel", PanelFields("设置", scene, "SET_PANEL",
                                     {Entry("SoundBtn", "OnSettingSourceClick"),
                                      Entry("ShakeBtn", "OnSettingShakingClick"),
-                                     Entry("CloseBtn", "OnCloseClick"), Entry("HomeBtn", "OnHomeBtnDown")}));
+                                     Entry("CloseBtn", "OnCloseClick"), Entry("HomeBtn", "OnHomeBtnDown"),
+                                     Entry("LanguageBtn", "OnSettingLanguageClick"),
+                                     Entry("DifficultyBtn", "OnSettingDifficultyClick")}));
   return p;
 }
 

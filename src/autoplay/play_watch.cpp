@@ -1,11 +1,14 @@
 #include "autoplay/play_watch.h"
 
+#include <cmath>
+
 #include "ui/kill_tally.h"
 #include "autoplay/screen_view.h"
 #include "core/manager_vars.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/scene_object.h"
+#include "ui/run_level.h"
 
 namespace hc::autoplay {
 
@@ -51,6 +54,7 @@ void PlayWatch::Observe(World& world) {
   if (hud && !inGame_) {
     inGame_ = true;
     ++report_.gamesStarted;
+    report_.gameStarts.push_back(report_.gameSeconds);
     // The end panels come up hidden with their scene: an end counts once it was seen hidden first.
     overShown_ = missionShown_ = true;
     lastLevel_ = ManagerVars::GetManagerVars().playerConfig.PlayerLevel;
@@ -76,7 +80,12 @@ void PlayWatch::Observe(World& world) {
   if (over && !overShown_) ++report_.deaths;
   overShown_ = over;
   const bool mission = view.Shown(kMissionDone);
-  if (mission && !missionShown_) ++report_.missionsCompleted;
+  if (mission && !missionShown_) {
+    ++report_.missionsCompleted;
+    // The level cleared, not the one the game has moved on to.
+    const int cleared = ClearedLevel() >= 0 ? ClearedLevel() : ManagerVars::GetManagerVars().storyGameLV;
+    report_.missionClears.push_back({cleared + 1, report_.gameSeconds});
+  }
   missionShown_ = mission;
 
   // The tally looks at the end of each frame, before the frame's removals.
@@ -86,6 +95,16 @@ void PlayWatch::Observe(World& world) {
   }
 
   if (SimulatedAdNetwork* net = world.Service<AdService>().simulated()) report_.advertsShown = net->shows();
+
+  if (report_.gameSeconds + 1e-6 >= nextSample_) {
+    nextSample_ = std::floor(report_.gameSeconds) + 1;
+    // Experience as earned over the run: the thresholds of the levels gained and what stands toward the next.
+    int xp = p.PlayerExp;
+    for (int l = 0; l < p.PlayerLevel && l < static_cast<int>(p.playerLvUpNeed.size()); ++l) xp += p.playerLvUpNeed[static_cast<size_t>(l)];
+    report_.timeline.push_back({report_.gameSeconds, p.HP, report_.kills(), p.PlayerCrimeLv, report_.coinsEarned, xp,
+                                p.PlayerLevel, report_.deaths, report_.missionsCompleted,
+                                ManagerVars::GetManagerVars().storyGameLV + 1});
+  }
 }
 
 }  // namespace hc::autoplay

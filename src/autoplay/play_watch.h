@@ -26,6 +26,7 @@ class PlayWatch {
   RunReport report_;
   std::unique_ptr<LogCapture> capture_;
   std::string scene_;
+  double nextSample_ = 0;
   bool overShown_ = false;
   bool missionShown_ = false;
   int killsTaken_ = 0;

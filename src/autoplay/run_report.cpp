@@ -48,6 +48,25 @@ Json RunReport::ToJson() const {
   Json problemsJson = Json::array();
   for (const LoggedProblem& p : problems)
     problemsJson.push_back({{"level", p.level == LogLevel::Error ? "error" : "warning"}, {"text", p.text}, {"count", p.count}});
+  // Column by column, so a long run's series stays small.
+  Json series = Json::object();
+  auto column = [&](const char* name, auto field) {
+    Json c = Json::array();
+    for (const RunSample& r : timeline) c.push_back(r.*field);
+    series[name] = std::move(c);
+  };
+  column("t", &RunSample::t);
+  column("hp", &RunSample::hp);
+  column("kills", &RunSample::kills);
+  column("crime", &RunSample::crime);
+  column("coinsEarned", &RunSample::coinsEarned);
+  column("xp", &RunSample::xp);
+  column("level", &RunSample::level);
+  column("deaths", &RunSample::deaths);
+  column("missions", &RunSample::missions);
+  column("stage", &RunSample::stage);
+  Json clears = Json::array();
+  for (const MissionClear& c : missionClears) clears.push_back({{"stage", c.stage}, {"at", c.at}});
   return Json{{"gameSeconds", gameSeconds},
               {"frames", frames},
               {"wallSeconds", wallSeconds},
@@ -68,6 +87,9 @@ Json RunReport::ToJson() const {
               {"warnings", warnings()},
               {"errors", errors()},
               {"problems", problemsJson},
+              {"timeline", series},
+              {"missionClears", clears},
+              {"gameStarts", gameStarts},
               {"traceHash", fmt::format("{:016x}", traceHash)}};
 }
 

@@ -18,6 +18,19 @@ struct LoggedProblem {
   int count = 0;
 };
 
+// The run once a second of game time, for plots over time (the balance report).
+struct RunSample {
+  double t = 0;
+  int hp = 0, kills = 0, crime = 0, coinsEarned = 0, xp = 0, level = 0, deaths = 0, missions = 0;
+  int stage = 0;  // the story or mission level being played, from 1
+};
+
+// A mission level finished: which, and when (game time since the run began).
+struct MissionClear {
+  int stage = 0;
+  double at = 0;
+};
+
 struct RunReport {
   double gameSeconds = 0;
   int64_t frames = 0;
@@ -35,6 +48,9 @@ struct RunReport {
   int advertsShown = 0;
   std::vector<std::string> scenes;  // every scene the run went through, in order
   std::vector<LoggedProblem> problems;
+  std::vector<RunSample> timeline;
+  std::vector<MissionClear> missionClears;
+  std::vector<double> gameStarts;  // game time at which each game's HUD first showed
   uint64_t traceHash = 0;
 
   int kills() const;

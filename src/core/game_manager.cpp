@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/event_center.h"
+#include "core/play_options.h"
 #include "core/save_record.h"
 #include "enemies/damageable.h"
 #include "platform/behaviour_registry.h"
@@ -60,6 +61,8 @@ bool GameManager::GetCoin(int coinChange) {
 
 void GameManager::HPChange(int change) {
   if (change >= 1) {
+    // What an enemy deals, as the chosen difficulty lands it (normal: as authored).
+    change = world().Service<PlayOptions>().EnemyDamage(change);
     // A wingman that is already gone cannot take the hit; only live ones shield the hero. One that is
     // switched off would receive nothing, so the hit would reach nobody: it shields no one until it is
     // back, and the hero takes the hit.
