@@ -1,11 +1,12 @@
 #include "autoplay/play_watch.h"
 
-#include "ui/kill_tally.h"
 #include "autoplay/screen_view.h"
+#include "core/feature_tally.h"
 #include "core/manager_vars.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/scene_object.h"
+#include "ui/kill_tally.h"
 
 namespace hc::autoplay {
 
@@ -17,7 +18,9 @@ constexpr const char* kHud = "GameUI/Canvas/MainPanel";
 
 }  // namespace
 
-PlayWatch::PlayWatch() : capture_(std::make_unique<LogCapture>()) {}
+PlayWatch::PlayWatch() : capture_(std::make_unique<LogCapture>()) {
+  for (const std::string& f : RunReport::KnownFeatures()) report_.features[f] = 0;
+}
 
 void PlayWatch::TakeLogLines() {
   for (const LogLine& l : capture_->lines()) {
@@ -37,6 +40,17 @@ void PlayWatch::TakeLogLines() {
   capture_->Clear();
 }
 
+bool PlayWatch::EndPanel::ShowsAgain(SceneObject* panel, bool shown) {
+  if (!panel) return false;
+  if (!shown) {
+    seenHidden = panel->handle();
+    return false;
+  }
+  if (seenHidden.get() != panel) return false;
+  seenHidden = {};
+  return true;
+}
+
 void PlayWatch::Observe(World& world) {
   TakeLogLines();
   report_.gameSeconds = world.time().time;
@@ -51,8 +65,6 @@ void PlayWatch::Observe(World& world) {
   if (hud && !inGame_) {
     inGame_ = true;
     ++report_.gamesStarted;
-    // The end panels come up hidden with their scene: an end counts once it was seen hidden first.
-    overShown_ = missionShown_ = true;
     lastLevel_ = ManagerVars::GetManagerVars().playerConfig.PlayerLevel;
   }
   if (!hud) inGame_ = false;
@@ -72,18 +84,16 @@ void PlayWatch::Observe(World& world) {
     report_.highestCrime = std::max(report_.highestCrime, p.PlayerCrimeLv);
   }
 
-  const bool over = view.Shown(kGameOver);
-  if (over && !overShown_) ++report_.deaths;
-  overShown_ = over;
-  const bool mission = view.Shown(kMissionDone);
-  if (mission && !missionShown_) ++report_.missionsCompleted;
-  missionShown_ = mission;
+  if (over_.ShowsAgain(view.At(kGameOver), inGame_ && view.Shown(kGameOver))) ++report_.deaths;
+  if (missionDone_.ShowsAgain(view.At(kMissionDone), inGame_ && view.Shown(kMissionDone))) ++report_.missionsCompleted;
 
   // The tally looks at the end of each frame, before the frame's removals.
   if (const KillTally& tally = world.Service<KillTally>(); tally.kills() != killsTaken_) {
     report_.killsByKind = tally.byKind();
     killsTaken_ = tally.kills();
   }
+  for (const auto& [feature, n] : world.Service<FeatureTally>().counts()) report_.features[feature] = n;
+  for (const auto& [kind, n] : report_.killsByKind) report_.features["kill:" + kind] = n;
 
   if (SimulatedAdNetwork* net = world.Service<AdService>().simulated()) report_.advertsShown = net->shows();
 }
