@@ -460,7 +460,9 @@ void AutoplayBot::Game(ScreenView& view) {
     ReleaseStick();
     ReleaseAim();
     // The next level when there is one, else home.
-    if (TapIfPressable(view, kMissionDone + "/NextBtn")) revivedThisGame_ = false;
+    // A mission's next level is a game of its own (one revival each); the siege's next round goes on with
+    // the same game.
+    if (TapIfPressable(view, kMissionDone + "/NextBtn") && settings_.mode == "mission") revivedThisGame_ = false;
     else if (!view.Shown(kMissionDone + "/NextBtn")) TapIfPressable(view, kMissionDone + "/HomeBtn");
     return;
   }
@@ -651,7 +653,8 @@ void AutoplayBot::Fly(ScreenView& view) {
         flightStepFrame_ = frame_;
       }
       return;
-    case 2:  // hovering (the glide button comes up meanwhile); then a tap on the fly button lands
+    case 2:  // hovering, a glide on the way; then a tap on the fly button lands
+      if (frame_ - flightStepFrame_ == FramesOf(4)) TapIfPressable(view, kHud + "/FlyBord/GlidingBtn");
       if (frame_ - flightStepFrame_ < FramesOf(12)) return;
       fingers_.Down(frame_, kFlyFinger, flyFrom_);
       flightStep_ = 3;

@@ -12,7 +12,6 @@ namespace hc::autoplay {
 
 namespace {
 
-constexpr const char* kGameOver = "GameUI/Canvas/GameOverPanel";
 constexpr const char* kMissionDone = "GameUI/Canvas/MessionPanel";
 constexpr const char* kHud = "GameUI/Canvas/MainPanel";
 
@@ -40,17 +39,6 @@ void PlayWatch::TakeLogLines() {
   capture_->Clear();
 }
 
-bool PlayWatch::EndPanel::ShowsAgain(SceneObject* panel, bool shown) {
-  if (!panel) return false;
-  if (!shown) {
-    seenHidden = panel->handle();
-    return false;
-  }
-  if (seenHidden.get() != panel) return false;
-  seenHidden = {};
-  return true;
-}
-
 void PlayWatch::Observe(World& world) {
   TakeLogLines();
   report_.gameSeconds = world.time().time;
@@ -65,6 +53,8 @@ void PlayWatch::Observe(World& world) {
   if (hud && !inGame_) {
     inGame_ = true;
     ++report_.gamesStarted;
+    // The complete panel comes up hidden with its scene: it counts once it was seen hidden first.
+    missionShown_ = true;
     lastLevel_ = ManagerVars::GetManagerVars().playerConfig.PlayerLevel;
   }
   if (!hud) inGame_ = false;
@@ -84,15 +74,21 @@ void PlayWatch::Observe(World& world) {
     report_.highestCrime = std::max(report_.highestCrime, p.PlayerCrimeLv);
   }
 
-  if (over_.ShowsAgain(view.At(kGameOver), inGame_ && view.Shown(kGameOver))) ++report_.deaths;
-  if (missionDone_.ShowsAgain(view.At(kMissionDone), inGame_ && view.Shown(kMissionDone))) ++report_.missionsCompleted;
+  const bool mission = view.Shown(kMissionDone);
+  if (mission && !missionShown_) ++report_.missionsCompleted;
+  missionShown_ = mission;
 
   // The tally looks at the end of each frame, before the frame's removals.
   if (const KillTally& tally = world.Service<KillTally>(); tally.kills() != killsTaken_) {
     report_.killsByKind = tally.byKind();
     killsTaken_ = tally.kills();
   }
-  for (const auto& [feature, n] : world.Service<FeatureTally>().counts()) report_.features[feature] = n;
+  // A death is the game-over panel really coming up, as the panel itself counts it (a scene loaded again,
+  // whose panel is switched on with it, is none).
+  const FeatureTally& features = world.Service<FeatureTally>();
+  report_.deaths = features.count(kGameOverShown);
+  for (const auto& [feature, n] : features.counts())
+    if (feature != kGameOverShown) report_.features[feature] = n;
   for (const auto& [kind, n] : report_.killsByKind) report_.features["kill:" + kind] = n;
 
   if (SimulatedAdNetwork* net = world.Service<AdService>().simulated()) report_.advertsShown = net->shows();

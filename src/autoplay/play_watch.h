@@ -26,14 +26,7 @@ class PlayWatch {
   RunReport report_;
   std::unique_ptr<LogCapture> capture_;
   std::string scene_;
-  // An end panel counts when the very panel seen hidden before comes up: a scene loaded again brings a new
-  // panel that may show for a frame before it hides itself, and that is no death.
-  struct EndPanel {
-    ObjectRef seenHidden;
-    bool ShowsAgain(SceneObject* panel, bool shown);
-  };
-  EndPanel over_;
-  EndPanel missionDone_;
+  bool missionShown_ = false;
   int killsTaken_ = 0;
   bool inGame_ = false;
   int lastCoin_ = 0;

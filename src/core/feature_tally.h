@@ -15,6 +15,9 @@ namespace hc {
 
 class World;
 
+// The game-over panel coming up for real: the deaths of a run.
+inline constexpr std::string_view kGameOverShown = "gameOverShown";
+
 class FeatureTally : public WorldSystem {
  public:
   explicit FeatureTally(World&) {}

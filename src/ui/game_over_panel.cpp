@@ -27,6 +27,8 @@ void GameOverPanel::OnDestroy() {
   }
 }
 
+void GameOverPanel::OnShow() { FeatureTally::Note(world(), kGameOverShown); }
+
 void GameOverPanel::OnRevivalBtnClick() {
   log::Info("复活");
   Handle<GameOverPanel> self = handle<GameOverPanel>();
