@@ -186,7 +186,7 @@ void HelicopterMove::AttackPlayer() {
     if (attackFrequency > 0) return;
   }
   if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::HelicopterGun, 2);
-  attackFrequency = std::max(attackFrequency + attackFrequencyDefacult, 0.0f);
+  attackFrequency = std::max(attackFrequency + attackFrequencyDefault, 0.0f);
   log::Info("发动了攻击");
   float damage = world().random().Range(attackDamage.x, attackDamage.y);
   log::Info("对{}air发动了攻击，造成{}伤害", hero->name(), damage);

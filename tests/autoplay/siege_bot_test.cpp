@@ -58,7 +58,8 @@ TEST_P(SiegeByTheBot, TheLargestForceHoldsUntilTheHeroFallsThenOneRevivalThenHom
   s.seed = 7;
   s.mode = "siege";
   s.heroKind = GetParam();
-  s.seconds = 240;
+  // Time enough for two falls now that the gun reaches what it locks and the hero wins rounds between them.
+  s.seconds = 420;
   s.frameSeconds = 1.0f / 30;
   autoplay::PrepareGame(s);
   // A frail hero, so the siege comes to its end in a few minutes of game time rather than many.

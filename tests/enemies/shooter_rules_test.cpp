@@ -51,7 +51,7 @@ TEST_P(HelicopterRate, AttacksEveryAuthoredPeriod) {
   SceneObject* heli = s->Spawn("Helicopter", hero->position() + Vec3(0, 12, 6));
   ASSERT_TRUE(heli);
   auto* air = heli->GetBehaviour<HelicopterMove>();
-  ASSERT_NEAR(air->attackFrequencyDefacult, 0.2f, 1e-6f);
+  ASSERT_NEAR(air->attackFrequencyDefault, 0.2f, 1e-6f);
   const char* kAttack = "发动了攻击";
   ASSERT_TRUE(s->StepUntil([&] { return s->logs().Count(kAttack) > 0; }, 5)) << "it never attacked";
   const size_t first = s->logs().Count(kAttack);
