@@ -446,6 +446,8 @@ void AutoplayBot::Game(ScreenView& view) {
     ReleaseStick();
     ReleaseAim();
     if (overSince_ < 0) overSince_ = frame_;
+    // Only a panel that stays is a game over: a scene loaded again switches its panel on for a moment.
+    if (frame_ - overSince_ < FramesOf(0.5f)) return;
     // One revival a game for a video, then home; home too when no video comes within a few seconds.
     if (!revivedThisGame_ && TapIfPressable(view, kGameOver + "/RevivalBtn")) {
       revivedThisGame_ = true;
