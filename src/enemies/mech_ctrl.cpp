@@ -391,7 +391,7 @@ void MechCtrl::OnMissileBtnClick() {
 
 Sequence MechCtrl::DriverMissiles() {
   isShooting = true;
-  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::Missile);
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::Missile, object().position());
   std::vector<ObjectRef> missiles = SpawnMissilePair();
   if (!missiles.empty()) FeatureTally::Note(world(), "mechMissile");
   const std::vector<ObjectRef> points{leftMissileMount, rightMissileMount};
@@ -433,7 +433,7 @@ void MechCtrl::OnMoveEffect(int isLeft) {
 }
 
 void MechCtrl::OnMoveAudioEffect() {
-  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::MechSteps);
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::MechSteps, object().position());
   log::Info("~~~~~~~~");
 }
 
