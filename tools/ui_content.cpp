@@ -585,12 +585,13 @@ N MenuPanel() {
       .Kid(Button("NewGameBtn", "新游戏", 420, -130, 300, 84, "Btn_Green"))
       .Kid(Button("SignBtn", "签到", 250, -280, 150, 80, "Btn_Blue"))
       .Kid(Button("AchiveBtn", "成就", 420, -280, 150, 80, "Btn_Blue"))
-      .Kid(Button("SetBtn", "设置", 590, -280, 150, 80, "Btn_Blue"));
+      .Kid(Button("SetBtn", "设置", 590, -280, 150, 80, "Btn_Blue"))
+      .Kid(Button("GiftBtn", "礼包", 80, -280, 150, 80, "Btn_Yellow"));
   p.Add("ManuePanel", PanelFields("主菜单", "MANUE_Scence", "MANUE_PANEL",
                                   {Entry("GtaBtn", "OnGtaGameClick"), Entry("MissionBtn", "OnMissionGameClick"),
                                    Entry("SiegeBtn", "OnSiegeGameClick"), Entry("NewGameBtn", "OnNewGameClick"),
                                    Entry("SignBtn", "OnSignClick"), Entry("AchiveBtn", "OnAchiveClick"),
-                                   Entry("SetBtn", "OnSettingClick")}));
+                                   Entry("SetBtn", "OnSettingClick"), Entry("GiftBtn", "OnGiftClick")}));
   p.j["behaviours"].back()["fields"]["coin"] = "CoinBox/Coin";
   return p;
 }

@@ -2,25 +2,27 @@
 
 #include <cmath>
 
-#include "ui/kill_tally.h"
 #include "autoplay/screen_view.h"
+#include "core/feature_tally.h"
 #include "core/manager_vars.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/scene_object.h"
+#include "ui/kill_tally.h"
 #include "ui/run_level.h"
 
 namespace hc::autoplay {
 
 namespace {
 
-constexpr const char* kGameOver = "GameUI/Canvas/GameOverPanel";
 constexpr const char* kMissionDone = "GameUI/Canvas/MessionPanel";
 constexpr const char* kHud = "GameUI/Canvas/MainPanel";
 
 }  // namespace
 
-PlayWatch::PlayWatch() : capture_(std::make_unique<LogCapture>()) {}
+PlayWatch::PlayWatch() : capture_(std::make_unique<LogCapture>()) {
+  for (const std::string& f : RunReport::KnownFeatures()) report_.features[f] = 0;
+}
 
 void PlayWatch::TakeLogLines() {
   for (const LogLine& l : capture_->lines()) {
@@ -55,8 +57,8 @@ void PlayWatch::Observe(World& world) {
     inGame_ = true;
     ++report_.gamesStarted;
     report_.gameStarts.push_back(report_.gameSeconds);
-    // The end panels come up hidden with their scene: an end counts once it was seen hidden first.
-    overShown_ = missionShown_ = true;
+    // The complete panel comes up hidden with its scene: it counts once it was seen hidden first.
+    missionShown_ = true;
     lastLevel_ = ManagerVars::GetManagerVars().playerConfig.PlayerLevel;
   }
   if (!hud) inGame_ = false;
@@ -76,9 +78,6 @@ void PlayWatch::Observe(World& world) {
     report_.highestCrime = std::max(report_.highestCrime, p.PlayerCrimeLv);
   }
 
-  const bool over = view.Shown(kGameOver);
-  if (over && !overShown_) ++report_.deaths;
-  overShown_ = over;
   const bool mission = view.Shown(kMissionDone);
   if (mission && !missionShown_) {
     ++report_.missionsCompleted;
@@ -93,6 +92,13 @@ void PlayWatch::Observe(World& world) {
     report_.killsByKind = tally.byKind();
     killsTaken_ = tally.kills();
   }
+  // A death is the game-over panel really coming up, as the panel itself counts it (a scene loaded again,
+  // whose panel is switched on with it, is none).
+  const FeatureTally& features = world.Service<FeatureTally>();
+  report_.deaths = features.count(kGameOverShown);
+  for (const auto& [feature, n] : features.counts())
+    if (feature != kGameOverShown) report_.features[feature] = n;
+  for (const auto& [kind, n] : report_.killsByKind) report_.features["kill:" + kind] = n;
 
   if (SimulatedAdNetwork* net = world.Service<AdService>().simulated()) report_.advertsShown = net->shows();
 

@@ -27,7 +27,6 @@ class PlayWatch {
   std::unique_ptr<LogCapture> capture_;
   std::string scene_;
   double nextSample_ = 0;
-  bool overShown_ = false;
   bool missionShown_ = false;
   int killsTaken_ = 0;
   bool inGame_ = false;

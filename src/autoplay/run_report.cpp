@@ -4,6 +4,16 @@
 
 namespace hc::autoplay {
 
+const std::vector<std::string>& RunReport::KnownFeatures() {
+  static const std::vector<std::string> names{
+      "takeOff", "land", "glide", "mechBoarded", "mechMissile", "mechLeft", "raceStarted", "raceFinished",
+      "storyMissionCompleted", "missionLevelCompleted", "normalAttackSwitch", "specialSwitch", "rocketSalvo",
+      "wingmanShot", "propThrown", "coinPickedUp", "markerShown", "cameraShake", "levelUp", "revive", "signIn",
+      "heroBought", "giftClaimed", "tutorialStep", "clearCrime", "kill:Soldier", "kill:ArmoredCar", "kill:Tank",
+      "kill:Helicopter", "kill:Mech", "kill:Civilian"};
+  return names;
+}
+
 int RunReport::kills() const {
   int n = 0;
   for (const auto& [kind, k] : killsByKind) n += k;
@@ -34,6 +44,18 @@ std::string RunReport::ToText() const {
   s += fmt::format("coins earned {} (balance {}), level-ups {} (highest level {}), highest crime level {}\n",
                    coinsEarned, coinsAtEnd, levelUps, highestLevel, highestCrime);
   s += fmt::format("adverts shown {}\n", advertsShown);
+  s += "features:";
+  int column = 9;
+  for (const auto& [feature, n] : features) {
+    std::string item = fmt::format(" {} {}", feature, n);
+    if (column + item.size() > 110) {
+      s += "\n ";
+      column = 1;
+    }
+    s += item;
+    column += static_cast<int>(item.size());
+  }
+  s += "\n";
   s += "scenes:";
   for (const std::string& sc : scenes) s += " " + sc;
   s += "\n";
@@ -83,6 +105,7 @@ Json RunReport::ToJson() const {
               {"missionsCompleted", missionsCompleted},
               {"gamesStarted", gamesStarted},
               {"advertsShown", advertsShown},
+              {"features", features},
               {"scenes", scenes},
               {"warnings", warnings()},
               {"errors", errors()},

@@ -46,12 +46,18 @@ struct RunReport {
   int missionsCompleted = 0;
   int gamesStarted = 0;
   int advertsShown = 0;
+  // How often each mechanic the player can see happened, as the game counted it (every mechanic the report
+  // knows is listed, 0 when it never came), and kills as "kill:<kind>".
+  std::map<std::string, int> features;
   std::vector<std::string> scenes;  // every scene the run went through, in order
   std::vector<LoggedProblem> problems;
   std::vector<RunSample> timeline;
   std::vector<MissionClear> missionClears;
   std::vector<double> gameStarts;  // game time at which each game's HUD first showed
   uint64_t traceHash = 0;
+
+  // The mechanics every report lists, even when they never happened.
+  static const std::vector<std::string>& KnownFeatures();
 
   int kills() const;
   int warnings() const;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/event_center.h"
+#include "core/feature_tally.h"
 #include "core/play_options.h"
 #include "core/save_record.h"
 #include "enemies/damageable.h"
@@ -37,6 +38,16 @@ ManagerVars& GameManager::Vars() {
 }
 
 void GameManager::Awake() { GetAchive(); }
+
+void GameManager::IsFly(bool v) {
+  if (v != isFly) FeatureTally::Note(world(), v ? "takeOff" : "land");
+  isFly = v;
+}
+
+void GameManager::Isdrive(bool v) {
+  if (v != isdrive) FeatureTally::Note(world(), v ? "mechBoarded" : "mechLeft");
+  isdrive = v;
+}
 
 void GameManager::InitGame() {
   ManagerVars& v = Vars();
@@ -97,6 +108,7 @@ void GameManager::ExpChange(int change) {
     p.PlayerLevel += 1;
     if (static_cast<size_t>(p.PlayerLevel) >= need.size()) p.PlayerLevel = static_cast<int>(need.size()) - 1;
     log::Info("升级");
+    FeatureTally::Note(world(), "levelUp");
     EventCenter::Broadcast(GameEvent::LevelUP);
   }
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/event_center.h"
+#include "core/feature_tally.h"
 #include "core/game_manager.h"
 #include "enemies/enemy_squad.h"
 #include "hero/player_ctrl.h"
@@ -158,6 +159,7 @@ bool MissionLevelSteps::FirstPass(int index) {
 void MissionLevelSteps::FinishLevel(int unlock, int nextLevel) {
   if (levelDone_) return;
   levelDone_ = true;
+  FeatureTally::Note(world(), "missionLevelCompleted");
   RaiseMissionMaxLevel(unlock);
   ClearedLevel() = GameManager::Instance()->Vars().storyGameLV;
   if (nextLevel >= 0) GameManager::Instance()->Vars().storyGameLV = nextLevel;

@@ -6,6 +6,7 @@
 #include "city/target_marker.h"
 #include "core/audio_manager.h"
 #include "core/event_center.h"
+#include "core/feature_tally.h"
 #include "core/game_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/camera_rig_binding.h"
@@ -203,6 +204,7 @@ void HudPanel::OnAttackSwitchBtnDown() {
     SetActiveChild(b, "LeftIconChoose", wasLaser);
   }
   SetFieldBelow(Hero(), "normalSkillType", NameOf(normalAttackType));
+  FeatureTally::Note(world(), "normalAttackSwitch");
 }
 
 void HudPanel::OnSpecialSwitchBtnDown() {
@@ -214,6 +216,7 @@ void HudPanel::OnSpecialSwitchBtnDown() {
     SetActiveChild(b, "LeftIconChoose", wasRobot);
   }
   SetFieldBelow(Hero(), "specialSkillType", NameOf(specialAttackType));
+  FeatureTally::Note(world(), "specialSwitch");
 }
 
 void HudPanel::OnAttackBtnDown() { CallBelow(Hero(), "OnHulkFitBtnDown"); }
@@ -242,6 +245,7 @@ void HudPanel::OnClearCirmleBtnDown() {
       if (SceneObject* target = o.get()) world().SendMessage(*target, "BeAttack", 1000);
   StartSequence(ClearCrimeAfterKills());
   p.coin = balance - kClearCrimePrice;
+  FeatureTally::Note(world(), "clearCrime");
 }
 
 Sequence HudPanel::ClearCrimeAfterKills() {
