@@ -74,6 +74,7 @@ void KeepHeroAlive() {
 }
 
 void BM_CityFrame(benchmark::State& state) {
+  log::SetConsole(false);  // the fights log every hit
   KeepHeroAlive();
   auto world = LoadCity();
   // The hero the scene's spot brought in.

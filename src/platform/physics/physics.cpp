@@ -299,6 +299,7 @@ void PhysicsImpl::RemoveCollider(Collider* c) {
   pairs.erase(std::remove_if(pairs.begin(), pairs.end(), involved), pairs.end());
   const bool shrinks = OnBoundsEdge(p->member ? p->member->body.get() : p->object.get());
   Detach(*p);
+  DropInterest(*p);
   size_t i = p->index;
   std::swap(proxies[i], proxies.back());
   proxies[i]->index = i;
@@ -393,6 +394,7 @@ void PhysicsImpl::Reattach(PhysicsProxy& p, Rigidbody* rb) {
   FrameOf(p, pos, rot);
   p.pos = pos;
   p.rot = rot;
+  NoteInterest(p);
   if (rb && !p.trigger) {
     p.member = rb->record_;
     p.member->members.push_back(&p);
@@ -571,10 +573,25 @@ void PhysicsImpl::TakeMoved() {
   for (const ObjectRef& ref : movedScratch) {
     SceneObject* o = ref.get();
     if (!o) continue;
+    const size_t first = moved.size();
     for (const auto& b : o->behaviours())
       if (auto* c = dynamic_cast<Collider*>(b.get()); c && c->proxy_) moved.push_back(c->proxy_->handle);
+    NoteBehaviours(*o, first);
   }
   movedScratch.clear();
+}
+
+void PhysicsImpl::NoteBehaviours(SceneObject& o, size_t firstMoved) {
+  // The object was queued: it moved, or a behaviour joined or left it, which may change who takes the
+  // trigger reports of its colliders and of the colliders its body carries.
+  if (firstMoved < moved.size()) {
+    const bool own = ObjectTakesTriggers(o);
+    for (size_t i = firstMoved; i < moved.size(); ++i) NoteInterest(*moved[i]->proxy_, own);
+  }
+  if (bodyObjects.empty() || !bodyObjects.count(&o)) return;
+  for (const auto& b : o.behaviours())
+    if (auto* rb = dynamic_cast<Rigidbody*>(b.get()); rb && rb->record_)
+      for (PhysicsProxy* carried : rb->record_->attachedProxies) NoteInterest(*carried);
 }
 
 void PhysicsImpl::SyncAll() {
@@ -779,6 +796,8 @@ void PhysicsImpl::AddBody(Rigidbody* rb) {
     bodyObjects.emplace(holder, 1);
   }
   rb->record_ = r;
+  // Watched like a collider's object, so a behaviour joining it reaches the colliders it carries.
+  rb->object().AddColliderWatcher();
   // Colliders below the body (without a nearer body) join it.
   auto join = [&](Collider& c) {
     if (!c.proxy_) return;
@@ -798,6 +817,7 @@ void PhysicsImpl::RemoveBody(Rigidbody* rb) {
   if (r->inWorld) dyn.removeRigidBody(r->body.get());
   r->inWorld = false;
   rb->record_ = nullptr;
+  rb->object().RemoveColliderWatcher();
   // Its colliders find their bodies again, in registry order (each one leaves the list as it goes).
   std::vector<PhysicsProxy*> carried = r->attachedProxies;
   std::sort(carried.begin(), carried.end(), [](const PhysicsProxy* a, const PhysicsProxy* b) { return a->index < b->index; });
