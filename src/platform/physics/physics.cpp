@@ -818,10 +818,13 @@ void PhysicsImpl::RemoveBody(Rigidbody* rb) {
   r->inWorld = false;
   rb->record_ = nullptr;
   rb->object().RemoveColliderWatcher();
-  // Its colliders find their bodies again, in registry order (each one leaves the list as it goes).
-  std::vector<PhysicsProxy*> carried = r->attachedProxies;
+  // Its colliders find their bodies again, in registry order (each one leaves the list as it goes). A
+  // pooled shot's body goes with every return: the copy keeps its room (re-attaching runs no game code).
+  std::vector<PhysicsProxy*>& carried = bodyCarriedScratch;
+  carried.assign(r->attachedProxies.begin(), r->attachedProxies.end());
   std::sort(carried.begin(), carried.end(), [](const PhysicsProxy* a, const PhysicsProxy* b) { return a->index < b->index; });
   for (PhysicsProxy* p : carried) Reattach(*p, FindBody(*p->collider));
+  carried.clear();
   const bool parks = Parks(*rb);
   if (auto it = bodyObjects.find(&rb->object()); it != bodyObjects.end() && --it->second <= 0) {
     if (parks) r->objectEntry = bodyObjects.extract(it);  // the entry comes back with the body

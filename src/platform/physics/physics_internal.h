@@ -245,6 +245,7 @@ struct PhysicsImpl {
   std::vector<ObjectRef> movedScratch;
   std::vector<Handle<Collider>> moved;
   std::vector<PhysicsProxy*> movedScratchProxies;
+  std::vector<PhysicsProxy*> bodyCarriedScratch;  // RemoveBody's copy of what the body carried
   uint64_t syncPass = 0;
   // Colliders registered since the last full sync: their fields are often set right after they are
   // added, so queries look at them again.

@@ -19,8 +19,11 @@ const unsigned kRayFlags = 0;  // Bullet's default sub-simplex ray cast: the fas
 }  // namespace
 
 bool QueryFilter::Ignores(const SceneObject& o) const {
-  for (const SceneObject* i : ignore)
-    if (i && o.IsChildOf(i)) return true;
+  // Asked of every candidate: one walk up the candidate's parents answers for every left-out object.
+  if (!ignore[0] && !ignore[1] && !ignore[2] && !ignore[3]) return false;
+  for (const SceneObject* up = &o; up; up = up->parent())
+    for (const SceneObject* i : ignore)
+      if (up == i) return true;
   return false;
 }
 
