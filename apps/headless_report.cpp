@@ -5,7 +5,7 @@
 #include "hero/hero_born.h"
 #include "hero/hero_content_check.h"
 #include "hero/hero_kinds.h"
-#include "hero/hulk_move.h"
+#include "hero/melee_combos.h"
 #include "hero/player_ctrl.h"
 #include "platform/content.h"
 #include "platform/log.h"
@@ -52,8 +52,8 @@ void PlaceHero(hc::World& world) {
 
 // The texts of the HUD's mission board, said as they come (the missions' instructions and their ends).
 struct BoardLines {
-  BoardLines() { hc::EventCenter::AddListener(hc::EventCentType::MESSION_UI, hc::CallBack<std::string>(this, &BoardLines::Say)); }
-  ~BoardLines() { hc::EventCenter::RemoveListener(hc::EventCentType::MESSION_UI, hc::CallBack<std::string>(this, &BoardLines::Say)); }
+  BoardLines() { hc::EventCenter::AddListener(hc::GameEvent::MISSION_UI, hc::EventCallback<std::string>(this, &BoardLines::Say)); }
+  ~BoardLines() { hc::EventCenter::RemoveListener(hc::GameEvent::MISSION_UI, hc::EventCallback<std::string>(this, &BoardLines::Say)); }
   void Say(std::string text) {
     for (char& c : text)
       if (c == '\n') c = ' ';
@@ -68,7 +68,7 @@ void AimAtNearestEnemy(hc::World& world) {
   hc::GameManager* gm = hc::GameManager::Instance();
   hc::SceneObject* hero = gm ? gm->Player() : nullptr;
   hc::Camera* cam = hc::Camera::main(world);
-  if (!hero || !cam || gm->Vars().gameDefcultConfig.isHulk) return;
+  if (!hero || !cam || gm->Vars().gameDefaultConfig.isHulk) return;
   constexpr float kReach = 50, kBehind = 14, kAbove = 12;
   const hc::Vec3 at = hero->position();
   hc::SceneObject* nearest = nullptr;
@@ -97,10 +97,10 @@ int RunHeadless(hc::World& world, float seconds, const HeadlessCli& cli) {
   constexpr int kFramesPerLine = 60;
   if (!cli.hero.empty()) {
     const bool hulk = cli.hero == "melee";
-    hc::ManagerVars::GetManagerVars().gameDefcultConfig.isHulk = hulk;
+    hc::ManagerVars::GetManagerVars().gameDefaultConfig.isHulk = hulk;
     // A hero of the other build that the scene placed gives way; the chosen one takes the hero's spot.
     for (hc::PlayerCtrl* placed : world.FindObjectsOfType<hc::PlayerCtrl>(true))
-      if ((placed->object().GetBehaviour<hc::HulkMove>() != nullptr) != hulk) world.DestroyImmediate(&placed->object());
+      if ((placed->object().GetBehaviour<hc::MeleeCombos>() != nullptr) != hulk) world.DestroyImmediate(&placed->object());
   }
   PlaceHero(world);
   world.Tick(kFrame);  // the hero starts the game

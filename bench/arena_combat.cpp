@@ -17,7 +17,7 @@
 #include "core/event_center.h"
 #include "core/game_manager.h"
 #include "core/manager_vars.h"
-#include "enemies/born_enemy_system.h"
+#include "enemies/enemy_spawner.h"
 #include "platform/content.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -30,7 +30,7 @@ constexpr float kFrame = 1.0f / 30;
 
 struct Arena {
   std::unique_ptr<World> world;
-  BornEnemySystem* system = nullptr;
+  EnemySpawner* system = nullptr;
   size_t Alive() const {
     size_t n = 0;
     for (const ObjectRef& s : system->enemysInfo.normalEnemyList) n += s ? 1 : 0;
@@ -49,7 +49,7 @@ Arena MakeArena(int soldiers) {
   GameManager* gm = GameManager::Instance();
   gm->Vars().playerConfig.defcultHP = 1 << 30;
   PlayerConfig& p = gm->Vars().playerConfig;
-  a.system = w.FindByName("BornEnemySystem")->GetBehaviour<BornEnemySystem>();
+  a.system = w.FindByName("BornEnemySystem")->GetBehaviour<EnemySpawner>();
   a.system->enemysInfo.bornEnemyInfo[4].bornE[0].enemyTypeIndex = soldiers;
   for (int i = 0; i < 30; ++i) w.Tick(kFrame);  // the spawner's start resets the crime level
   p.PlayerCrimeLv = 5;

@@ -7,8 +7,8 @@
 #include "core/game_manager.h"
 #include "core/manager_vars.h"
 #include "city/city_navigation.h"
-#include "city/npc_ctrl.h"
-#include "enemies/sliode_enemy_ctrl.h"
+#include "city/civilian_ctrl.h"
+#include "enemies/soldier_ctrl.h"
 #include "platform/content.h"
 #include "platform/log.h"
 #include "platform/nav/nav_mesh.h"
@@ -91,8 +91,8 @@ void BM_CityFrame(benchmark::State& state) {
   }
   GameManager* gm = GameManager::Instance();
   state.counters["cars"] = double(gm ? gm->carList.size() : 0);
-  state.counters["pedestrians"] = double(Alive<NPCCtrl>(*world));
-  state.counters["enemies"] = double(Alive<SliodeEnemyCtrl>(*world));
+  state.counters["pedestrians"] = double(Alive<CivilianCtrl>(*world));
+  state.counters["enemies"] = double(Alive<SoldierCtrl>(*world));
   state.counters["objects"] = double(world->objectCount());
   state.counters["time_scale"] = world->time().timeScale;  // 0 once the game is over
 }

@@ -14,7 +14,7 @@
 #include "core/event_center.h"
 #include "core/game_manager.h"
 #include "core/manager_vars.h"
-#include "enemies/born_enemy_system.h"
+#include "enemies/enemy_spawner.h"
 #include "platform/content.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -29,11 +29,11 @@ using Force = std::array<int, 5>;
 
 struct Arena {
   std::unique_ptr<World> world;
-  BornEnemySystem* system = nullptr;
+  EnemySpawner* system = nullptr;
   size_t Alive() const {
     size_t n = 0;
     auto& info = system->enemysInfo;
-    for (auto* list : {&info.normalEnemyList, &info.armoredCarList, &info.armoredHelicopterList, &info.tankeList})
+    for (auto* list : {&info.normalEnemyList, &info.armoredCarList, &info.armoredHelicopterList, &info.tankList})
       for (const ObjectRef& e : *list) n += e ? 1 : 0;
     return n;
   }
@@ -46,7 +46,7 @@ Arena MakeArena(const Force& force) {
   GameManager* gm = GameManager::Instance();
   gm->Vars().playerConfig.defcultHP = 1 << 30;  // a hero that outlives the benchmark
   PlayerConfig& p = gm->Vars().playerConfig;
-  a.system = w.FindByName("BornEnemySystem")->GetBehaviour<BornEnemySystem>();
+  a.system = w.FindByName("BornEnemySystem")->GetBehaviour<EnemySpawner>();
   auto& top = a.system->enemysInfo.bornEnemyInfo[4].bornE;
   size_t wanted = 0;
   for (size_t k = 0; k < force.size() && k < top.size(); ++k) {

@@ -12,21 +12,21 @@
 #include <memory>
 #include <vector>
 
-#include "city/artical_tag.h"
+#include "city/target_marker.h"
 #include "core/event_center.h"
 #include "core/game_manager.h"
 #include "core/manager_vars.h"
-#include "enemies/born_enemy_system.h"
+#include "enemies/enemy_spawner.h"
 #include "enemies/exploding_projectile.h"
 #include "hero/player_ctrl.h"
 #include "platform/content.h"
 #include "platform/log.h"
 #include "platform/physics/collider.h"
 #include "platform/world.h"
-#include "skills/com_panion_plane_base_shotting.h"
-#include "skills/player_skill_ctrl_base.h"
-#include "skills/rocket_moce.h"
-#include "ui/secound_ui.h"
+#include "skills/wingman_ctrl.h"
+#include "skills/skill_controller.h"
+#include "skills/homing_rocket.h"
+#include "ui/targeting_overlay.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ class Armour : public Behaviour {
 
 struct Arena {
   std::unique_ptr<World> world;
-  PlayerSkillCtrlBase* skills = nullptr;
+  SkillController* skills = nullptr;
 };
 
 // The modes: the hero idle (nothing locked), its normal attack at a locked armoured target, the attack plus
@@ -56,25 +56,25 @@ enum Mode { kIdle = 0, kNormalAttack = 1, kRockets = 2, kWingmen = 3 };
 Arena MakeArena(Mode mode, bool quiet) {
   log::SetConsole(false);
   Arena a;
-  a.world = MakeArenaWorld([](ManagerVars& v) { v.gameDefcultConfig.isHulk = false; });
+  a.world = MakeArenaWorld([](ManagerVars& v) { v.gameDefaultConfig.isHulk = false; });
   World& w = *a.world;
   if (quiet)
-    for (BornEnemySystem* spawner : w.FindObjectsOfType<BornEnemySystem>())
-      for (BornEnemyInfo& level : spawner->enemysInfo.bornEnemyInfo)
-        for (BornE& kind : level.bornE) kind.enemyTypeIndex = 0;
+    for (EnemySpawner* spawner : w.FindObjectsOfType<EnemySpawner>())
+      for (CrimeLevelForce& level : spawner->enemysInfo.bornEnemyInfo)
+        for (SpawnKindEntry& kind : level.bornE) kind.enemyTypeIndex = 0;
   // The arena places the melee hero; the gun hero takes its spot.
   for (PlayerCtrl* placed : w.FindObjectsOfType<PlayerCtrl>(true)) w.DestroyImmediate(&placed->object());
   if (const SceneObject* iron = Templates::Shared().Find("HeroIron")) w.Clone(*iron, Vec3(0, 1.1f, 0), Quat{1, 0, 0, 0});
   // The crosshair is held on the bench's own target.
-  for (SecoundUi* overlay : w.FindObjectsOfType<SecoundUi>()) overlay->SetEnabled(false);
+  for (TargetingOverlay* overlay : w.FindObjectsOfType<TargetingOverlay>()) overlay->SetEnabled(false);
   GameManager* gm = GameManager::Instance();
   gm->Vars().playerConfig.defcultHP = 1 << 30;
   for (int i = 0; i < 30; ++i) w.Tick(kFrame);  // the spawner's start resets the crime level
   gm->Vars().playerConfig.PlayerCrimeLv = 5;
   SceneObject* hero = gm->Player();
-  a.skills = hero ? hero->GetBehaviourInChildren<PlayerSkillCtrlBase>() : nullptr;
+  a.skills = hero ? hero->GetBehaviourInChildren<SkillController>() : nullptr;
   if (!a.skills) return a;
-  a.skills->specialSkillType = mode == kWingmen ? SpecialSkillType::机器人 : SpecialSkillType::火箭弹;
+  a.skills->specialSkillType = mode == kWingmen ? SpecialSkillType::Robot : SpecialSkillType::Rocket;
   if (mode != kIdle) {
     SceneObject* target = w.CreateObject("Target");
     target->SetTag("Enemy");
@@ -83,8 +83,8 @@ Arena MakeArena(Mode mode, bool quiet) {
       b.size = Vec3(3, 2, 4);
       b.center = Vec3(0, 1, 0);
     });
-    target->AddBehaviour<ArticalTag>([&](ArticalTag& t) {
-      t.enemyType = mode == kRockets ? ToolTypes::EnemyType::坦克 : ToolTypes::EnemyType::普通敌人;
+    target->AddBehaviour<TargetMarker>([&](TargetMarker& t) {
+      t.enemyType = mode == kRockets ? ToolTypes::EnemyKind::Tank : ToolTypes::EnemyKind::Soldier;
       t.PosUIOff = Vec3(0, 1, 0);
     });
     target->AddBehaviour<Armour>();
@@ -123,11 +123,11 @@ void BM_WeaponsFrame(benchmark::State& state) {
     seconds += kFrame;
     state.PauseTiming();
     if (w.objectCount() > before) objectsMade += w.objectCount() - before;
-    wingmenSeen += gm->liaoJiList.size();
+    wingmenSeen += gm->wingmanList.size();
     AllocationSites::Stop();
     std::erase_if(seen, [](const auto& e) { return !e.first; });
     for (ExplodingProjectile* p : w.FindObjectsOfType<ExplodingProjectile>()) {
-      if (!p->isPlayer || p->object().layer() == ComPanionPlaneBaseShotting::kShotLayer) continue;
+      if (!p->isPlayer || p->object().layer() == WingmanCtrl::kShotLayer) continue;
       ObjectRef r = p->object().handle();
       auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& e) { return e.first == r; });
       if (it == seen.end()) {
@@ -147,7 +147,7 @@ void BM_WeaponsFrame(benchmark::State& state) {
   state.counters["hero_shots_per_s"] = static_cast<double>(shots) / seconds;
   state.counters["allocs_per_shot"] = shots ? static_cast<double>(allocations) / static_cast<double>(shots) : 0;
   state.counters["objects_made_per_s"] = static_cast<double>(objectsMade) / seconds;
-  state.counters["rockets_alive"] = static_cast<double>(w.FindObjectsOfType<RocketMoce>().size());
+  state.counters["rockets_alive"] = static_cast<double>(w.FindObjectsOfType<HomingRocket>().size());
   state.counters["wingmen_avg"] = static_cast<double>(wingmenSeen) / frames;
   state.counters["objects"] = static_cast<double>(w.objectCount());
 }

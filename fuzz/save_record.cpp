@@ -12,7 +12,7 @@ namespace {
 
 hc::ManagerVars Progress(bool melee) {
   hc::ManagerVars v;
-  v.gameDefcultConfig.isHulk = melee;
+  v.gameDefaultConfig.isHulk = melee;
   v.playerConfig.skinInfos.resize(4);
   v.playerConfig.skillInfos_Iron.resize(5);
   v.playerConfig.skillInfos_Hulk.resize(4);

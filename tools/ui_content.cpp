@@ -127,7 +127,8 @@ void DrawSprites(SpriteWriter& s) {
     s.Write("Bar_Back", c);
   }
   for (auto [name, col] : {std::pair{"Bar_Blood", Rgba{226, 54, 54, 255}}, std::pair{"Bar_Exp", Rgba{70, 170, 250, 255}},
-                           std::pair{"Bar_Crime", Rgba{250, 140, 30, 255}}, std::pair{"Bar_Stat", Rgba{120, 220, 90, 255}},
+                           std::pair{"Bar_Crime", Rgba{250, 140, 30, 255}}, std::pair{"Bar_Stat", Rgba{120, 220, 90,
+                           255}},
                            std::pair{"Bar_Loading", Rgba{250, 200, 60, 255}}}) {
     Canvas2D c(400, 32);
     c.Shape([](float x, float y) { return RoundRect(x, y, 200, 16, 196, 12, 12); }, col);
@@ -350,7 +351,8 @@ J Entry(const std::string& path, const std::string& op = "", int arg = -1, const
 }
 
 J PanelFields(const std::string& name, const char* scene, const char* kind, J entries) {
-  return {{"panelInfo", {{"name", name}, {"scenceType", scene}, {"panelType", kind}}}, {"btnCtrls", std::move(entries)}};
+  return {{"panelInfo", {{"name", name}, {"scenceType", scene}, {"panelType", kind}}}, {"btnCtrls",
+  std::move(entries)}};
 }
 
 N PanelRoot(const std::string& name) {
@@ -383,7 +385,7 @@ N Dim() {
 
 // --- shared panels ---------------------------------------------------------------------------------------
 
-N SettingPanel(const char* scene) {
+N SettingsPanel(const char* scene) {
   N p = PanelRoot("SettingPanel");
   N check("Check");
   check.At(-70, 0, 48, 48).Img("Icon_Check", {1, 1, 1, 1}, false);
@@ -526,7 +528,7 @@ N MenuPanel() {
   return p;
 }
 
-N ChooseRolePanel() {
+N HeroChoicePanel() {
   N p = PanelRoot("ChooseRolePanel");
   N bord("ChooseRoleBord");
   bord.At(360, 150, 520, 300).Img("Panel_Bg");
@@ -591,7 +593,7 @@ N ChooseRolePanel() {
   return p;
 }
 
-N ChooseLevelPanel() {
+N LevelListPanel() {
   N p = PanelRoot("ChooseLevelPanel");
   N board = Board("Board", 1100, 640, "选择关卡");
   N scroll("Scroll View");
@@ -640,7 +642,7 @@ N ChooseLevelPanel() {
   return p;
 }
 
-N SignPanel() {
+N SignInPanel() {
   N p = PanelRoot("SignPanel");
   N board = Board("Board", 1100, 600, "每日签到");
   N holder("SignItemTrans");
@@ -754,7 +756,8 @@ J HeroStand() {
               {"behaviours", J::array({{{"type", "MeshRenderer"},
                                         {"fields", {{"primitive", "Mesh"}, {"mesh", "humanoid"},
                                                     {"materials", J::array({{{"shader", "Standard"},
-                                                                             {"color", colours[static_cast<size_t>(i)]}}})}}}}})}};
+                                                                             {"color",
+                                                                             colours[static_cast<size_t>(i)]}}})}}}}})}};
     if (i != 0) hero["active"] = false;
     stand["children"].push_back(hero);
   }
@@ -774,8 +777,8 @@ J HeroPreviewCamera() {
 
 J ManueScene() {
   J canvas = UICanvas("Canvas");
-  for (const N& p : {MenuPanel(), ChooseRolePanel(), ChooseLevelPanel(), SignPanel(), AchievementPanel(), GiftPanel(),
-                     SettingPanel("MANUE_Scence")})
+  for (const N& p : {MenuPanel(), HeroChoicePanel(), LevelListPanel(), SignInPanel(), AchievementPanel(), GiftPanel(),
+                     SettingsPanel("MANUE_Scence")})
     canvas["children"].push_back(p.j);
   return {{"objects", J::array({HeroStand(), HeroPreviewCamera(), canvas, Loader().j, AdsManagerObject()})}};
 }
@@ -876,9 +879,9 @@ N HudPanel() {
   fly.j["position"] = {-230, -250, 0};
 
   // The melee hero: attack button and skills.
-  N hulkFit("HulkFitBtn");
-  hulkFit.At(520, -250, 160, 160);
-  hulkFit.Kid(Button("FitBtn", "攻击", 0, 0, 150, 150, "Btn_Round", 34));
+  N meleeAttack("HulkFitBtn");
+  meleeAttack.At(520, -250, 160, 160);
+  meleeAttack.Kid(Button("FitBtn", "攻击", 0, 0, 150, 150, "Btn_Round", 34));
   N hulkSkills("HulkSkillBtnGroup");
   hulkSkills.At(330, -180, 300, 260);
   const char* hulk[] = {"Skill_GroundSmash", "Skill_Dash", "Skill_Beam", "Skill_Throw"};
@@ -901,17 +904,18 @@ N HudPanel() {
   mech.At(420, -200, 400, 300).Off();
   N fire = Button("IsFireBtn", "开火", 60, -40, 150, 150, "Btn_Round", 32);
   fire.Add("PressRelay", {{"onDown", J::array({{{"target", "/GameUI/Canvas/MainPanel"}, {"operation", "IsFitStart"}}})},
-                          {"onUp", J::array({{{"target", "/GameUI/Canvas/MainPanel"}, {"operation", "IsFitStartEnd"}}})}});
+                          {"onUp",
+                          J::array({{{"target", "/GameUI/Canvas/MainPanel"}, {"operation", "IsFitStartEnd"}}})}});
   mech.Kid(fire).Kid(Button("IsRocketBtn", "飞弹", -110, 40, 130, 100, "Btn_Round", 28));
 
   // The mission board tells from the top of the screen, clear of the middle where the view is dragged; only
   // its button takes touches.
-  N messionBord("MessionBord");
-  messionBord.At(0, 380, 700, 150).Img("Panel_Bg", {1, 1, 1, 1}, false).Add("CanvasGroup", {{"alpha", 0}}).Off();
-  messionBord.Kid(Label("Info", "", 0, 20, 640, 80, 30)).Kid(Button("OkBtn", "好的", 0, -45, 160, 52, "Btn_Yellow", 24));
+  N missionBoard("MessionBord");
+  missionBoard.At(0, 380, 700, 150).Img("Panel_Bg", {1, 1, 1, 1}, false).Add("CanvasGroup", {{"alpha", 0}}).Off();
+  missionBoard.Kid(Label("Info", "", 0, 20, 640, 80, 30)).Kid(Button("OkBtn", "好的", 0, -45, 160, 52, "Btn_Yellow", 24));
 
-  p.Kid(stick).Kid(fit).Kid(fly).Kid(hulkFit).Kid(hulkSkills).Kid(gifts).Kid(healVideo).Kid(board).Kid(leave).Kid(mech)
-      .Kid(messionBord);
+  p.Kid(stick).Kid(fit).Kid(fly).Kid(meleeAttack).Kid(hulkSkills).Kid(gifts).Kid(healVideo).Kid(board).Kid(leave).Kid(mech)
+      .Kid(missionBoard);
 
   J e = J::array();
   e.push_back(Entry("FitBord/NormalSwitch", "OnFitSwichBtnDown"));           // 0
@@ -941,7 +945,7 @@ N HudPanel() {
   return p;
 }
 
-N RankUpPanel() {
+N LevelUpPanel() {
   N p = PanelRoot("RankUpPanel");
   N board = Board("Board", 1100, 520, "升级奖励");
   auto choice = [](const std::string& name, const std::string& title, float x, const std::string& icon,
@@ -988,7 +992,7 @@ N GameOverPanel() {
   return p;
 }
 
-N MessionPanel() {
+N MissionCompletePanel() {
   N p = PanelRoot("MessionPanel");
   N board = Board("Board", 720, 460, "任务完成");
   N reward("Reward");
@@ -1037,7 +1041,7 @@ J Guide() {
 
 J GameUI() {
   J canvas = UICanvas("Canvas");
-  for (const N& p : {HudPanel(), RankUpPanel(), MessionPanel(), GameOverPanel(), SettingPanel("GAME_Scence")})
+  for (const N& p : {HudPanel(), LevelUpPanel(), MissionCompletePanel(), GameOverPanel(), SettingsPanel("GAME_Scence")})
     canvas["children"].push_back(p.j);
   // The targeting overlay ("Canvas_Secound" with the crosshair "zhunXin") is a template of its own that the
   // game scenes include beside this one.

@@ -35,9 +35,9 @@ void Rotate(std::string& inUse, const std::string& alt1, const std::string& alt2
 }  // namespace
 
 void AdsManager::Awake() {
-  BaseMonoManger<AdsManager>::Awake();
+  SceneSingleton<AdsManager>::Awake();
   if (Registered() != this) return;  // a second manager removes itself
-  if (ManagerVars::GetManagerVars().gameDefcultConfig.isTasking) {
+  if (ManagerVars::GetManagerVars().gameDefaultConfig.isTasking) {
     for (std::string* s : {&videoIDHight, &videoIDHight1, &videoIDHight2, &videoIDMiddle, &videoIDMiddle1,
                            &videoIDMiddle2, &videoIdLow, &videoIdLow1, &videoIdLow2})
       *s = kTestRewardedUnit;
@@ -146,7 +146,7 @@ void AdsManager::ADSVideoShow(int index, std::function<void()> callback, std::st
     return;
   }
   if (!rewardedAd) return;
-  if (ManagerVars::GetManagerVars().gameDefcultConfig.isTasking) summary = "测试" + summary;
+  if (ManagerVars::GetManagerVars().gameDefaultConfig.isTasking) summary = "测试" + summary;
   msg = summary;
   if (canLoadEvent) {
     Event("视频统计", "视频事件触发", "摘要：" + msg);

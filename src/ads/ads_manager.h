@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "core/base_mono_manger.h"
+#include "core/scene_singleton.h"
 #include "platform/ads/full_screen_ad.h"
 #include "platform/clock.h"
 
 namespace hc {
 
-class AdsManager : public BaseMonoManger<AdsManager> {
+class AdsManager : public SceneSingleton<AdsManager> {
  public:
   std::string videoIDHight, videoIDHight1, videoIDHight2;
   std::string videoIDMiddle, videoIDMiddle1, videoIDMiddle2;
@@ -27,7 +27,7 @@ class AdsManager : public BaseMonoManger<AdsManager> {
   std::string analyticsAppKey;
   int xTime = 300;  // the interstitial pause, tenths of a second
   std::string msg;  // summary of the last request
-  HC_FIELDS_BASE(AdsManager, BaseMonoManger<AdsManager>, videoIDHight, videoIDHight1, videoIDHight2, videoIDMiddle,
+  HC_FIELDS_BASE(AdsManager, SceneSingleton<AdsManager>, videoIDHight, videoIDHight1, videoIDHight2, videoIDMiddle,
                  videoIDMiddle1, videoIDMiddle2, videoIdLow, videoIdLow1, videoIdLow2, interstitialIDHight,
                  interstitialIDHight1, interstitialIDHight2, interstitialIDMiddle, interstitialIDMiddle1,
                  interstitialIDMiddle2, interstitialIDLow, interstitialIDLow1, interstitialIDLow2, interstitialVideo,

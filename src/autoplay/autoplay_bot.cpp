@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "city/artical_tag.h"
-#include "city/prop_money.h"
+#include "city/target_marker.h"
+#include "city/coin_pickup.h"
 #include "core/manager_vars.h"
-#include "enemies/i_be_damage.h"
+#include "enemies/damageable.h"
 #include "platform/ads/ad_network.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/render/camera.h"
@@ -15,7 +15,7 @@
 #include "platform/ui/joystick.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "ui/secound_ui.h"
+#include "ui/targeting_overlay.h"
 
 namespace hc::autoplay {
 
@@ -72,12 +72,12 @@ constexpr float kStuckDistance = 1;
 constexpr float kDetourDistance = 8;
 constexpr float kDetourSeconds = 1.5f;
 
-bool HeroIsHulk() { return ManagerVars::GetManagerVars().gameDefcultConfig.isHulk; }
+bool HeroIsHulk() { return ManagerVars::GetManagerVars().gameDefaultConfig.isHulk; }
 
 float FlatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 int HitPoints(SceneObject& o) {
-  IBeDamage* body = o.GetBehaviourInChildren<IBeDamage>();
+  Damageable* body = o.GetBehaviourInChildren<Damageable>();
   return body ? body->GetHP() : 0;
 }
 
@@ -214,7 +214,7 @@ void AutoplayBot::AimAt(ScreenView& view, const SceneObject* target) {
 
 // How far above its feet the crosshair marks a target, when that is more than a body's height: 0 for others.
 float AutoplayBot::TallBy(const SceneObject& target) {
-  const ArticalTag* tag = target.GetBehaviour<ArticalTag>();
+  const TargetMarker* tag = target.GetBehaviour<TargetMarker>();
   return tag && tag->PosUIOff.y >= kTallTarget ? tag->PosUIOff.y : 0;
 }
 
@@ -223,7 +223,7 @@ float AutoplayBot::TallBy(const SceneObject& target) {
 float AutoplayBot::GunKeep(const SceneObject& target) const {
   const float rise = TallBy(target);
   Camera* cam = Camera::main(world_);
-  const SecoundUi* overlay = Overlay();
+  const TargetingOverlay* overlay = Overlay();
   SceneObject* hero = world_.FindWithTag("Player");
   if (rise <= 0 || !cam || !overlay || !hero) return kGunKeep;
   const float box = (1 - overlay->area().y) * cam->fieldOfView / 57.29578f;  // the box's height, radians
@@ -234,7 +234,7 @@ float AutoplayBot::GunKeep(const SceneObject& target) const {
 // The target stands in the box drawn round the middle of the screen, where the crosshair locks on.
 bool AutoplayBot::InLockBox(const SceneObject& target) const {
   Camera* cam = Camera::main(world_);
-  const SecoundUi* overlay = Overlay();
+  const TargetingOverlay* overlay = Overlay();
   if (!cam || !overlay) return true;
   const Vec2 margins = overlay->area();
   auto inside = [&](const Vec3& p) {
@@ -298,7 +298,7 @@ SceneObject* AutoplayBot::NearestEnemy(const Vec3& from, float within, float hig
   float bestD[2] = {within * within, within * within};
   for (SceneObject* o : world_.FindAllWithTag("Enemy")) {
     if (o->pendingDestroy() || !o->activeInHierarchy() || HitPoints(*o) <= 0) continue;
-    const ArticalTag* tag = o->GetBehaviour<ArticalTag>();
+    const TargetMarker* tag = o->GetBehaviour<TargetMarker>();
     const int k = tag && tag->isNPC ? 1 : 0;
     const Vec3 p = o->position();
     if (p.y - from.y > highest) continue;
@@ -314,7 +314,7 @@ SceneObject* AutoplayBot::NearestEnemy(const Vec3& from, float within, float hig
 SceneObject* AutoplayBot::NearestCoin(const Vec3& from, float within) const {
   SceneObject* best = nullptr;
   float bestD = within * within;
-  for (Prop_Money* m : world_.FindObjectsOfType<Prop_Money>()) {
+  for (CoinPickup* m : world_.FindObjectsOfType<CoinPickup>()) {
     SceneObject& o = m->object();
     if (o.pendingDestroy()) continue;
     const Vec3 p = o.position();
@@ -334,13 +334,13 @@ std::string AutoplayBot::BoardSays(ScreenView& view) const {
 }
 
 // The crosshair's overlay lives as long as the game scene: found once, not searched for each frame.
-const SecoundUi* AutoplayBot::Overlay() const {
-  if (!overlay_ || !overlay_->isActiveAndEnabled()) overlay_ = Handle<SecoundUi>(world_.FindObjectOfType<SecoundUi>());
+const TargetingOverlay* AutoplayBot::Overlay() const {
+  if (!overlay_ || !overlay_->isActiveAndEnabled()) overlay_ = Handle<TargetingOverlay>(world_.FindObjectOfType<TargetingOverlay>());
   return overlay_.get();
 }
 
 SceneObject* AutoplayBot::Marked() const {
-  const SecoundUi* overlay = Overlay();
+  const TargetingOverlay* overlay = Overlay();
   SceneObject* o = overlay ? overlay->tartgetPos.get() : nullptr;
   return o && o->activeInHierarchy() && !o->pendingDestroy() ? o : nullptr;
 }

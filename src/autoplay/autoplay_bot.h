@@ -21,7 +21,7 @@
 #include "platform/world.h"
 
 namespace hc {
-class SecoundUi;
+class TargetingOverlay;
 }
 
 namespace hc::autoplay {
@@ -47,7 +47,7 @@ class AutoplayBot {
   // A point where a press lands on the view's drag area itself (not on a panel lying over it), or false.
   bool FreeDragPoint(ScreenView& view, Vec2& at) const;
   Vec2 StickToward(const Vec3& from, const Vec3& to) const;
-  const SecoundUi* Overlay() const;
+  const TargetingOverlay* Overlay() const;
   bool InLockBox(const SceneObject& target) const;
   static float TallBy(const SceneObject& target);
   float GunKeep(const SceneObject& target) const;
@@ -78,7 +78,7 @@ class AutoplayBot {
   // What the bot is after, looked for again a few times a second.
   ObjectRef enemy_;
   ObjectRef coin_;
-  mutable Handle<SecoundUi> overlay_;
+  mutable Handle<TargetingOverlay> overlay_;
   int64_t nextLookFrame_ = 0;
   std::string scene_;
   // Per game.

@@ -17,8 +17,8 @@ namespace hc::autoplay {
 void PrepareGame(const RunSettings& settings) {
   const std::string path = ManagerVars::ResourcePath();
   ManagerVars vars = ManagerVars::FromJson(ReadJsonFile(path), path);
-  if (settings.heroKind == "hulk") vars.gameDefcultConfig.isHulk = true;
-  if (settings.heroKind == "iron") vars.gameDefcultConfig.isHulk = false;
+  if (settings.heroKind == "hulk") vars.gameDefaultConfig.isHulk = true;
+  if (settings.heroKind == "iron") vars.gameDefaultConfig.isHulk = false;
   ManagerVars::ReplaceShared(std::move(vars));
   EventCenter::Clear();
   RunLevel() = 0;

@@ -1,8 +1,8 @@
 #include "city/traffic_car.h"
 
-#include "city/phone_ctrl.h"
-#include "enemies/i_be_damage.h"
-#include "enemies/sliode_enemy_ctrl.h"
+#include "city/steering_buttons.h"
+#include "enemies/damageable.h"
+#include "enemies/soldier_ctrl.h"
 #include "platform/behaviour_registry.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/physics.h"
@@ -82,7 +82,7 @@ void TrafficCar::OnCollisionStay(const Collision& c) {
   if (!other) return;
   if (other->CompareTag("Player")) {
     Halt();
-  } else if (other->CompareTag("Enemy") && canmove && other->GetBehaviour<SliodeEnemyCtrl>()) {
+  } else if (other->CompareTag("Enemy") && canmove && other->GetBehaviour<SoldierCtrl>()) {
     world().SendMessage(*other, kBeAttack, kRunOverDamage);
   }
 }

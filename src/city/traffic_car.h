@@ -8,7 +8,7 @@
 #include "platform/behaviour.h"
 #include "platform/handle.h"
 #include "platform/math.h"
-#include "city/phone_ctrl.h"
+#include "city/steering_buttons.h"
 
 namespace hc {
 
@@ -32,7 +32,7 @@ class TrafficCar : public Behaviour {
 
   int moveIndex = 0;
   ObjectRef move;  // the lane: its children are the waypoints
-  Handle<PhoneCtrl> phoneCtrl;
+  Handle<SteeringButtons> phoneCtrl;
   std::vector<AxleInfo> axleInfos;
   ObjectRef centerOfMass;
   float maxMotorTorque = 0;

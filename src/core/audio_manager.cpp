@@ -22,7 +22,7 @@ AudioSource* MakeSource(SceneObject& parent, const char* name, bool loop) {
 }  // namespace
 
 void AudioManager::Awake() {
-  BaseMonoManger<AudioManager>::Awake();
+  SceneSingleton<AudioManager>::Awake();
   if (Registered() != this) return;  // a second manager removes itself and sets nothing up
   InitAudioSource();
   PlayBgAudio(SoundType::BG);

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "core/base_mono_manger.h"
+#include "core/scene_singleton.h"
 #include "core/tool_types.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -13,11 +13,11 @@
 
 namespace hc {
 
-class AudioManager : public BaseMonoManger<AudioManager> {
+class AudioManager : public SceneSingleton<AudioManager> {
  public:
   // Per sound group: limited effects now sounding, plus one.
   std::map<int, int> auList;
-  HC_FIELDS_BASE(AudioManager, BaseMonoManger<AudioManager>)
+  HC_FIELDS_BASE(AudioManager, SceneSingleton<AudioManager>)
 
   static constexpr float kLimitedSeconds = 0.5f;
 

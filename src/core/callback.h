@@ -1,5 +1,5 @@
 #pragma once
-// Typed callbacks of the event center: CallBack<> (no argument) up to CallBack<T1, ..., T5>.
+// Typed callbacks of the event center: EventCallback<> (no argument) up to EventCallback<T1, ..., T5>.
 // A callback remembers who it calls: built again from the same object and member function (or the same
 // free function, or the same owner and lambda expression) it compares equal, so a listener can remove
 // its registration with a freshly built callback.
@@ -54,28 +54,28 @@ HC_CALLBACK_LABEL(Vec3, "Vec3")
 #undef HC_CALLBACK_LABEL
 
 template <class... Args>
-class CallBack {
+class EventCallback {
   static_assert(sizeof...(Args) <= 5, "callbacks carry at most five arguments");
 
  public:
-  CallBack() = default;
+  EventCallback() = default;
 
   template <class T>
-  CallBack(T* target, void (T::*method)(Args...)) : fn_([target, method](Args... a) { (target->*method)(a...); }) {
+  EventCallback(T* target, void (T::*method)(Args...)) : fn_([target, method](Args... a) { (target->*method)(a...); }) {
     Remember(target, method);
   }
   template <class T>
-  CallBack(const T* target, void (T::*method)(Args...) const)
+  EventCallback(const T* target, void (T::*method)(Args...) const)
       : fn_([target, method](Args... a) { (target->*method)(a...); }) {
     Remember(target, method);
   }
-  CallBack(void (*function)(Args...)) : fn_(function) { Remember(nullptr, function); }
+  EventCallback(void (*function)(Args...)) : fn_(function) { Remember(nullptr, function); }
 
   // A lambda (or other callable) belonging to `owner`; the same owner and the same lambda expression
   // give equal callbacks.
   template <class F>
-  static CallBack Bind(const void* owner, F callable) {
-    CallBack c;
+  static EventCallback Bind(const void* owner, F callable) {
+    EventCallback c;
     c.fn_ = std::move(callable);
     c.id_.target = owner;
     c.id_.kind = &typeid(F);
@@ -86,7 +86,7 @@ class CallBack {
     if (fn_) fn_(args...);
   }
   explicit operator bool() const { return static_cast<bool>(fn_); }
-  bool operator==(const CallBack& o) const { return id_ == o.id_; }
+  bool operator==(const EventCallback& o) const { return id_ == o.id_; }
   const CallbackIdentity& identity() const { return id_; }
 
   // The shape as messages show it: "CallBack", "CallBack<string>", "CallBack<int, float>".

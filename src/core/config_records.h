@@ -13,18 +13,18 @@
 
 namespace hc {
 
-struct PanelPexConfig {
+struct PanelScaleConfig {
   Vec2 defcultScenePex{1280, 720};  // reference screen size for scaling panels
-  HC_STRUCT(PanelPexConfig, defcultScenePex)
+  HC_STRUCT(PanelScaleConfig, defcultScenePex)
 };
 
-struct GameDefcultConfig {
+struct GameDefaultConfig {
   std::string version;
   bool isMute = false;
   bool isShaking = true;
   bool isTasking = true;  // adverts use test units; analytics summaries are marked as tests
   bool isHulk = true;     // true: the melee hero build; false: the flying gun hero. Never changed at run time
-  HC_STRUCT(GameDefcultConfig, version, isMute, isShaking, isTasking, isHulk)
+  HC_STRUCT(GameDefaultConfig, version, isMute, isShaking, isTasking, isHulk)
 };
 
 struct SignConfig {
@@ -40,13 +40,13 @@ struct SkinInfo {
   int coinPay = 0;
   TextureName spriteMaritalTexture;
   int bloodLevel = 0;  // ratings 0 to 10
-  int fitLevel = 0;
+  int attackLevel = 0;
   int speedLevel = 0;
-  HC_STRUCT(SkinInfo, name, isLock, coinPay, spriteMaritalTexture, bloodLevel, fitLevel, speedLevel)
+  HC_STRUCT(SkinInfo, name, isLock, coinPay, spriteMaritalTexture, bloodLevel, (attackLevel, "fitLevel"), speedLevel)
 };
 
 struct SkillInfo {
-  SkillType skillType = SkillType::能量弹;
+  SkillType skillType = SkillType::EnergyBall;
   bool isLock = false;
   int level = 0;  // shown and raised by the level-up panel only; never saved
   SpriteName skillSprite;
@@ -61,7 +61,7 @@ struct PlayerConfig {
   std::vector<SkillInfo> skillInfos_Iron;
   std::vector<SkillInfo> skillBase_Hulk;
   std::vector<SkillInfo> skillInfos_Hulk;
-  int MessionMaxLevel = 0;
+  int MissionMaxLevel = 0;
   // Per-game values, reset whenever a game starts.
   int PlayerLevel = 0;
   int PlayerExp = 0;
@@ -72,7 +72,8 @@ struct PlayerConfig {
   int defcultHP = 0;
   int HP = 0;
   HC_STRUCT(PlayerConfig, coin, nowUseMarital, skinInfos, skillBase_Iron, skillInfos_Iron, skillBase_Hulk,
-            skillInfos_Hulk, MessionMaxLevel, PlayerLevel, PlayerExp, playerLvUpNeed, PlayerCrimeLv,
+            skillInfos_Hulk, (MissionMaxLevel, "MessionMaxLevel"), PlayerLevel, PlayerExp, playerLvUpNeed,
+            PlayerCrimeLv,
             PlayerCrimeValue, PlayerCrimeValueLvUp, defcultHP, HP)
 };
 
@@ -84,14 +85,14 @@ struct AudioInfo {
 
 struct AudioConfig {
   std::vector<AudioInfo> audioInfo;
-  bool isMute = false;  // not read: the live switch is GameDefcultConfig::isMute
+  bool isMute = false;  // not read: the live switch is GameDefaultConfig::isMute
   float val = 1.0f;     // not read
   HC_STRUCT(AudioConfig, audioInfo, isMute, val)
 };
 
 struct EffectInfo {
   ObjectRef effect;
-  JinnegEffectType effectType = JinnegEffectType::无敌冲刺;
+  SkillEffectType effectType = SkillEffectType::InvincibleDash;
   HC_STRUCT(EffectInfo, effect, effectType)
 };
 
@@ -122,12 +123,12 @@ struct AchievementInfo {
   HC_STRUCT(AchievementInfo, achievenmentInfo, isFinish, isGet)
 };
 
-struct MessionLevelConfig {
+struct MissionLevelConfig {
   int levelID = 0;
   std::string levelShow;
   std::string levelInfoShow;
   int rewardCount = 0;
-  HC_STRUCT(MessionLevelConfig, levelID, levelShow, levelInfoShow, rewardCount)
+  HC_STRUCT(MissionLevelConfig, levelID, levelShow, levelInfoShow, rewardCount)
 };
 
 struct PoolObjectRes {
@@ -136,22 +137,23 @@ struct PoolObjectRes {
   HC_STRUCT(PoolObjectRes, poolGameType, goPool)
 };
 
-// One story level: its tasks as positions in ManagerVars::messionCode.
-struct MessionSysetm {
+// One story level: its tasks as positions in ManagerVars::missionCode.
+struct MissionSystem {
   int id = 0;
-  std::vector<int> messionCode;
-  int messionComplete = 0;
+  std::vector<int> missionCode;
+  int missionComplete = 0;
   std::string levelInfo;
-  HC_STRUCT(MessionSysetm, id, messionCode, messionComplete, levelInfo)
+  HC_STRUCT(MissionSystem, id, (missionCode, "messionCode"), (missionComplete, "messionComplete"), levelInfo)
 };
 
 // One story task.
-struct MessionCode {
-  int messionCodeId = 0;
-  std::string messionInfo;
-  MessionType messionType = MessionType::击杀普通敌人;
+struct MissionCode {
+  int missionCodeId = 0;
+  std::string missionInfo;
+  MissionType missionType = MissionType::KillSoldiers;
   std::string code_Paramer;
-  HC_STRUCT(MessionCode, messionCodeId, messionInfo, messionType, code_Paramer)
+  HC_STRUCT(MissionCode, (missionCodeId, "messionCodeId"), (missionInfo, "messionInfo"), (missionType, "messionType"),
+            code_Paramer)
 };
 
 }  // namespace hc

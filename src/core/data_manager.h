@@ -4,14 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "core/base_mono_manger.h"
+#include "core/scene_singleton.h"
 #include "core/csv_table.h"
 
 namespace hc {
 
-class DataManager : public BaseMonoManger<DataManager> {
+class DataManager : public SceneSingleton<DataManager> {
  public:
-  HC_FIELDS_BASE(DataManager, BaseMonoManger<DataManager>)
+  HC_FIELDS_BASE(DataManager, SceneSingleton<DataManager>)
 
   static constexpr const char* EXTENSION = ".csv";
 

@@ -1,11 +1,11 @@
 #pragma once
 // Ground-movement body kinds (on foot, jeep or armoured car, tank) and a soldier's animation states.
-// This EnemyType is distinct from ToolTypes::EnemyType, the kind an enemy's tag carries.
+// GroundBodyKind is how a body moves; EnemyKind (tool_types.h) is what kind of enemy a tag says it is.
 #include "core/game_enum.h"
 
 namespace hc {
 
-HC_GAME_ENUM(EnemyType, HUMAN, JIPUCHE, TANK)
+HC_GAME_ENUM(GroundBodyKind, (OnFoot, "HUMAN"), (Wheeled, "JIPUCHE"), (Tracked, "TANK"))
 HC_GAME_ENUM(EnemyStatusType, IDLE, WALK, RUN, ATTACK, DIE, BEATTAK, SPECIAL)
 
 }  // namespace hc

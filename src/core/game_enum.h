@@ -13,10 +13,17 @@
 #include "platform/macros.h"
 #include "platform/reflect.h"
 
-#define HC_PP_ENUM_ITEM(member) {#member, EnumT::member},
+// A member content spells otherwise is written (Member, "内容"): the code says Member, content and log
+// lines keep the authored text.
+#define HC_PP_ENUM_ITEM_PLAIN(member) {#member, EnumT::member},
+#define HC_PP_ENUM_ITEM_KEYED(member, text) {text, EnumT::member},
+#define HC_PP_ENUM_ITEM(item) HC_PP_KEYED(item, HC_PP_ENUM_ITEM_PLAIN, HC_PP_ENUM_ITEM_KEYED)
+#define HC_PP_ENUM_MEMBER_PLAIN(member) member,
+#define HC_PP_ENUM_MEMBER_KEYED(member, text) member,
+#define HC_PP_ENUM_MEMBER(item) HC_PP_KEYED(item, HC_PP_ENUM_MEMBER_PLAIN, HC_PP_ENUM_MEMBER_KEYED)
 
 #define HC_GAME_ENUM(Type, ...)                                                          \
-  enum class Type : int32_t { __VA_ARGS__ };                                             \
+  enum class Type : int32_t { HC_FOR_EACH(HC_PP_ENUM_MEMBER, __VA_ARGS__) };             \
   inline std::span<const ::hc::EnumName<Type>> EnumNames(Type) {                         \
     using EnumT = Type;                                                                  \
     static const ::hc::EnumName<Type> names[] = {HC_FOR_EACH(HC_PP_ENUM_ITEM, __VA_ARGS__)}; \

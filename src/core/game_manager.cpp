@@ -5,7 +5,7 @@
 
 #include "core/event_center.h"
 #include "core/save_record.h"
-#include "enemies/i_be_damage.h"
+#include "enemies/damageable.h"
 #include "platform/behaviour_registry.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
@@ -63,10 +63,10 @@ void GameManager::HPChange(int change) {
     // A wingman that is already gone cannot take the hit; only live ones shield the hero. One that is
     // switched off would receive nothing, so the hit would reach nobody: it shields no one until it is
     // back, and the hero takes the hit.
-    std::erase_if(liaoJiList, [](const ObjectRef& w) { return !w; });
-    auto shield = std::find_if(liaoJiList.begin(), liaoJiList.end(),
+    std::erase_if(wingmanList, [](const ObjectRef& w) { return !w; });
+    auto shield = std::find_if(wingmanList.begin(), wingmanList.end(),
                                [](const ObjectRef& w) { return w->activeInHierarchy(); });
-    if (shield != liaoJiList.end()) {
+    if (shield != wingmanList.end()) {
       (*shield)->SendMessage("BeAttack", 1);
       return;
     }
@@ -76,7 +76,7 @@ void GameManager::HPChange(int change) {
   if (p.HP <= 0) {
     p.HP = 0;
     log::Info("GameOver");
-    EventCenter::Broadcast(EventCentType::GameOver);
+    EventCenter::Broadcast(GameEvent::GameOver);
   }
   if (p.HP > p.defcultHP) p.HP = p.defcultHP;
 }
@@ -94,7 +94,7 @@ void GameManager::ExpChange(int change) {
     p.PlayerLevel += 1;
     if (static_cast<size_t>(p.PlayerLevel) >= need.size()) p.PlayerLevel = static_cast<int>(need.size()) - 1;
     log::Info("升级");
-    EventCenter::Broadcast(EventCentType::LevelUP);
+    EventCenter::Broadcast(GameEvent::LevelUP);
   }
 }
 
@@ -176,7 +176,7 @@ SceneObject* GameManager::GetEnemy() {
   for (const ObjectRef& r : enemyList) {
     SceneObject* o = r.get();
     if (o == ownMech) continue;
-    if (IBeDamage* body = o->GetBehaviourInChildren<IBeDamage>(true); body && body->GetHP() <= 0) continue;
+    if (Damageable* body = o->GetBehaviourInChildren<Damageable>(true); body && body->GetHP() <= 0) continue;
     return o;
   }
   return nullptr;
@@ -190,7 +190,7 @@ SceneObject* GameManager::GetCar() {
   return carList.front().get();
 }
 
-SceneObject* GameManager::GetZhunXingEnemy() { return outEnemy.get(); }
+SceneObject* GameManager::GetCrosshairEnemy() { return outEnemy.get(); }
 
 SceneObject* GameManager::GetPoolTemplate(PoolGameType kind) {
   const auto& entries = Vars().poolObjectRes;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/base_mono_manger.h"
+#include "core/scene_singleton.h"
 #include "core/manager_vars.h"
 #include "core/tool_types.h"
 #include "platform/handle.h"
@@ -15,23 +15,23 @@
 
 namespace hc {
 
-class GameManager : public BaseMonoManger<GameManager> {
+class GameManager : public SceneSingleton<GameManager> {
  public:
   GameType GameMode = GameType::GTA_GAME;
-  bool lockSecoundUI = false;   // the targeting overlay does not lock while set
+  bool lockTargetingOverlay = false;   // the targeting overlay does not lock while set
   Vec3 outPoint{0, 0, 0};       // the aim point under the crosshair
   ObjectRef outPos;             // the target the crosshair is locked on
   int lv = 0;                   // the current free-mode mission
   bool wuDiTime = false;        // the hero is invincible
   ObjectRef IS;                 // the mech beside or under the hero
   bool isLoackEnemy = false;    // the crosshair is locked on a target
-  bool isStaratMession = false; // the mission enemy group has finished spawning
+  bool isMissionStarted = false; // the mission enemy group has finished spawning
   std::vector<ObjectRef> enemyList;
   std::vector<ObjectRef> carList;
-  std::vector<ObjectRef> liaoJiList;  // the hero's live wingmen
+  std::vector<ObjectRef> wingmanList;  // the hero's live wingmen
   ObjectRef outEnemy;
 
-  HC_FIELDS_BASE(GameManager, BaseMonoManger<GameManager>)
+  HC_FIELDS_BASE(GameManager, SceneSingleton<GameManager>)
 
   // Loads the configuration on first use.
   ManagerVars& Vars();
@@ -65,7 +65,7 @@ class GameManager : public BaseMonoManger<GameManager> {
   // or drives are passed over.
   SceneObject* GetEnemy();
   SceneObject* GetCar();
-  SceneObject* GetZhunXingEnemy();
+  SceneObject* GetCrosshairEnemy();
   void ArrEnemyLists();
   void ArrCarLists();
 

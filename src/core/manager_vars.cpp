@@ -65,11 +65,11 @@ size_t FirstOfKind(const std::vector<Entry>& table, Kind Entry::*member, Kind ki
 
 // Sound kinds the game plays; each needs a clip. The robot kind is declared but never played.
 constexpr SoundType kPlayedSounds[] = {
-    SoundType::BG,       SoundType::BTN01,      SoundType::攻击,       SoundType::加特林,   SoundType::小激光,
-    SoundType::超级强化, SoundType::恢复,       SoundType::黑洞,       SoundType::超级激光, SoundType::移动脚步,
-    SoundType::坦克开炮, SoundType::装甲车开炮, SoundType::飞机开炮,   SoundType::普通敌人攻击,
-    SoundType::机器人攻击, SoundType::飞弹,     SoundType::元气弹,     SoundType::飞弹爆炸, SoundType::DIE,
-    SoundType::机甲移动, SoundType::获得金币,   SoundType::空拳};
+    SoundType::BG,       SoundType::BTN01,      SoundType::Attack,       SoundType::Gatling,   SoundType::SmallLaser,
+    SoundType::SuperPower, SoundType::Recover,       SoundType::BlackHole,       SoundType::SuperLaser, SoundType::Footsteps,
+    SoundType::TankCannon, SoundType::ArmoredCarCannon, SoundType::HelicopterGun,   SoundType::SoldierAttack,
+    SoundType::RobotAttack, SoundType::Missile,     SoundType::EnergyOrb,     SoundType::MissileBlast, SoundType::DIE,
+    SoundType::MechSteps, SoundType::CoinPickedUp,   SoundType::EmptyPunch};
 
 // The level choice can pick story levels 0 to 4.
 constexpr size_t kChoosableStoryLevels = 5;
@@ -144,17 +144,17 @@ void ManagerVars::Validate(const ManagerVars& v, const std::string& file) {
            "the entry for sound " + NameOf(kind) + " has no clip");
   }
 
-  NeedAtLeast(v.messionLevelConfigs.size(), kChoosableStoryLevels, file, "messionLevelConfigs");
-  NeedAtLeast(v.messionSysetm.size(), kChoosableStoryLevels, file, "messionSysetm");
-  for (size_t i = 0; i < v.messionSysetm.size(); ++i) {
-    const auto& codes = v.messionSysetm[i].messionCode;
+  NeedAtLeast(v.missionLevelConfigs.size(), kChoosableStoryLevels, file, "messionLevelConfigs");
+  NeedAtLeast(v.missionSystem.size(), kChoosableStoryLevels, file, "messionSysetm");
+  for (size_t i = 0; i < v.missionSystem.size(); ++i) {
+    const auto& codes = v.missionSystem[i].missionCode;
     for (size_t k = 0; k < codes.size(); ++k)
-      if (codes[k] < 0 || static_cast<size_t>(codes[k]) >= v.messionCode.size())
+      if (codes[k] < 0 || static_cast<size_t>(codes[k]) >= v.missionCode.size())
         Fail(file, "messionSysetm[" + std::to_string(i) + "].messionCode[" + std::to_string(k) + "]",
              "task " + std::to_string(codes[k]) + " does not exist in messionCode (" +
-                 std::to_string(v.messionCode.size()) + " tasks)");
+                 std::to_string(v.missionCode.size()) + " tasks)");
   }
-  if (v.storyGameLV < 0 || static_cast<size_t>(v.storyGameLV) >= v.messionSysetm.size())
+  if (v.storyGameLV < 0 || static_cast<size_t>(v.storyGameLV) >= v.missionSystem.size())
     Fail(file, "storyGameLV", "is not a level of messionSysetm");
 }
 

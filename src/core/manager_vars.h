@@ -14,21 +14,23 @@ namespace hc {
 
 class ManagerVars {
  public:
-  PanelPexConfig panelConfig;
-  GameDefcultConfig gameDefcultConfig;
+  PanelScaleConfig panelConfig;
+  GameDefaultConfig gameDefaultConfig;
   SignConfig signConfig;
   PlayerConfig playerConfig;
   AudioConfig audioConFig;
   Res res;
   std::vector<AchievementInfo> achievementInfos;
-  std::vector<MessionLevelConfig> messionLevelConfigs;
+  std::vector<MissionLevelConfig> missionLevelConfigs;
   std::vector<PoolObjectRes> poolObjectRes;
-  std::vector<MessionSysetm> messionSysetm;
-  std::vector<MessionCode> messionCode;
-  int storyGameLV = 0;                    // index into messionSysetm of the story level to play
+  std::vector<MissionSystem> missionSystem;
+  std::vector<MissionCode> missionCode;
+  int storyGameLV = 0;                    // index into missionSystem of the story level to play
   GameType gameType = GameType::GTA_GAME;  // the mode picked in the main menu
-  HC_STRUCT(ManagerVars, panelConfig, gameDefcultConfig, signConfig, playerConfig, audioConFig, res,
-            achievementInfos, messionLevelConfigs, poolObjectRes, messionSysetm, messionCode, storyGameLV, gameType)
+  HC_STRUCT(ManagerVars, panelConfig, (gameDefaultConfig, "gameDefcultConfig"), signConfig, playerConfig, audioConFig,
+            res,
+            achievementInfos, (missionLevelConfigs, "messionLevelConfigs"), poolObjectRes,
+            (missionSystem, "messionSysetm"), (missionCode, "messionCode"), storyGameLV, gameType)
 
   // The shared object, loading the resource "Manager" on first use. A missing, malformed or unusable
   // file throws ContentError naming the file and the field; start-up stops there.

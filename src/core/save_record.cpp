@@ -133,7 +133,7 @@ std::optional<SaveRecordFault> SaveRecordProblem(const ManagerVars& vars) {
                                       std::to_string(want)};
   };
   if (auto e = tooFew("playerConfig.skinInfos", p.skinInfos.size(), 4)) return e;
-  if (vars.gameDefcultConfig.isHulk) {
+  if (vars.gameDefaultConfig.isHulk) {
     if (auto e = tooFew("playerConfig.skillInfos_Hulk", p.skillInfos_Hulk.size(), 4)) return e;
   } else if (auto e = tooFew("playerConfig.skillInfos_Iron", p.skillInfos_Iron.size(), 5)) {
     return e;
@@ -146,7 +146,7 @@ std::optional<SaveRecordFault> SaveRecordProblem(const ManagerVars& vars) {
   };
   if (auto e = negative("signConfig.signDayCount", vars.signConfig.signDayCount)) return e;
   if (auto e = negative("playerConfig.coin", p.coin)) return e;
-  if (auto e = negative("playerConfig.MessionMaxLevel", p.MessionMaxLevel)) return e;
+  if (auto e = negative("playerConfig.MessionMaxLevel", p.MissionMaxLevel)) return e;
   if (vars.signConfig.signDay.find_first_of("-_") != std::string::npos)
     return SaveRecordFault{"signConfig.signDay", "\"" + vars.signConfig.signDay +
                                                      "\" holds a '-' or '_', which the save record uses as separators"};
@@ -162,13 +162,13 @@ std::string WriteSaveRecord(const ManagerVars& vars) {
   std::vector<std::string> sign{Flag(s.isSign), s.signDay, std::to_string(s.signDayCount)};
 
   std::vector<std::string> skills;
-  if (vars.gameDefcultConfig.isHulk) {
+  if (vars.gameDefaultConfig.isHulk) {
     for (size_t i = 0; i < 4; ++i) skills.push_back(Flag(p.skillInfos_Hulk.at(i).isLock));
   } else {
     for (size_t i = 0; i < 5; ++i) skills.push_back(Flag(p.skillInfos_Iron.at(i).isLock));
   }
 
-  std::vector<std::string> story{std::to_string(p.coin), std::to_string(p.MessionMaxLevel)};
+  std::vector<std::string> story{std::to_string(p.coin), std::to_string(p.MissionMaxLevel)};
 
   std::vector<std::string> achievements;
   for (size_t i = 0; i < 3; ++i) achievements.push_back(Flag(vars.achievementInfos.at(i).isGet));
@@ -190,7 +190,7 @@ bool ReadSaveRecord(std::string_view text, ManagerVars& vars) {
   if (!r.Bool(0, s.isSign) || !r.Text(1, s.signDay) || !r.Int(2, s.signDayCount)) return false;
 
   if (!r.Group(2)) return false;
-  if (vars.gameDefcultConfig.isHulk) {
+  if (vars.gameDefaultConfig.isHulk) {
     for (size_t i = 0; i < 4; ++i)
       if (!r.Bool(i, p.skillInfos_Hulk.at(i).isLock)) return false;
   } else {
@@ -199,7 +199,7 @@ bool ReadSaveRecord(std::string_view text, ManagerVars& vars) {
   }
 
   if (!r.Group(3)) return false;
-  if (!r.Int(0, p.coin) || !r.Int(1, p.MessionMaxLevel)) return false;
+  if (!r.Int(0, p.coin) || !r.Int(1, p.MissionMaxLevel)) return false;
 
   if (!r.Group(4)) return false;
   for (size_t i = 0; i < 3; ++i)

@@ -6,16 +6,16 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/base_mono_manger.h"
+#include "core/scene_singleton.h"
 #include "core/tool_types.h"
 #include "platform/handle.h"
 #include "platform/math.h"
 
 namespace hc {
 
-class SceneObjectPool : public BaseMonoManger<SceneObjectPool> {
+class SceneObjectPool : public SceneSingleton<SceneObjectPool> {
  public:
-  HC_FIELDS_BASE(SceneObjectPool, BaseMonoManger<SceneObjectPool>)
+  HC_FIELDS_BASE(SceneObjectPool, SceneSingleton<SceneObjectPool>)
 
   static constexpr int kBatch = 10;
 

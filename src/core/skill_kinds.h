@@ -4,8 +4,9 @@
 
 namespace hc {
 
-HC_GAME_ENUM(NormalSkillType, 加特林, 激光)
-HC_GAME_ENUM(SpecialSkillType, 火箭弹, 机器人)
-HC_GAME_ENUM(GiftSkillType, 超级强化, 元气弹, 超级激光, 黑洞, 回血, 无敌加速跑, 头顶激光, 捶地板)
+HC_GAME_ENUM(NormalSkillType, (Gatling, "加特林"), (Laser, "激光"))
+HC_GAME_ENUM(SpecialSkillType, (Rocket, "火箭弹"), (Robot, "机器人"))
+HC_GAME_ENUM(GiftSkillType, (SuperPower, "超级强化"), (EnergyOrb, "元气弹"), (SuperLaser, "超级激光"), (BlackHole, "黑洞"),
+             (Heal, "回血"), (InvincibleSprint, "无敌加速跑"), (OverheadLaser, "头顶激光"), (GroundPound, "捶地板"))
 
 }  // namespace hc

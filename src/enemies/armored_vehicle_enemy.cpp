@@ -2,8 +2,8 @@
 
 #include "core/audio_manager.h"
 #include "core/game_manager.h"
-#include "enemies/born_enemy_group.h"
-#include "enemies/born_enemy_system.h"
+#include "enemies/enemy_squad.h"
+#include "enemies/enemy_spawner.h"
 #include "enemies/ground_movement.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_mesh_agent.h"
@@ -38,12 +38,12 @@ void ArmoredVehicleEnemy::Start() {
 }
 
 void ArmoredVehicleEnemy::OnDisable() {
-  isFitPlayer = false;  // its attack sequence ended with the object
+  isAttackingHero = false;  // its attack sequence ended with the object
   LeaveLists();
 }
 
-void ArmoredVehicleEnemy::SetInfo(BornEnemySystem* system) { bornEnemySystem = Handle<BornEnemySystem>(system); }
-void ArmoredVehicleEnemy::SetInfo(BornEnemyGroup* group) { bornEnemyGroup = Handle<BornEnemyGroup>(group); }
+void ArmoredVehicleEnemy::SetInfo(EnemySpawner* system) { bornEnemySystem = Handle<EnemySpawner>(system); }
+void ArmoredVehicleEnemy::SetInfo(EnemySquad* group) { bornEnemyGroup = Handle<EnemySquad>(group); }
 
 GroundMovement* ArmoredVehicleEnemy::movement() const { return movement_.get(); }
 
@@ -67,7 +67,7 @@ void ArmoredVehicleEnemy::EffectBroken() {
   bool destroyed = HP <= 0;
   if (destroyed) {
     if (SceneObject* boom = child(kExplosion)) boom->SetActive(true);
-    if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::飞弹爆炸, 1);
+    if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::MissileBlast, 1);
   }
   float r = _hp > 0 ? static_cast<float>(HP) / static_cast<float>(_hp) : 0.0f;
   if (SceneObject* smoke = child(kSmoke); smoke && r <= 0.7f) smoke->SetActive(true);
@@ -86,8 +86,8 @@ void ArmoredVehicleEnemy::Die() {
 }
 
 void ArmoredVehicleEnemy::LeaveLists() {
-  if (BornEnemySystem* s = bornEnemySystem.get()) LeaveList(SpawnerList(*s), object());
-  if (BornEnemyGroup* g = bornEnemyGroup.get()) g->Leave(object());
+  if (EnemySpawner* s = bornEnemySystem.get()) LeaveList(SpawnerList(*s), object());
+  if (EnemySquad* g = bornEnemyGroup.get()) g->Leave(object());
   world().Destroy(&object(), kRemoveAfterDeath);
 }
 

@@ -8,25 +8,26 @@
 // The vehicles' attacks hold fire while the game is paused (a race cut-in), as every enemy gun does.
 #include <vector>
 
-#include "enemies/blood_bar_enemy.h"
-#include "enemies/born_enemy_group.h"
-#include "enemies/born_enemy_system.h"
+#include "enemies/health_bar_enemy.h"
+#include "enemies/enemy_squad.h"
+#include "enemies/enemy_spawner.h"
 #include "enemies/ground_attacker.h"
 
 namespace hc {
 
 class GroundMovement;
 
-class ArmoredVehicleEnemy : public BloodBarEnemy, public IGroundAttacker {
+class ArmoredVehicleEnemy : public HealthBarEnemy, public IGroundAttacker {
  public:
   // Where the damage effects sit on the vehicle: the middle of its body.
   Vec3 exporePos{0, 1.2f, 0};
-  Vec2 fitArea{3, 5};        // shortest and longest distance to the hero for an attack
-  float fitFrequency = 1;    // aiming time before the hit
-  bool isFitPlayer = false;  // an attack is running
-  Handle<BornEnemySystem> bornEnemySystem;
-  Handle<BornEnemyGroup> bornEnemyGroup;  // the mission wave that spawned it, if any
-  HC_FIELDS_BASE(ArmoredVehicleEnemy, BloodBarEnemy, exporePos, fitArea, fitFrequency, isFitPlayer, bornEnemySystem,
+  Vec2 attackRange{3, 5};        // shortest and longest distance to the hero for an attack
+  float attackFrequency = 1;    // aiming time before the hit
+  bool isAttackingHero = false;  // an attack is running
+  Handle<EnemySpawner> bornEnemySystem;
+  Handle<EnemySquad> bornEnemyGroup;  // the mission wave that spawned it, if any
+  HC_FIELDS_BASE(ArmoredVehicleEnemy, HealthBarEnemy, exporePos, (attackRange, "fitArea"),
+                 (attackFrequency, "fitFrequency"), (isAttackingHero, "isFitPlayer"), bornEnemySystem,
                  bornEnemyGroup)
   HC_OPERATIONS(BeAttack, BloodShow, Die, EffectBroken)
 
@@ -41,8 +42,8 @@ class ArmoredVehicleEnemy : public BloodBarEnemy, public IGroundAttacker {
   void Start() override;
   void OnDisable() override;
 
-  void SetInfo(BornEnemySystem* system);
-  void SetInfo(BornEnemyGroup* group);
+  void SetInfo(EnemySpawner* system);
+  void SetInfo(EnemySquad* group);
 
   // Switches the damage look to the hit points left; at 0 the explosion and, for the tank, the wreck.
   void EffectBroken();
@@ -59,7 +60,7 @@ class ArmoredVehicleEnemy : public BloodBarEnemy, public IGroundAttacker {
   // Hands this controller to the movement in its kind's slot.
   virtual void RegisterWith(GroundMovement& movement) = 0;
   // The crime-level spawner's list this kind is kept in.
-  virtual std::vector<ObjectRef>& SpawnerList(BornEnemySystem& system) = 0;
+  virtual std::vector<ObjectRef>& SpawnerList(EnemySpawner& system) = 0;
   // The attack must not land: the vehicle is dead or the game is paused.
   bool HoldsFire() const;
   GroundMovement* movement() const;

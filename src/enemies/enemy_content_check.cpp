@@ -1,11 +1,11 @@
 #include "enemies/enemy_content_check.h"
 
-#include "enemies/air_move.h"
-#include "enemies/born_enemy_group.h"
-#include "enemies/born_enemy_system.h"
-#include "enemies/is_ctrl.h"
-#include "enemies/projectile_actor.h"
-#include "enemies/sliode_enemy_ctrl.h"
+#include "enemies/helicopter_move.h"
+#include "enemies/enemy_squad.h"
+#include "enemies/enemy_spawner.h"
+#include "enemies/mech_ctrl.h"
+#include "enemies/gun.h"
+#include "enemies/soldier_ctrl.h"
 #include "platform/reflect.h"
 #include "platform/scene_object.h"
 
@@ -17,29 +17,29 @@ namespace {
   throw ContentError(file + ": object \"" + o.path() + "\": " + what);
 }
 
-void CheckSoldier(const SliodeEnemyCtrl& s, const std::string& file) {
-  if (!s.fitCtrl && !s.object().GetBehaviourInChildren<projectileActor>(true))
+void CheckSoldier(const SoldierCtrl& s, const std::string& file) {
+  if (!s.attackCtrl && !s.object().GetBehaviourInChildren<Gun>(true))
     Refuse(file, s.object(), "SliodeEnemyCtrl has no gun: no projectileActor among its children");
 }
 
-void CheckHelicopter(const AirMove& h, const std::string& file) {
-  if (!h.fitCtrl && !h.object().GetBehaviourInChildren<projectileActor>(true))
+void CheckHelicopter(const HelicopterMove& h, const std::string& file) {
+  if (!h.attackCtrl && !h.object().GetBehaviourInChildren<Gun>(true))
     Refuse(file, h.object(), "AirMove has no gun: no projectileActor among its children");
 }
 
-void CheckMech(const IsCtrl& m, const std::string& file) {
-  if (!m.object().Find(IsCtrl::kSeat))
-    Refuse(file, m.object(), std::string("IsCtrl has no \"") + IsCtrl::kSeat + "\" child: the driver has nowhere to sit");
+void CheckMech(const MechCtrl& m, const std::string& file) {
+  if (!m.object().Find(MechCtrl::kSeat))
+    Refuse(file, m.object(), std::string("IsCtrl has no \"") + MechCtrl::kSeat + "\" child: the driver has nowhere to sit");
   SceneObject* at = m.leftShootTrans.get();
   SceneObject* gun = at ? at->GetChild(0) : nullptr;
-  if (!gun || !gun->GetBehaviour<projectileActor>())
+  if (!gun || !gun->GetBehaviour<Gun>())
     Refuse(file, m.object(), "IsCtrl.leftShootTrans has no gun: its first child carries no projectileActor");
-  if (m.BullectData.size() < 2 || !m.BullectData[1])
+  if (m.MissileData.size() < 2 || !m.MissileData[1])
     Refuse(file, m.object(), "IsCtrl.BullectData[1] names no missile template");
 }
 
-void CheckSystem(const BornEnemySystem& s, const std::string& file) {
-  TrafficSystem_Enemy* picker = s.bornEnemyTrans.get();
+void CheckSystem(const EnemySpawner& s, const std::string& file) {
+  RoadPointPicker* picker = s.bornEnemyTrans.get();
   if (!picker) Refuse(file, s.object(), "BornEnemySystem.bornEnemyTrans names no road-point picker");
   SceneObject* root = picker->bornTraffic.get();
   size_t points = 0;
@@ -50,7 +50,7 @@ void CheckSystem(const BornEnemySystem& s, const std::string& file) {
   const auto& levels = s.enemysInfo.bornEnemyInfo;
   for (size_t l = 0; l < levels.size(); ++l)
     for (size_t k = 0; k < levels[l].bornE.size(); ++k) {
-      const BornE& kind = levels[l].bornE[k];
+      const SpawnKindEntry& kind = levels[l].bornE[k];
       if (kind.enemyTypeIndex > 0 && !kind.enemyType)
         Refuse(file, s.object(),
                "BornEnemySystem.enemysInfo.bornEnemyInfo[" + std::to_string(l) + "].bornE[" + std::to_string(k) +
@@ -59,9 +59,9 @@ void CheckSystem(const BornEnemySystem& s, const std::string& file) {
     }
 }
 
-void CheckGroup(const BornEnemyGroup& g, const std::string& file) {
+void CheckGroup(const EnemySquad& g, const std::string& file) {
   if (g.bornEnemyConfig.empty()) Refuse(file, g.object(), "BornEnemyGroup.bornEnemyConfig is empty");
-  if (g.isMession) {
+  if (g.isMission) {
     if (!g.carBornTrans) Refuse(file, g.object(), "BornEnemyGroup.carBornTrans is empty in mission mode");
   } else {
     bool any = false;
@@ -83,11 +83,11 @@ void Each(const std::vector<SceneObject*>& roots, F&& check) {
 }  // namespace
 
 void CheckEnemyContent(const std::vector<SceneObject*>& roots, const std::string& fileName) {
-  Each<SliodeEnemyCtrl>(roots, [&](const SliodeEnemyCtrl& s) { CheckSoldier(s, fileName); });
-  Each<AirMove>(roots, [&](const AirMove& h) { CheckHelicopter(h, fileName); });
-  Each<BornEnemySystem>(roots, [&](const BornEnemySystem& s) { CheckSystem(s, fileName); });
-  Each<IsCtrl>(roots, [&](const IsCtrl& m) { CheckMech(m, fileName); });
-  Each<BornEnemyGroup>(roots, [&](const BornEnemyGroup& g) { CheckGroup(g, fileName); });
+  Each<SoldierCtrl>(roots, [&](const SoldierCtrl& s) { CheckSoldier(s, fileName); });
+  Each<HelicopterMove>(roots, [&](const HelicopterMove& h) { CheckHelicopter(h, fileName); });
+  Each<EnemySpawner>(roots, [&](const EnemySpawner& s) { CheckSystem(s, fileName); });
+  Each<MechCtrl>(roots, [&](const MechCtrl& m) { CheckMech(m, fileName); });
+  Each<EnemySquad>(roots, [&](const EnemySquad& g) { CheckGroup(g, fileName); });
 }
 
 }  // namespace hc

@@ -6,7 +6,7 @@
 #include "core/pooled_clone.h"
 #include "core/scene_object_pool.h"
 #include "enemies/game_tags.h"
-#include "enemies/i_be_damage.h"
+#include "enemies/damageable.h"
 #include "platform/behaviour_registry.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -81,11 +81,11 @@ bool ExplodingProjectile::OnSweepHit(const RaycastHit& hit) {
   if (!other) return false;
   if (other->CompareTag(Tags::FX) || other->name() == ObjectNames::Road) return false;
   if (other->CompareTag(Tags::Enemy) || other->CompareTag(Tags::Car)) {
-    other->SendMessage(kBeAttack, fitPower + 1);
+    other->SendMessage(kBeAttack, attackPower + 1);
   } else if (other->CompareTag(Tags::Player) && !isPlayer) {
     if (GameManager* gm = GameManager::Instance()) gm->HPChange(1);
   }
-  if (fitIndex == -1 && !other->CompareTag(Tags::Ground)) return false;
+  if (attackIndex == -1 && !other->CompareTag(Tags::Ground)) return false;
   object().SetPosition(hit.point);
   Impact(hit.point, hit.normal, true);
   End();

@@ -1,6 +1,6 @@
 #pragma once
 // The bullet a gun fires: a rigid body that sweeps the path it travelled every physics step, hurts what it
-// passed through ("BeAttack" with fitPower + 1 to enemies and cars, 1 point to the hero from the enemies'
+// passed through ("BeAttack" with attackPower + 1 to enemies and cars, 1 point to the hero from the enemies'
 // side) and leaves an impact effect. It lives 2 s at most.
 #include "platform/behaviour.h"
 #include "platform/handle.h"
@@ -30,11 +30,12 @@ class ExplodingProjectile : public Behaviour {
   float timer = 0;              // age
   Vec3 previousPosition{0, 0, 0};
   bool isPlayer = false;
-  int fitPower = 0;
-  int fitIndex = 0;             // -1: flies through everything but the ground
+  int attackPower = 0;
+  int attackIndex = 0;             // -1: flies through everything but the ground
   HC_FIELDS(ExplodingProjectile, impactTemplate, explosionTemplate, thrust, thisRigidbody, particleKillGroup,
             thisCollider, LookRotation, Missile, missileTarget, projectileSpeed, projectileSpeedMultiplier,
-            ignorePrevRotation, explodeOnTimer, explosionTimer, timer, previousPosition, isPlayer, fitPower, fitIndex)
+            ignorePrevRotation, explodeOnTimer, explosionTimer, timer, previousPosition, isPlayer,
+            (attackPower, "fitPower"), (attackIndex, "fitIndex"))
 
   static constexpr float kLifetime = 2;
 

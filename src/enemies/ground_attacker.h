@@ -7,7 +7,7 @@ namespace hc {
 class IGroundAttacker {
  public:
   virtual ~IGroundAttacker() = default;
-  virtual void FitPlayer(float speed) = 0;
+  virtual void AttackHero(float speed) = 0;
 };
 
 }  // namespace hc

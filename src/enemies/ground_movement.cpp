@@ -3,8 +3,8 @@
 #include "core/game_manager.h"
 #include "enemies/base_enemy.h"
 #include "enemies/ground_attacker.h"
-#include "enemies/soldier_enemy_anim_ctrl.h"
-#include "enemies/sliode_enemy_ctrl.h"
+#include "enemies/soldier_animator.h"
+#include "enemies/soldier_ctrl.h"
 #include "platform/behaviour_registry.h"
 #include "platform/log.h"
 #include "platform/nav/nav_mesh_agent.h"
@@ -32,12 +32,12 @@ void GroundMovement::OnDisable() {
   if (GameManager* gm = GameManager::Registered()) gm->RemoveEnemy(&object());
 }
 
-void GroundMovement::SetDefacultCtrl(SoldierEnemyAnimCtrl* anim, SliodeEnemyCtrl* soldier) {
-  anim_ = Handle<SoldierEnemyAnimCtrl>(anim);
+void GroundMovement::SetDefaultCtrl(SoldierAnimator* anim, SoldierCtrl* soldier) {
+  anim_ = Handle<SoldierAnimator>(anim);
   attacker_ = Handle<Behaviour>(static_cast<Behaviour*>(soldier));
 }
-void GroundMovement::SetJiPuCarDefacultCtrl(Behaviour* armoredCar) { attacker_ = Handle<Behaviour>(armoredCar); }
-void GroundMovement::SetTankDefacultCtrl(Behaviour* tank) { attacker_ = Handle<Behaviour>(tank); }
+void GroundMovement::SetJeepDefaultCtrl(Behaviour* armoredCar) { attacker_ = Handle<Behaviour>(armoredCar); }
+void GroundMovement::SetTankDefaultCtrl(Behaviour* tank) { attacker_ = Handle<Behaviour>(tank); }
 
 void GroundMovement::BeAttack() {
   isBeAttack = true;
@@ -52,7 +52,7 @@ void GroundMovement::StopMove() {
 void GroundMovement::DestoryThis() { object().SetActive(false); }
 
 void GroundMovement::Ask(EnemyStatusType state, int index) {
-  if (SoldierEnemyAnimCtrl* anim = anim_.get()) anim->ChangeAnimator(state, index);
+  if (SoldierAnimator* anim = anim_.get()) anim->ChangeAnimator(state, index);
 }
 
 SceneObject* GroundMovement::Waypoint(int index) const {
@@ -106,8 +106,8 @@ void GroundMovement::Tick() {
     if (agent) agent->SetDestination(object().position());
     return;
   }
-  if (enemyType != EnemyType::HUMAN || isActiveTracking)
-    if (auto* attacker = dynamic_cast<IGroundAttacker*>(attacker_.get())) attacker->FitPlayer(moveSpeedCoefficient);
+  if (enemyType != GroundBodyKind::OnFoot || isActiveTracking)
+    if (auto* attacker = dynamic_cast<IGroundAttacker*>(attacker_.get())) attacker->AttackHero(moveSpeedCoefficient);
   if (!isMovePlayer) {
     if (SceneObject* w = Waypoint(_intNextMoveIndex)) movePosDis = Distance(object().position(), w->position());
     if (target) playerDis = Distance(object().position(), target->position());

@@ -12,8 +12,8 @@
 namespace hc {
 
 class NavMeshAgent;
-class SoldierEnemyAnimCtrl;
-class SliodeEnemyCtrl;
+class SoldierAnimator;
+class SoldierCtrl;
 class BaseEnemy;
 
 class GroundMovement : public BaseMovement {
@@ -30,7 +30,7 @@ class GroundMovement : public BaseMovement {
   bool _moveTargetLost = false;
   bool _isBeAttack = false;   // hit and not yet hunted down
   bool _isStartTracking = false;
-  EnemyType enemyType = EnemyType::HUMAN;
+  GroundBodyKind enemyType = GroundBodyKind::OnFoot;
   bool isStartRecoverSpeed = false;
   HC_FIELDS_BASE(GroundMovement, BaseMovement, isMovePlayer, moveDirGroup, isMoveOrder, _intNextMoveIndex,
                  isBeAttack, recoverSpeedTime, playerDis, movePosDis, moveTimelast, _moveTargetLost, _isBeAttack,
@@ -44,9 +44,9 @@ class GroundMovement : public BaseMovement {
   void StopMove() override;
   void DestoryThis() override;
 
-  void SetDefacultCtrl(SoldierEnemyAnimCtrl* anim, SliodeEnemyCtrl* soldier);
-  void SetJiPuCarDefacultCtrl(Behaviour* armoredCar);  // an IGroundAttacker
-  void SetTankDefacultCtrl(Behaviour* tank);           // an IGroundAttacker
+  void SetDefaultCtrl(SoldierAnimator* anim, SoldierCtrl* soldier);
+  void SetJeepDefaultCtrl(Behaviour* armoredCar);  // an IGroundAttacker
+  void SetTankDefaultCtrl(Behaviour* tank);           // an IGroundAttacker
   void SetMoveDirGroup(SceneObject* route) { moveDirGroup = route ? route->handle() : ObjectRef(); }
 
   void Awake() override;
@@ -70,7 +70,7 @@ class GroundMovement : public BaseMovement {
   void Ask(EnemyStatusType state, int index);
 
   Handle<NavMeshAgent> agent_;
-  Handle<SoldierEnemyAnimCtrl> anim_;
+  Handle<SoldierAnimator> anim_;
   Handle<Behaviour> attacker_;
   Handle<BaseEnemy> body_;
   float huntTime_ = 0;

@@ -7,11 +7,11 @@
 
 namespace hc {
 
-class CameraFloowTarget;
+class CameraFollowTarget;
 
 class CameraRotate : public Behaviour, public IDragHandler {
  public:
-  Handle<CameraFloowTarget> cameraFollow;
+  Handle<CameraFollowTarget> cameraFollow;
   HC_FIELDS(CameraRotate, cameraFollow)
 
   // Degrees of turn input per pixel of drag.

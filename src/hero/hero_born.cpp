@@ -35,7 +35,7 @@ void RetargetReferences(World& world, const SceneObject& from, const SceneObject
 
 SceneObject* PlaceConfiguredHero(World& world, const SceneObject& spot, float height) {
   if (world.FindObjectOfType<PlayerCtrl>()) return nullptr;
-  const bool isHulk = ManagerVars::GetManagerVars().gameDefcultConfig.isHulk;
+  const bool isHulk = ManagerVars::GetManagerVars().gameDefaultConfig.isHulk;
   const char* name = HeroTemplateFor(isHulk);
   SceneObject* hero = Templates::Shared().Find(name);
   if (!hero) {

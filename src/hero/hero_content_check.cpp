@@ -5,8 +5,8 @@
 #include "platform/physics/character_controller.h"
 #include "platform/reflect.h"
 #include "platform/scene_object.h"
-#include "skills/player_skill_ctrl_base.h"
-#include "ui/secound_ui.h"
+#include "skills/skill_controller.h"
+#include "ui/targeting_overlay.h"
 
 namespace hc {
 
@@ -31,12 +31,12 @@ void CheckHeroContent(const std::vector<SceneObject*>& roots, const std::string&
   ForEach<PlayerCtrl>(roots, [&](PlayerCtrl& ctrl) {
     SceneObject& hero = ctrl.object();
     if (!hero.GetBehaviour<CharacterController>()) Refuse(fileName, hero, "the hero has no CharacterController");
-    PlayerSkillCtrlBase* skills = hero.GetBehaviourInChildren<PlayerSkillCtrlBase>(true);
+    SkillController* skills = hero.GetBehaviourInChildren<SkillController>(true);
     if (!skills) Refuse(fileName, hero, "the hero has no PlayerSkillCtrlBase among its children");
-    if (!skills->projectileActor) Refuse(fileName, skills->object(), "the skill controller has no projectileActor (gun)");
+    if (!skills->Gun) Refuse(fileName, skills->object(), "the skill controller has no projectileActor (gun)");
     if (!hero.GetBehaviourInChildren<Animator>(true)) Refuse(fileName, hero, "the hero has no Animator among its children");
   });
-  ForEach<SecoundUi>(roots, [&](SecoundUi& overlay) {
+  ForEach<TargetingOverlay>(roots, [&](TargetingOverlay& overlay) {
     if (!overlay.object().Find("zhunXin")) Refuse(fileName, overlay.object(), "the targeting overlay has no child \"zhunXin\"");
   });
 }

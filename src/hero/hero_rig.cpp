@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "enemies/projectile_actor.h"
+#include "enemies/gun.h"
 #include "hero/player_ctrl.h"
 #include "hero/player_event.h"
 #include "platform/content.h"
@@ -13,7 +13,7 @@
 #include "platform/render/renderer.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
-#include "skills/player_skill_ctrl_base.h"
+#include "skills/skill_controller.h"
 
 namespace hc {
 
@@ -68,10 +68,10 @@ void AddFlightJets(SceneObject& hero) {
 // The gun hero's special skills: the rocket, the wingman and its ten shots (alternating two looks), and
 // the wingmen's birth point, a child of the hero so it travels with it.
 constexpr const char* kRocketTemplate = "Rocket";
-constexpr const char* kLiaoJiTemplate = "Wingman";
-constexpr const char* kLiaoJiShotTemplates[] = {"WingmanShot", "WingmanShotBlue"};
-constexpr int kLiaoJiShotCount = 10;
-constexpr const char* kRebortBornGroup = "RebortBornGroup";
+constexpr const char* kWingmanTemplate = "Wingman";
+constexpr const char* kWingmanShotTemplates[] = {"WingmanShot", "WingmanShotBlue"};
+constexpr int kWingmanShotCount = 10;
+constexpr const char* kRobotBornGroup = "RebortBornGroup";
 
 SceneObject* SpecialSkillTemplate(const SceneObject& hero, const char* name) {
   SceneObject* t = Templates::Shared().Find(name);
@@ -81,27 +81,27 @@ SceneObject* SpecialSkillTemplate(const SceneObject& hero, const char* name) {
 
 // Checked before the rig changes anything, so a refused hero is left as it was.
 bool SpecialSkillTemplatesPresent(const SceneObject& hero) {
-  bool ok = SpecialSkillTemplate(hero, kRocketTemplate) && SpecialSkillTemplate(hero, kLiaoJiTemplate);
-  for (const char* shot : kLiaoJiShotTemplates) ok = ok && SpecialSkillTemplate(hero, shot);
+  bool ok = SpecialSkillTemplate(hero, kRocketTemplate) && SpecialSkillTemplate(hero, kWingmanTemplate);
+  for (const char* shot : kWingmanShotTemplates) ok = ok && SpecialSkillTemplate(hero, shot);
   return ok;
 }
 
-void RigSpecialSkills(SceneObject& hero, PlayerSkillCtrlBase& skills) {
-  skills.rocletInfo.rocket = Templates::Shared().Find(kRocketTemplate)->handle();
-  skills.rebortClass.rebort = {Templates::Shared().Find(kLiaoJiTemplate)->handle()};
-  skills.rebortClass.fireList.clear();
-  for (int i = 0; i < kLiaoJiShotCount; ++i)
-    skills.rebortClass.fireList.push_back(Templates::Shared().Find(kLiaoJiShotTemplates[i % 2])->handle());
-  SceneObject* group = hero.Find(kRebortBornGroup);
-  if (!group) group = hero.world().CreateObject(kRebortBornGroup, &hero);
+void RigSpecialSkills(SceneObject& hero, SkillController& skills) {
+  skills.rocketInfo.rocket = Templates::Shared().Find(kRocketTemplate)->handle();
+  skills.wingmanSquadron.robot = {Templates::Shared().Find(kWingmanTemplate)->handle()};
+  skills.wingmanSquadron.fireList.clear();
+  for (int i = 0; i < kWingmanShotCount; ++i)
+    skills.wingmanSquadron.fireList.push_back(Templates::Shared().Find(kWingmanShotTemplates[i % 2])->handle());
+  SceneObject* group = hero.Find(kRobotBornGroup);
+  if (!group) group = hero.world().CreateObject(kRobotBornGroup, &hero);
   group->SetLocalPosition({0, 0, 0});
-  skills.rebortClass.rebortBornGroup = group->handle();
+  skills.wingmanSquadron.robotBornGroup = group->handle();
 }
 
 }  // namespace
 
 bool HeroRig::Apply(SceneObject& hero, const Res& res, bool isHulk) {
-  PlayerSkillCtrlBase* skills = hero.GetBehaviourInChildren<PlayerSkillCtrlBase>(true);
+  SkillController* skills = hero.GetBehaviourInChildren<SkillController>(true);
   if (!skills) {
     log::Error(kNoSkillCtrl);
     return false;
@@ -112,7 +112,7 @@ bool HeroRig::Apply(SceneObject& hero, const Res& res, bool isHulk) {
       return false;
     }
   }
-  if (!res.player_2017_Trans.get()->GetBehaviourInChildren<projectileActor>(true)) {
+  if (!res.player_2017_Trans.get()->GetBehaviourInChildren<Gun>(true)) {
     log::Error("hero rig of \"{}\": the gun template \"{}\" (res.player_2017_Trans) has no projectileActor",
                hero.name(), res.player_2017_Trans.get()->name());
     return false;
@@ -153,9 +153,9 @@ bool HeroRig::Apply(SceneObject& hero, const Res& res, bool isHulk) {
     placed->SetLocalScale(Vec3(p.scale));
 
     if (p.ref == &Res::player_2017_Trans) {
-      skills->projectileActor = Handle<projectileActor>(placed->GetBehaviourInChildren<projectileActor>(true));
+      skills->Gun = Handle<Gun>(placed->GetBehaviourInChildren<Gun>(true));
     } else if (p.ref == &Res::rocketTurnPos_Trans) {
-      skills->rocletInfo.rocketMovePosList = ChildrenOf(*placed);
+      skills->rocketInfo.rocketMovePosList = ChildrenOf(*placed);
     } else if (p.ref == &Res::onGiftSuperPower_Trans) {
       skills->giftSkillInfo[kSuperPowerEntry].skillObject = placed->handle();
     } else if (p.ref == &Res::yuanQiDan_Trans) {
@@ -163,10 +163,10 @@ bool HeroRig::Apply(SceneObject& hero, const Res& res, bool isHulk) {
     } else if (p.ref == &Res::beamSpawn_Trans) {
       skills->giftSkillInfo[kBeamEntry].skillObject = placed->handle();
     } else if (p.ref == &Res::wingman_Trans) {
-      skills->rebortClass.rebortMovePosList = ChildrenOf(*placed);
-      auto& slots = skills->rebortClass.liaoJiTrans;
+      skills->wingmanSquadron.robotMovePosList = ChildrenOf(*placed);
+      auto& slots = skills->wingmanSquadron.wingmanSlots;
       if (slots.size() < placed->childCount()) slots.resize(placed->childCount());
-      for (size_t i = 0; i < placed->childCount(); ++i) slots[i].liaoJiTran = placed->GetChild(i)->handle();
+      for (size_t i = 0; i < placed->childCount(); ++i) slots[i].wingmanSlot = placed->GetChild(i)->handle();
     }
   }
   if (!isHulk) RigSpecialSkills(hero, *skills);

@@ -18,7 +18,7 @@ struct HeroRig {
   // The error written when the model lacks its skill controller; the rig then changes nothing.
   static constexpr const char* kNoSkillCtrl = "请确定T-Pose节点上是否拥有<PlayerSkillCtrlBase>脚本";
 
-  // Rigs `hero` (a model whose children carry PlayerSkillCtrlBase). False, with one error line naming what
+  // Rigs `hero` (a model whose children carry SkillController). False, with one error line naming what
   // is missing, when the model or the configuration lacks a part the rig needs.
   static bool Apply(SceneObject& hero, const Res& res, bool isHulk);
   // Builds the model file's first object, rigs it and returns it in the content format of a template;

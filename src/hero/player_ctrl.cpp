@@ -12,7 +12,7 @@
 #include "platform/scene_object.h"
 #include "platform/tween/tweens.h"
 #include "platform/world.h"
-#include "skills/player_skill_ctrl_base.h"
+#include "skills/skill_controller.h"
 
 namespace hc {
 
@@ -92,7 +92,7 @@ void PlayerCtrl::OnDestroy() {
   if (Joystick* stick = listenedStick_.get()) stick->RemoveListener(moveListener_);
 }
 
-PlayerSkillCtrlBase* PlayerCtrl::SkillCtrl() const { return object().GetBehaviourInChildren<PlayerSkillCtrlBase>(true); }
+SkillController* PlayerCtrl::SkillCtrl() const { return object().GetBehaviourInChildren<SkillController>(true); }
 
 void PlayerCtrl::SetAnimFloat(std::string_view name, float v) {
   if (Animator* a = playerAnim.get()) a->SetFloat(name, v);
@@ -121,7 +121,7 @@ void PlayerCtrl::Move(Vec3 v) {
   Animator* mechAnim = mech ? mech->GetBehaviourInChildren<Animator>() : nullptr;
   if (moving) {
     if (gm->IsLayzer())
-      if (PlayerSkillCtrlBase* skills = SkillCtrl()) skills->layzerTime = 0;
+      if (SkillController* skills = SkillCtrl()) skills->layzerTime = 0;
     SceneObject* cam = m_Camera.get();
     if (cam) {
       _cameraForward = cam->forward();
@@ -143,16 +143,16 @@ void PlayerCtrl::Move(Vec3 v) {
     }
     if (isGloding) {
       m_Move = (m_CamForward + _cameraRight * v.x + object().up() * v.y) * glodingSpeed;
-      Displace(m_Move * speed * speedDefcult * dt);
+      Displace(m_Move * speed * speedDefault * dt);
       if (cam) PosLookAt::RotationAt(object(), object().position() + cam->forward() * 100.0f);
     } else {
-      Displace(m_Move * speed * speedDefcult * dt);
+      Displace(m_Move * speed * speedDefault * dt);
     }
     if (gm->Isdrive() && mechAnim) mechAnim->SetInteger("Speed", 1);
   } else {
     m_Move = kRight * v.x + kForward * v.y + kUp * v.z;
     // A hero off a ledge falls even while the stick rests.
-    if (v.z != 0) Displace(kUp * v.z * speed * speedDefcult * dt);
+    if (v.z != 0) Displace(kUp * v.z * speed * speedDefault * dt);
     if (gm->IsLayzer()) {
       Vec3 e = object().localEulerAngles();
       object().SetLocalEulerAngles(Vec3(0, e.y, e.z));
@@ -173,7 +173,7 @@ void PlayerCtrl::MoveFly(float h) {
   flayY = h;
 }
 
-void PlayerCtrl::OnFitFlyClick() {
+void PlayerCtrl::OnAirAttackClick() {
   GameManager* gm = GameManager::Instance();
   gm->IsFly(!gm->IsFly());
   if (gm->IsFly())

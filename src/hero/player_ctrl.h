@@ -17,12 +17,12 @@
 
 namespace hc {
 
-class PlayerSkillCtrlBase;
+class SkillController;
 
 class PlayerCtrl : public Behaviour {
  public:
   Handle<CharacterController> controller;
-  float speedDefcult = 5;
+  float speedDefault = 5;
   float speed = 5;
   Handle<Joystick> joystick;
   ObjectRef m_Camera;
@@ -40,9 +40,10 @@ class PlayerCtrl : public Behaviour {
   bool isShiPin = true;
   // The fixed moment from which the advert timer counts days: 2024-03-01 19:50:10.
   LocalDateTime dateTime{2024, 3, 1, 19, 50, 10, 5};
-  HC_FIELDS(PlayerCtrl, controller, speedDefcult, speed, joystick, m_Camera, _cameraForward, _cameraRight, m_CamForward,
+  HC_FIELDS(PlayerCtrl, controller, (speedDefault, "speedDefcult"), speed, joystick, m_Camera, _cameraForward,
+            _cameraRight, m_CamForward,
             m_Move, m_rigidbody, playerAnim, isFly, isGloding, glodingSpeed, flayY, lockMove, isShiPin)
-  HC_OPERATIONS(OnFitFlyClick, IsFire, OffFire, FallDown)
+  HC_OPERATIONS((OnAirAttackClick, "OnFitFlyClick"), IsFire, OffFire, FallDown)
 
   // The HUD's movement stick, which steers a hero whose template names none (the hero comes into a scene
   // apart from the HUD it is steered with).
@@ -69,7 +70,7 @@ class PlayerCtrl : public Behaviour {
   void Move(Vec3 v);
   // Vertical flight input; the hero may not descend while the floor is less than 2 units below.
   void MoveFly(float h);
-  void OnFitFlyClick();
+  void OnAirAttackClick();
   // Animation events.
   void IsFire();
   void OffFire() {}
@@ -82,7 +83,7 @@ class PlayerCtrl : public Behaviour {
   Sequence LookAudio();
   void Displace(const Vec3& delta);
   void SetAnimFloat(std::string_view name, float v);
-  PlayerSkillCtrlBase* SkillCtrl() const;
+  SkillController* SkillCtrl() const;
 
   ListenerId moveListener_;
   Handle<Joystick> listenedStick_;

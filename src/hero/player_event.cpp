@@ -7,7 +7,7 @@
 #include "platform/render/renderer.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
-#include "skills/player_skill_ctrl_base.h"
+#include "skills/skill_controller.h"
 
 namespace hc {
 
@@ -28,8 +28,8 @@ void PlayerEvent::Awake() {
 
 void PlayerEvent::Update() {
   GameManager* gm = GameManager::Instance();
-  if (!gm->Vars().gameDefcultConfig.isHulk) {
-    PlayerSkillCtrlBase* skills = object().GetBehaviourInChildren<PlayerSkillCtrlBase>(true);
+  if (!gm->Vars().gameDefaultConfig.isHulk) {
+    SkillController* skills = object().GetBehaviourInChildren<SkillController>(true);
     PlayerCtrl* ctrl = object().GetBehaviour<PlayerCtrl>();
     Animator* anim = ctrl ? ctrl->playerAnim.get() : nullptr;
     SceneObject* target = gm->outPos.get();

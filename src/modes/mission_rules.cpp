@@ -1,8 +1,8 @@
 #include "modes/mission_rules.h"
 
 #include "core/game_manager.h"
-#include "enemies/born_enemy_group.h"
-#include "enemies/i_be_damage.h"
+#include "enemies/enemy_squad.h"
+#include "enemies/damageable.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
 
@@ -15,7 +15,7 @@ GameType ChosenMode() {
 
 bool ReadHP(const SceneObject& o, int& hp) {
   for (const auto& b : o.behaviours())
-    if (auto* d = dynamic_cast<IBeDamage*>(b.get())) {
+    if (auto* d = dynamic_cast<Damageable*>(b.get())) {
       hp = d->GetHP();
       return true;
     }
@@ -30,14 +30,14 @@ bool StillFights(const SceneObject& o) {
   return !ReadHP(o, hp) || hp > 0;
 }
 
-int LivingEnemies(const BornEnemyGroup& group) {
+int LivingEnemies(const EnemySquad& group) {
   int n = 0;
   for (const ObjectRef& m : group.enemyList)
     if (SceneObject* o = m.get(); o && StillFights(*o)) ++n;
   return n;
 }
 
-void SetWaveCount(BornEnemyGroup& group, size_t entry, int count) {
+void SetWaveCount(EnemySquad& group, size_t entry, int count) {
   if (entry >= group.bornEnemyConfig.size()) {
     log::Warning("\"{}\": the mission group has no entry {} in bornEnemyConfig; its count stays unset",
                  group.object().path(), entry);
@@ -46,8 +46,8 @@ void SetWaveCount(BornEnemyGroup& group, size_t entry, int count) {
   group.bornEnemyConfig[entry].enemyCount = count;
 }
 
-void RaiseMessionMaxLevel(int level) {
-  int& max = GameManager::Instance()->Vars().playerConfig.MessionMaxLevel;
+void RaiseMissionMaxLevel(int level) {
+  int& max = GameManager::Instance()->Vars().playerConfig.MissionMaxLevel;
   if (max <= level) max = level;
 }
 

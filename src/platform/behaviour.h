@@ -155,14 +155,35 @@ constexpr bool DeclaresTriggerReports() {
   }
 }
 
+// The key a kind is known by in content: its HC_CONTENT_KEY, else its class name.
+template <class T>
+constexpr const char* ContentKeyOf() {
+  // A derived kind does not inherit its base's key.
+  if constexpr (requires { typename T::ContentKeyOwner; }) {
+    if constexpr (std::is_same_v<typename T::ContentKeyOwner, T>) return T::kContentKey;
+    else return T::kTypeName;
+  } else {
+    return T::kTypeName;
+  }
+}
+
 OperationTable MergeOperations(const OperationTable& base, std::initializer_list<NamedOperation> own);
 
 }  // namespace hc
 
-#define HC_PP_OP(name) ::hc::MakeOperation<ThisType, &ThisType::name>(#name),
+#define HC_PP_OP_PLAIN(name) ::hc::MakeOperation<ThisType, &ThisType::name>(#name),
+#define HC_PP_OP_KEYED(name, key) ::hc::MakeOperation<ThisType, &ThisType::name>(key),
+#define HC_PP_OP(item) HC_PP_KEYED(item, HC_PP_OP_PLAIN, HC_PP_OP_KEYED)
+
+// The name content and scenes know a behaviour kind by, when it is not the class name. Write it in the class
+// beside its field list: HC_CONTENT_KEY("SliodeEnemyCtrl").
+#define HC_CONTENT_KEY(key)                          \
+  static constexpr const char* kContentKey = key;    \
+  using ContentKeyOwner = ThisType;
 
 // Declares the named operations of a behaviour (message receivers and scheduled-call targets). A class
-// with HC_FIELDS may list its operations; those of its base class are included.
+// with HC_FIELDS may list its operations; those of its base class are included. An operation content and
+// animation events name otherwise is listed as (Member, "ContentName").
 #define HC_OPERATIONS(...)                                                                       \
   const ::hc::OperationTable& Operations() const override {                                      \
     static const ::hc::OperationTable table =                                                    \
@@ -178,7 +199,7 @@ OperationTable MergeOperations(const OperationTable& base, std::initializer_list
   using ThisType = Type;                                                                  \
   using SuperType = Base;                                                                 \
   static constexpr const char* kTypeName = #Type;                                         \
-  const char* TypeName() const override { return #Type; }                                 \
+  const char* TypeName() const override { return ::hc::ContentKeyOf<Type>(); }           \
   template <class V>                                                                      \
   void ReflectFields(V& v) {                                                              \
     Base::ReflectFields(v);                                                               \

@@ -24,6 +24,26 @@ bool BehaviourRegistry::Register(const char* name, Factory f) {
   return true;
 }
 
+namespace {
+std::map<std::string, std::string, std::less<>>& AliasTable() {
+  static std::map<std::string, std::string, std::less<>> t;
+  return t;
+}
+}  // namespace
+
+bool BehaviourRegistry::RegisterKind(const char* className, const char* contentKey, Factory f) {
+  bool ok = Register(className, f);
+  if (std::string_view(className) != contentKey) {
+    ok = Register(contentKey, f) && ok;
+    AliasTable().emplace(contentKey, className);
+  }
+  return ok;
+}
+
+std::vector<std::pair<std::string, std::string>> BehaviourRegistry::Aliases() {
+  return {AliasTable().begin(), AliasTable().end()};
+}
+
 std::unique_ptr<Behaviour> BehaviourRegistry::Create(std::string_view name) {
   auto it = Table().find(name);
   return it == Table().end() ? nullptr : it->second();

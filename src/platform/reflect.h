@@ -377,8 +377,12 @@ HC_PP_COMMON_FIELD_TYPES(HC_PP_EXTERN_FIELD_TYPE)
 
 }  // namespace hc
 
-#define HC_PP_FIELD_VISIT(f) v(#f, f);
-#define HC_PP_FIELD_PAIR(f) v(#f, f, other.f);
+#define HC_PP_FIELD_VISIT_PLAIN(f) v(#f, f);
+#define HC_PP_FIELD_VISIT_KEYED(f, key) v(key, f);
+#define HC_PP_FIELD_VISIT(item) HC_PP_KEYED(item, HC_PP_FIELD_VISIT_PLAIN, HC_PP_FIELD_VISIT_KEYED)
+#define HC_PP_FIELD_PAIR_PLAIN(f) v(#f, f, other.f);
+#define HC_PP_FIELD_PAIR_KEYED(f, key) v(key, f, other.f);
+#define HC_PP_FIELD_PAIR(item) HC_PP_KEYED(item, HC_PP_FIELD_PAIR_PLAIN, HC_PP_FIELD_PAIR_KEYED)
 
 // For plain records: fields are read, copied and written in the order given.
 #define HC_STRUCT(Type, ...)                                         \

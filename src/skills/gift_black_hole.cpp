@@ -1,13 +1,13 @@
 // Black hole: a hole opens 10 units in front of the camera, a second later pulls in every enemy, pedestrian
 // and car within 50 units of the hero over 3 to 5 s, and after 3 s more swallows what it caught (1000 each)
 // and closes.
-#include "city/car_ctrl.h"
-#include "city/npc_ctrl.h"
+#include "city/car_hull.h"
+#include "city/civilian_ctrl.h"
 #include "city/traffic_car.h"
 #include "core/audio_manager.h"
 #include "core/game_manager.h"
 #include "enemies/base_enemy.h"
-#include "enemies/sliode_enemy_ctrl.h"
+#include "enemies/soldier_ctrl.h"
 #include "platform/anim/animator.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/pedestrian_crowd.h"
@@ -17,7 +17,7 @@
 #include "platform/scene_object.h"
 #include "platform/tween/tweens.h"
 #include "platform/world.h"
-#include "skills/player_skill_ctrl_base.h"
+#include "skills/skill_controller.h"
 
 namespace hc {
 
@@ -31,10 +31,10 @@ void Stop(SceneObject& o) {
 }
 }  // namespace
 
-void PlayerSkillCtrlBase::InitDarkHole() {
-  const GiftSkillInfo* entry = GiftEntry(GiftSkillType::黑洞);
+void SkillController::InitDarkHole() {
+  const GiftSkillInfo* entry = GiftEntry(GiftSkillType::BlackHole);
   if (!entry) return;
-  if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::黑洞);
+  if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::BlackHole);
   Camera* cam = Camera::main(world());
   const SceneObject& eye = cam ? cam->object() : object();
   const Vec3 c = eye.position(), f = eye.forward();
@@ -44,7 +44,7 @@ void PlayerSkillCtrlBase::InitDarkHole() {
   StartSequence(DarkHole(hole->handle()));
 }
 
-Sequence PlayerSkillCtrlBase::DarkHole(ObjectRef hole) {
+Sequence SkillController::DarkHole(ObjectRef hole) {
   co_await WaitSeconds(kOpening);
   if (!hole) co_return;
   const Vec3 here = object().position();
@@ -64,10 +64,10 @@ Sequence PlayerSkillCtrlBase::DarkHole(ObjectRef hole) {
     if (!inReach(*o)) continue;
     BaseEnemy* enemy = o->GetBehaviour<BaseEnemy>();
     if (!enemy) continue;
-    if (dynamic_cast<SliodeEnemyCtrl*>(enemy)) {
+    if (dynamic_cast<SoldierCtrl*>(enemy)) {
       Stop(*o);
       if (auto* anim = o->GetBehaviourInChildren<Animator>()) anim->SetInteger("DieType", 4);
-    } else if (dynamic_cast<NPCCtrl*>(enemy)) {
+    } else if (dynamic_cast<CivilianCtrl*>(enemy)) {
       Stop(*o);
       if (auto* walker = o->GetBehaviour<PedestrianWalker>()) walker->SetEnabled(false);
     } else if (auto* agent = o->GetBehaviour<NavMeshAgent>()) {
@@ -83,7 +83,7 @@ Sequence PlayerSkillCtrlBase::DarkHole(ObjectRef hole) {
     if (auto* driver = car->GetBehaviour<OLDTRAFFIC::TrafficCar>()) driver->SetEnabled(false);
     if (auto* body = car->GetBehaviour<Rigidbody>()) world().Destroy(body);
     for (WheelCollider* w : car->GetBehavioursInChildren<WheelCollider>(true)) w->SetEnabled(false);
-    CarCtrl* damage = car->GetBehaviourInChildren<CarCtrl>(true);
+    CarHull* damage = car->GetBehaviourInChildren<CarHull>(true);
     pull(*car, damage ? damage->object() : *car);
   }
 

@@ -9,8 +9,8 @@
 #include "platform/scene_object.h"
 #include "platform/tween/tweens.h"
 #include "platform/world.h"
-#include "skills/player_skill_ctrl_base.h"
-#include "skills/projectile_mover_player.h"
+#include "skills/skill_controller.h"
+#include "skills/thrown_energy_ball.h"
 
 namespace hc {
 
@@ -20,8 +20,8 @@ constexpr float kBallLife = 10;
 constexpr float kAheadWithoutTarget = 4;
 }  // namespace
 
-void PlayerSkillCtrlBase::OnGiftAirburstBomb() {
-  const GiftSkillInfo* entry = GiftEntry(GiftSkillType::元气弹);
+void SkillController::OnGiftAirburstBomb() {
+  const GiftSkillInfo* entry = GiftEntry(GiftSkillType::EnergyOrb);
   if (!entry) return;
   SceneObject* held = yuanQidan.get();
   if (!held || held->pendingDestroy()) {
@@ -37,7 +37,7 @@ void PlayerSkillCtrlBase::OnGiftAirburstBomb() {
       yuanQiDanPos = hero.position() + hero.forward() * kAheadWithoutTarget;
     }
     StopGun();
-    lockFit = true;
+    lockAttack = true;
     SceneObject* hand = entry->skillInitTrans.get();
     SceneObject* ball = world().Clone(*entry->skillObject, hand ? hand : &object());
     ball->SetLocalPosition(Vec3(0));
@@ -48,30 +48,30 @@ void PlayerSkillCtrlBase::OnGiftAirburstBomb() {
   StartSequence(ThrowBall(0));
 }
 
-Sequence PlayerSkillCtrlBase::ThrowBall(float wait) {
+Sequence SkillController::ThrowBall(float wait) {
   co_await WaitSeconds(wait);
   SceneObject* ball = yuanQidan.get();
   if (!ball) co_return;
-  StartSequence(Delay(1, [this] { lockFit = false; }));
+  StartSequence(Delay(1, [this] { lockAttack = false; }));
   world().Service<Tweens>().Scale(*ball, Vec3(nengliangdanIIscale), nengliangdanIIscaleTime);
-  if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::元气弹, 1);
+  if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::EnergyOrb, 1);
   ReleaseBall(*ball);
 }
 
-void PlayerSkillCtrlBase::ThrowYuanQiDan() {
+void SkillController::ThrowEnergyOrb() {
   log::Info("END");
   SceneObject* ball = yuanQidan.get();
   if (!ball) return;
-  StartSequence(Delay(1, [this] { lockFit = false; }));
+  StartSequence(Delay(1, [this] { lockAttack = false; }));
   world().Service<Tweens>().Scale(*ball, Vec3(nengliangdanIIscale), nengliangdanIIscaleTime);
-  if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::元气弹);
+  if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::EnergyOrb);
   SetGiftSkill(0);
   ReleaseBall(*ball);
   yuanQidan = {};
 }
 
-void PlayerSkillCtrlBase::ReleaseBall(SceneObject& ball) {
-  if (auto* mover = ball.GetBehaviour<ProjectileMoverPlayer>()) mover->SetEnabled(true);
+void SkillController::ReleaseBall(SceneObject& ball) {
+  if (auto* mover = ball.GetBehaviour<ThrownEnergyBall>()) mover->SetEnabled(true);
   if (auto* sphere = ball.GetBehaviour<SphereCollider>()) sphere->SetEnabled(true);
   auto* body = ball.GetBehaviour<Rigidbody>();
   if (body) body->SetEnabled(true);

@@ -5,7 +5,7 @@
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
-#include "skills/player_skill_ctrl_base.h"
+#include "skills/skill_controller.h"
 
 namespace hc {
 
@@ -15,29 +15,29 @@ constexpr float kImpactScale = 1.8f;
 constexpr float kImpactLife = 5, kFallLife = 3;
 }  // namespace
 
-void PlayerSkillCtrlBase::OnFitGroundClick() {
-  if (!GiftEntry(GiftSkillType::捶地板)) return;
+void SkillController::OnGroundAttackClick() {
+  if (!GiftEntry(GiftSkillType::GroundPound)) return;
   Animator* anim = Anim();
   if (!anim) return;
-  anim->Play(HulkMove::kPoundState, kAttackLayer);
+  anim->Play(MeleeCombos::kPoundState, kAttackLayer);
   anim->SetLayerWeight(kAttackLayer, 1);
   // The pound moves the legs too.
-  if (HulkMove* hulk = hulkCtrl.get())
+  if (MeleeCombos* hulk = hulkCtrl.get())
     if (AvatarMask* mask = hulk->avatarMask.get()) {
       mask->SetHumanoidBodyPartActive(AvatarMaskBodyPart::LeftLeg, true);
       mask->SetHumanoidBodyPartActive(AvatarMaskBodyPart::RightLeg, true);
     }
 }
 
-void PlayerSkillCtrlBase::OnFitGroundStart() {
-  StartSequence(FitGroundImpact());
-  if (HulkMove* hulk = hulkCtrl.get()) hulk->freeMove = true;
+void SkillController::OnGroundPoundStart() {
+  StartSequence(GroundPoundImpact());
+  if (MeleeCombos* hulk = hulkCtrl.get()) hulk->freeMove = true;
   if (PlayerCtrl* ctrl = object().GetBehaviourInParent<PlayerCtrl>()) ctrl->lockMove = true;
 }
 
-Sequence PlayerSkillCtrlBase::FitGroundImpact() {
-  if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::坦克开炮);
-  if (const GiftSkillInfo* entry = GiftEntry(GiftSkillType::捶地板)) {
+Sequence SkillController::GroundPoundImpact() {
+  if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::TankCannon);
+  if (const GiftSkillInfo* entry = GiftEntry(GiftSkillType::GroundPound)) {
     SceneObject* fx = world().Clone(*entry->skillObject, &object());
     fx->SetPosition(object().position() + object().forward());
     fx->SetEulerAngles(object().eulerAngles() + Vec3(-90, 0, 0));
@@ -49,12 +49,12 @@ Sequence PlayerSkillCtrlBase::FitGroundImpact() {
   co_await WaitSeconds(0.2f);
 }
 
-SceneObject* PlayerSkillCtrlBase::FallDown() {
-  const int index = GetGiftSkill(GiftSkillType::捶地板);
+SceneObject* SkillController::FallDown() {
+  const int index = GetGiftSkill(GiftSkillType::GroundPound);
   log::Info("SDADAS{}", index);
-  const GiftSkillInfo* entry = GiftEntry(GiftSkillType::捶地板);
+  const GiftSkillInfo* entry = GiftEntry(GiftSkillType::GroundPound);
   if (!entry) return nullptr;
-  if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::坦克开炮);
+  if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::TankCannon);
   SceneObject* fx = world().Clone(*entry->skillObject, &object());
   if (SceneObject* at = entry->skillInitTrans.get()) fx->SetPosition(at->position());
   fx->SetParent(nullptr);
@@ -63,13 +63,13 @@ SceneObject* PlayerSkillCtrlBase::FallDown() {
   return fx;
 }
 
-void PlayerSkillCtrlBase::OnFitGroundExcit() {
+void SkillController::OnGroundPoundExit() {
   if (Animator* anim = Anim()) {
     anim->SetLayerWeight(kAttackLayer, 0);
     anim->SetBool("IsFit", false);
     anim->SetInteger("FitIndex", 0);
   }
-  if (HulkMove* hulk = hulkCtrl.get()) hulk->freeMove = false;
+  if (MeleeCombos* hulk = hulkCtrl.get()) hulk->freeMove = false;
   if (PlayerCtrl* ctrl = object().GetBehaviourInParent<PlayerCtrl>()) ctrl->lockMove = false;
 }
 

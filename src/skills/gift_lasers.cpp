@@ -6,14 +6,14 @@
 #include "core/audio_manager.h"
 #include "core/game_manager.h"
 #include "enemies/base_enemy.h"
-#include "city/car_ctrl.h"
-#include "city/npc_ctrl.h"
+#include "city/car_hull.h"
+#include "city/civilian_ctrl.h"
 #include "platform/audio/audio_source.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
-#include "skills/magic_beam_script.h"
-#include "skills/player_skill_ctrl_base.h"
+#include "skills/super_laser_beam.h"
+#include "skills/skill_controller.h"
 
 namespace hc {
 
@@ -25,29 +25,29 @@ constexpr float kOverheadLaserLife = 10;
 constexpr int kOverheadLaserTicks = 200;  // its life in ticks
 }  // namespace
 
-void PlayerSkillCtrlBase::InitSuperLayzerSkill() {
-  log::Info("{}", lockFit ? "True" : "False");
-  if (lockFit) return;
-  if (!GiftEntry(GiftSkillType::超级激光)) return;
+void SkillController::InitSuperLayzerSkill() {
+  log::Info("{}", lockAttack ? "True" : "False");
+  if (lockAttack) return;
+  if (!GiftEntry(GiftSkillType::SuperLaser)) return;
   GameManager* gm = GameManager::Instance();
-  gm->lockSecoundUI = true;
+  gm->lockTargetingOverlay = true;
   holdsLayzer_ = true;
   StopGun();
-  lockFit = true;
+  lockAttack = true;
   layzerTime = kLayzerSeconds;
   SetGiftSkill(3);
   StartSequence(SuperLaser());
 }
 
-Sequence PlayerSkillCtrlBase::SuperLaser() {
+Sequence SkillController::SuperLaser() {
   co_await WaitSeconds(kLayzerWindUp);
-  auto beam = [this]() -> MagicBeamScript* {
-    int i = GetGiftSkill(GiftSkillType::超级激光);
+  auto beam = [this]() -> SuperLaserBeam* {
+    int i = GetGiftSkill(GiftSkillType::SuperLaser);
     SceneObject* o = i < 0 ? nullptr : giftSkillInfo[i].skillObject.get();
-    return o ? o->GetBehaviourInChildren<MagicBeamScript>(true) : nullptr;
+    return o ? o->GetBehaviourInChildren<SuperLaserBeam>(true) : nullptr;
   };
   // The beam object shows only while the laser fires (it draws the beam each frame).
-  if (MagicBeamScript* b = beam()) {
+  if (SuperLaserBeam* b = beam()) {
     b->object().SetActive(true);
     b->StartLazer();
   }
@@ -55,7 +55,7 @@ Sequence PlayerSkillCtrlBase::SuperLaser() {
   layzerEquipment_ = world().CreateObject("EquireMent_" + std::to_string(object().childCount()))->handle();
   SceneObject* sound = world().CreateObject("SuperLayzerSound");
   auto* source = sound->AddBehaviour<AudioSource>([](AudioSource& s) { s.playOnAwake = false; });
-  if (AudioManager* a = AudioManager::Instance()) source->PlayOneShot(a->GetAudio(SoundType::超级激光));
+  if (AudioManager* a = AudioManager::Instance()) source->PlayOneShot(a->GetAudio(SoundType::SuperLaser));
   layzerSound_ = sound->handle();
 
   // 100 ticks of 0.1 s; walking sets layzerTime to 0 and ends the laser at the next tick.
@@ -72,26 +72,26 @@ Sequence PlayerSkillCtrlBase::SuperLaser() {
   if (SceneObject* o = layzerSound_.get()) world().Destroy(o);
   GameManager* gm = GameManager::Instance();
   gm->IsLayzer(false);
-  if (MagicBeamScript* b = beam()) {
-    b->ExcitLazer();
+  if (SuperLaserBeam* b = beam()) {
+    b->ExitLaser();
     b->object().SetActive(false);
   }
-  gm->lockSecoundUI = false;
+  gm->lockTargetingOverlay = false;
   holdsLayzer_ = false;
-  lockFit = false;
+  lockAttack = false;
 }
 
-void PlayerSkillCtrlBase::OnLayZerClick() {
-  const GiftSkillInfo* entry = GiftEntry(GiftSkillType::头顶激光);
+void SkillController::OnLaserClick() {
+  const GiftSkillInfo* entry = GiftEntry(GiftSkillType::OverheadLaser);
   if (!entry) return;
-  if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::小激光);
+  if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::SmallLaser);
   SceneObject* beam = world().Clone(*entry->skillObject, &object());
   if (SceneObject* from = entry->skillInitTrans.get()) beam->SetPosition(from->position());
   world().Destroy(beam, kOverheadLaserLife);
   StartSequence(OverheadLaser(beam->handle()));
 }
 
-Sequence PlayerSkillCtrlBase::OverheadLaser(ObjectRef beam) {
+Sequence SkillController::OverheadLaser(ObjectRef beam) {
   GameManager* gm = GameManager::Instance();
   Periodic tick(kOverheadLaserTick);
   for (int n = 0; n < kOverheadLaserTicks; ++n) {
@@ -106,7 +106,7 @@ Sequence PlayerSkillCtrlBase::OverheadLaser(ObjectRef beam) {
     SceneObject* receiver = nullptr;
     for (SceneObject* o : world().FindAllWithTag("Enemy")) {
       BaseEnemy* e = o->GetBehaviour<BaseEnemy>();
-      if (!e || dynamic_cast<NPCCtrl*>(e) || e->HP <= 0 || !inReach(*o)) continue;
+      if (!e || dynamic_cast<CivilianCtrl*>(e) || e->HP <= 0 || !inReach(*o)) continue;
       victim = receiver = o;
       break;
     }
@@ -114,7 +114,7 @@ Sequence PlayerSkillCtrlBase::OverheadLaser(ObjectRef beam) {
       for (const ObjectRef& r : gm->carList) {
         SceneObject* car = r.get();
         if (!car || !inReach(*car)) continue;
-        CarCtrl* damage = car->GetBehaviourInChildren<CarCtrl>();
+        CarHull* damage = car->GetBehaviourInChildren<CarHull>();
         if (!damage || damage->HP <= 0) continue;
         victim = car;
         receiver = &damage->object();

@@ -5,7 +5,7 @@
 #include "core/game_manager.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
-#include "skills/player_skill_ctrl_base.h"
+#include "skills/skill_controller.h"
 
 namespace hc {
 
@@ -15,21 +15,21 @@ constexpr float kHealTick = 0.1f;
 constexpr float kSprintSeconds = 10;
 }  // namespace
 
-int PlayerSkillCtrlBase::HealStep(int missing, int step) {
+int SkillController::HealStep(int missing, int step) {
   if (missing <= 0 || step < 0 || step >= kHealSteps) return 0;
   const long long m = missing;
   return static_cast<int>(m * (step + 1) / kHealSteps - m * step / kHealSteps);
 }
 
-void PlayerSkillCtrlBase::OnGiftRecower() {
-  const GiftSkillInfo* entry = GiftEntry(GiftSkillType::回血);
+void SkillController::OnGiftRecower() {
+  const GiftSkillInfo* entry = GiftEntry(GiftSkillType::Heal);
   if (!entry) return;
   world().Destroy(world().Clone(*entry->skillObject, &object()), kEffectLife);
-  if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::恢复);
+  if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::Recover);
   StartSequence(Recover());
 }
 
-Sequence PlayerSkillCtrlBase::Recover() {
+Sequence SkillController::Recover() {
   const PlayerConfig& p = GameManager::Instance()->Vars().playerConfig;
   const int missing = p.defcultHP - p.HP;
   for (int step = 0; step < kHealSteps; ++step) {
@@ -39,19 +39,19 @@ Sequence PlayerSkillCtrlBase::Recover() {
   }
 }
 
-void PlayerSkillCtrlBase::OnWuDiBtnClick() {
-  const GiftSkillInfo* entry = GiftEntry(GiftSkillType::无敌加速跑);
+void SkillController::OnInvincibleBtnClick() {
+  const GiftSkillInfo* entry = GiftEntry(GiftSkillType::InvincibleSprint);
   if (!entry) return;
-  if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::黑洞);
+  if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::BlackHole);
   world().Destroy(world().Clone(*entry->skillObject, &object()), kEffectLife);
-  StartSequence(WuDiSprint());
+  StartSequence(InvincibleSprintRun());
 }
 
-Sequence PlayerSkillCtrlBase::WuDiSprint() {
+Sequence SkillController::InvincibleSprintRun() {
   if (Animator* a = Anim()) a->speed = 2;
-  HoldWuDi();
+  HoldInvincibility();
   co_await WaitSeconds(kSprintSeconds);
-  ReleaseWuDi();
+  ReleaseInvincibility();
   if (Animator* a = Anim()) a->speed = 1;
 }
 

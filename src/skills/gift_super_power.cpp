@@ -3,49 +3,49 @@
 #include "core/audio_manager.h"
 #include "core/game_manager.h"
 #include "platform/scene_object.h"
-#include "skills/player_skill_ctrl_base.h"
+#include "skills/skill_controller.h"
 
 namespace hc {
 
-void PlayerSkillCtrlBase::OnGiftSuperPower() {
-  const GiftSkillInfo* entry = GiftEntry(GiftSkillType::超级强化);
+void SkillController::OnGiftSuperPower() {
+  const GiftSkillInfo* entry = GiftEntry(GiftSkillType::SuperPower);
   if (!entry) return;
-  if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::超级强化, 2);
+  if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::SuperPower, 2);
   StopGun();
   onGiftSuperPowerWait = onGiftSuperPower;
   entry->skillObject->SetActive(true);
   if (!superPowerCountdown_) {
-    HoldWuDi();
+    HoldInvincibility();
     superPowerCountdown_ = StartSequence(SuperPowerCountdown());
   }
-  fitLV = kSuperPowerFitLV;
-  fitPowerTotal = fitPower;
+  attackLV = kSuperPowerAttackLV;
+  attackPowerTotal = attackPower;
 }
 
-Sequence PlayerSkillCtrlBase::SuperPowerCountdown() {
+Sequence SkillController::SuperPowerCountdown() {
   while (onGiftSuperPowerWait > 0) {
     co_await WaitSeconds(1);
     onGiftSuperPowerWait -= 1;
   }
   superPowerCountdown_ = {};
-  int i = GetGiftSkill(GiftSkillType::超级强化);
+  int i = GetGiftSkill(GiftSkillType::SuperPower);
   if (SceneObject* fx = i < 0 ? nullptr : giftSkillInfo[i].skillObject.get()) fx->SetActive(false);
-  fitLV = 0;
-  fitPowerTotal = 0;
-  ReleaseWuDi();
+  attackLV = 0;
+  attackPowerTotal = 0;
+  ReleaseInvincibility();
 }
 
-void PlayerSkillCtrlBase::GiftSuperPowerExcit() {
-  lockFit = false;
+void SkillController::GiftSuperPowerExit() {
+  lockAttack = false;
   SetGiftSkill(0);
 }
 
-void PlayerSkillCtrlBase::HoldWuDi() {
+void SkillController::HoldInvincibility() {
   ++wuDiHolds_;
   GameManager::Instance()->wuDiTime = true;
 }
 
-void PlayerSkillCtrlBase::ReleaseWuDi() {
+void SkillController::ReleaseInvincibility() {
   if (wuDiHolds_ <= 0) return;
   // Super power and the sprint may overlap: the first to end leaves the flag to the other.
   if (--wuDiHolds_ == 0)

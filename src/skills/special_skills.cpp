@@ -3,20 +3,20 @@
 // selection changes what they do within one period.
 #include <algorithm>
 
-#include "city/artical_tag.h"
+#include "city/target_marker.h"
 #include "core/audio_manager.h"
 #include "core/game_manager.h"
 #include "core/scene_object_pool.h"
 #include "enemies/game_tags.h"
-#include "enemies/i_be_damage.h"
+#include "enemies/damageable.h"
 #include "platform/log.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene_object.h"
 #include "platform/tween/tweens.h"
 #include "platform/world.h"
-#include "skills/com_panion_plane_base_shotting.h"
-#include "skills/player_skill_ctrl_base.h"
-#include "skills/rocket_moce.h"
+#include "skills/wingman_ctrl.h"
+#include "skills/skill_controller.h"
+#include "skills/homing_rocket.h"
 
 namespace hc {
 
@@ -24,72 +24,72 @@ namespace {
 
 // Rockets go only after heavy vehicles: armoured cars, helicopters and tanks.
 bool IsHeavyTarget(const SceneObject& o) {
-  const ArticalTag* tag = o.GetBehaviour<ArticalTag>();
+  const TargetMarker* tag = o.GetBehaviour<TargetMarker>();
   if (!tag) return false;
-  using E = ToolTypes::EnemyType;
-  return tag->enemyType == E::装甲车 || tag->enemyType == E::武装直升机 || tag->enemyType == E::坦克;
+  using E = ToolTypes::EnemyKind;
+  return tag->enemyType == E::ArmoredCar || tag->enemyType == E::Helicopter || tag->enemyType == E::Tank;
 }
 
 constexpr float kLaunchSeconds = 0.5f;
 constexpr int kDismissDamage = 100;
-constexpr float kLiaoJiScale = 0.3f;
+constexpr float kWingmanScale = 0.3f;
 
 }  // namespace
 
-void PlayerSkillCtrlBase::StartSpecialSkills() {
+void SkillController::StartSpecialSkills() {
   specialWanted_ = true;
-  if (!wingmanLoop_) wingmanLoop_ = StartSequence(InitComPantRebort());
+  if (!wingmanLoop_) wingmanLoop_ = StartSequence(InitWingmen());
   OnPutingFireOn();
 }
 
-void PlayerSkillCtrlBase::OnPutingFireOn() {
+void SkillController::OnPutingFireOn() {
   StartNormalAttack();
   GameManager* gm = GameManager::Instance();
-  if (specialSkillType == SpecialSkillType::火箭弹 && !(gm && gm->Isdrive())) {
+  if (specialSkillType == SpecialSkillType::Rocket && !(gm && gm->Isdrive())) {
     rocketWanted_ = true;
     if (!rocketLoop_) rocketLoop_ = StartSequence(RocketLoop());
   }
 }
 
-void PlayerSkillCtrlBase::RestartSpecialSkills() {
+void SkillController::RestartSpecialSkills() {
   if (!specialWanted_) return;
   // The switch-off ended the loops in their waits, before they could clear what they had marked.
   isRocket = false;
   initPlane = false;
-  if (!wingmanLoop_) wingmanLoop_ = StartSequence(InitComPantRebort());
+  if (!wingmanLoop_) wingmanLoop_ = StartSequence(InitWingmen());
   if (rocketWanted_ && !rocketLoop_) rocketLoop_ = StartSequence(RocketLoop());
 }
 
-void PlayerSkillCtrlBase::OnFeiDanSkill() { StartSequence(RocketLoop()); }
+void SkillController::OnMissileSkill() { StartSequence(RocketLoop()); }
 
-void PlayerSkillCtrlBase::RocketStart() { rocketCo = StartSequence(RocketLoop()); }
+void SkillController::RocketStart() { rocketCo = StartSequence(RocketLoop()); }
 
-Sequence PlayerSkillCtrlBase::RocketLoop() {
+Sequence SkillController::RocketLoop() {
   for (;;) {
     GameManager* gm = GameManager::Instance();
-    if (gm && !gm->Isdrive() && specialSkillType == SpecialSkillType::火箭弹 && !isRocket) {
+    if (gm && !gm->Isdrive() && specialSkillType == SpecialSkillType::Rocket && !isRocket) {
       isRocket = true;
       SceneObject* e = gm->outPos.get();
       if (e && IsHeavyTarget(*e)) {
         ObjectRef target = e->handle();
-        for (const ObjectRef& p : rocletInfo.rocketMovePosList)
+        for (const ObjectRef& p : rocketInfo.rocketMovePosList)
           if (const SceneObject* point = p.get()) LaunchRocket(*point, target);
       }
     }
-    co_await WaitSeconds(rocletInfo.rocktFireTime);
+    co_await WaitSeconds(rocketInfo.rocketFireTime);
     isRocket = false;
   }
 }
 
-void PlayerSkillCtrlBase::LaunchRocket(const SceneObject& launchPoint, ObjectRef target) {
-  const SceneObject* tpl = rocletInfo.rocket.get();
+void SkillController::LaunchRocket(const SceneObject& launchPoint, ObjectRef target) {
+  const SceneObject* tpl = rocketInfo.rocket.get();
   if (!tpl) {
     if (world().FirstReport("PlayerSkillCtrlBase", "rocletInfo.rocket"))
       log::Error("skill controller \"{}\": rocletInfo.rocket names no template; no rockets are fired",
                  object().path());
     return;
   }
-  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::飞弹);
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::Missile);
   const SceneObject* base = launchPoint.parent() ? launchPoint.parent() : &launchPoint;
   SceneObjectPool* pool = SceneObjectPool::Instance();
   SceneObject* rocket = pool ? pool->TakeClone(*tpl, base->position() - kUp, Quat{1, 0, 0, 0})
@@ -107,22 +107,22 @@ void PlayerSkillCtrlBase::LaunchRocket(const SceneObject& launchPoint, ObjectRef
     body->useGravity = false;
     body->SetEnabled(true);
     if (SceneObject* head = r->GetChild(0))
-      if (RocketMoce* m = head->GetBehaviour<RocketMoce>()) m->flloow = target;
+      if (HomingRocket* m = head->GetBehaviour<HomingRocket>()) m->homingTarget = target;
   });
 }
 
-Sequence PlayerSkillCtrlBase::InitComPantRebort() {
+Sequence SkillController::InitWingmen() {
   for (;;) {
-    if (specialSkillType == SpecialSkillType::机器人) {
+    if (specialSkillType == SpecialSkillType::Robot) {
       if (waitTime != 1) ComPanionPlane();
       else InitAllPlane();
       waitTime = 5;
     } else {
       // Rockets selected: the wingmen are dismissed, each taking a blow it cannot survive.
       if (GameManager* gm = GameManager::Instance()) {
-        for (size_t i = gm->liaoJiList.size(); i-- > 0;) {
-          if (i >= gm->liaoJiList.size()) continue;
-          ObjectRef w = gm->liaoJiList[i];
+        for (size_t i = gm->wingmanList.size(); i-- > 0;) {
+          if (i >= gm->wingmanList.size()) continue;
+          ObjectRef w = gm->wingmanList[i];
           if (SceneObject* o = w.get()) o->SendMessage(kBeAttack, kDismissDamage);
         }
       }
@@ -132,30 +132,30 @@ Sequence PlayerSkillCtrlBase::InitComPantRebort() {
   }
 }
 
-void PlayerSkillCtrlBase::InitPlane(int transPI) { StartSequence(InnitPlane(transPI)); }
+void SkillController::InitPlane(int transPI) { StartSequence(InnitPlane(transPI)); }
 
-Sequence PlayerSkillCtrlBase::InnitPlane(int transPI) {
+Sequence SkillController::InnitPlane(int transPI) {
   if (initPlane) co_return;
   initPlane = true;
-  if (int slot = FreeLiaoJiSlot(); slot >= 0) MakeLiaoJi(static_cast<size_t>(slot), transPI);
+  if (int slot = FreeWingmanSlot(); slot >= 0) MakeWingman(static_cast<size_t>(slot), transPI);
   co_await WaitSeconds(1);
   initPlane = false;
 }
 
-void PlayerSkillCtrlBase::InitAllPlane() {
-  for (size_t i = 0; i < rebortClass.liaoJiTrans.size(); ++i) {
-    const LiaoJiTrans& slot = rebortClass.liaoJiTrans[i];
-    if (!slot.isInit && slot.liaoJiTran) MakeLiaoJi(i, 0);
+void SkillController::InitAllPlane() {
+  for (size_t i = 0; i < wingmanSquadron.wingmanSlots.size(); ++i) {
+    const WingmanSlot& slot = wingmanSquadron.wingmanSlots[i];
+    if (!slot.isInit && slot.wingmanSlot) MakeWingman(i, 0);
   }
 }
 
 // A slot whose transform is missing could never hold a wingman: it is passed over (and reported once)
 // rather than taken, so it does not stay marked for the rest of the run.
-int PlayerSkillCtrlBase::FreeLiaoJiSlot() {
-  for (size_t i = 0; i < rebortClass.liaoJiTrans.size(); ++i) {
-    const LiaoJiTrans& slot = rebortClass.liaoJiTrans[i];
+int SkillController::FreeWingmanSlot() {
+  for (size_t i = 0; i < wingmanSquadron.wingmanSlots.size(); ++i) {
+    const WingmanSlot& slot = wingmanSquadron.wingmanSlots[i];
     if (slot.isInit) continue;
-    if (slot.liaoJiTran) return static_cast<int>(i);
+    if (slot.wingmanSlot) return static_cast<int>(i);
     if (world().FirstReport("PlayerSkillCtrlBase", "rebortClass.liaoJiTrans.liaoJiTran"))
       log::Error("skill controller \"{}\": rebortClass.liaoJiTrans[{}].liaoJiTran names no object; the slot is "
                  "skipped",
@@ -164,40 +164,40 @@ int PlayerSkillCtrlBase::FreeLiaoJiSlot() {
   return -1;
 }
 
-bool PlayerSkillCtrlBase::MakeLiaoJi(size_t slotIndex, int transPI) {
-  const SceneObject* tpl = transPI >= 0 && static_cast<size_t>(transPI) < rebortClass.rebort.size()
-                               ? rebortClass.rebort[transPI].get()
+bool SkillController::MakeWingman(size_t slotIndex, int transPI) {
+  const SceneObject* tpl = transPI >= 0 && static_cast<size_t>(transPI) < wingmanSquadron.robot.size()
+                               ? wingmanSquadron.robot[transPI].get()
                                : nullptr;
   if (!tpl) {
     if (world().FirstReport("PlayerSkillCtrlBase", "rebortClass.rebort"))
       log::Error("skill controller \"{}\": rebortClass.rebort[{}] names no template ({} listed); no wingman is made",
-                 object().path(), transPI, rebortClass.rebort.size());
+                 object().path(), transPI, wingmanSquadron.robot.size());
     return false;
   }
-  LiaoJiTrans& slot = rebortClass.liaoJiTrans[slotIndex];
+  WingmanSlot& slot = wingmanSquadron.wingmanSlots[slotIndex];
   slot.isInit = true;
   log::Info("sdada");
-  ObjectRef slotRef = slot.liaoJiTran;
-  Handle<PlayerSkillCtrlBase> self = handle<PlayerSkillCtrlBase>();
+  ObjectRef slotRef = slot.wingmanSlot;
+  Handle<SkillController> self = handle<SkillController>();
   ObjectRef me = object().handle();
-  SceneObject* group = rebortClass.rebortBornGroup.get();
+  SceneObject* group = wingmanSquadron.robotBornGroup.get();
   SceneObject* plane = world().Clone(
       *tpl,
       [&](SceneObject& c) {
         c.SetTag(Tags::LiaoJi);
         c.SetLocalEulerAngles({0, 0, 0});
-        c.AddBehaviour<ComPanionPlaneBaseShotting>([&](ComPanionPlaneBaseShotting& w) {
+        c.AddBehaviour<WingmanCtrl>([&](WingmanCtrl& w) {
           w.transClose = slotRef;
-          w.shotTemplates = rebortClass.fireList;
+          w.shotTemplates = wingmanSquadron.fireList;
           w.player = me;
           w.companionPlaneCtrl = self;
         });
       },
       group);
   plane->SetParent(nullptr);
-  if (auto* w = plane->GetBehaviour<ComPanionPlaneBaseShotting>()) w->shotIndex = world().random().Range(0, 10);
-  if (GameManager* gm = GameManager::Instance()) gm->liaoJiList.push_back(plane->handle());
-  plane->SetLocalScale(Vec3(kLiaoJiScale));
+  if (auto* w = plane->GetBehaviour<WingmanCtrl>()) w->shotIndex = world().random().Range(0, 10);
+  if (GameManager* gm = GameManager::Instance()) gm->wingmanList.push_back(plane->handle());
+  plane->SetLocalScale(Vec3(kWingmanScale));
   return true;
 }
 

@@ -56,7 +56,7 @@ T* BasePanel::Part(std::string_view path) const {
   SceneObject* o = Node(path);
   if (!o) return nullptr;
   T* t = o->GetBehaviour<T>();
-  if (!t) log::Error("{}: \"{}\" has no {}", object().name(), path, T::kTypeName);
+  if (!t) log::Error("{}: \"{}\" has no {}", object().name(), path, ::hc::ContentKeyOf<T>());
   return t;
 }
 

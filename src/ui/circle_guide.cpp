@@ -7,7 +7,7 @@ namespace hc {
 HC_REGISTER_BEHAVIOUR(CircleGuide);
 
 void CircleGuide::Guide(Canvas& canvas, RectTransform& control) {
-  GuideBase::Guide(canvas, control);
+  TutorialHole::Guide(canvas, control);
   const float w = (targetCorners[3].x - targetCorners[0].x) / 2;
   const float h = (targetCorners[1].y - targetCorners[0].y) / 2;
   r = std::sqrt(w * w + h * h);
@@ -24,7 +24,7 @@ void CircleGuide::Guide(Canvas& canvas, RectTransform& control, float scale, flo
 }
 
 void CircleGuide::Step(float deltaTime) {
-  GuideBase::Step(deltaTime);
+  TutorialHole::Step(deltaTime);
   if (isScaling && material) material->SetFloat("_Slider", scaleR + (r - scaleR) * timer);
 }
 

@@ -4,7 +4,7 @@
 #include "core/event_center.h"
 #include "core/game_manager.h"
 #include "platform/behaviour_registry.h"
-#include "ui/orvel_load_scene.h"
+#include "ui/scene_loader.h"
 
 namespace hc {
 
@@ -12,7 +12,7 @@ HC_REGISTER_BEHAVIOUR(GameOverPanel);
 
 void GameOverPanel::InitPanelType() {
   BasePanel::InitPanelType();
-  EventCenter::AddListener(EventCentType::GameOver, CallBack<>(this, &GameOverPanel::OnGameOver));
+  EventCenter::AddListener(GameEvent::GameOver, EventCallback<>(this, &GameOverPanel::OnGameOver));
   listening_ = true;
 }
 
@@ -20,7 +20,7 @@ void GameOverPanel::OnDestroy() {
   BasePanel::OnDestroy();
   if (!listening_) return;
   try {
-    EventCenter::RemoveListener(EventCentType::GameOver, CallBack<>(this, &GameOverPanel::OnGameOver));
+    EventCenter::RemoveListener(GameEvent::GameOver, EventCallback<>(this, &GameOverPanel::OnGameOver));
   } catch (const EventCenterError& e) {
     log::Error("{}", e.what());
   }
@@ -41,7 +41,7 @@ void GameOverPanel::Revival() {
 
 void GameOverPanel::OnHomeBtnClick() {
   if (AdsManager* ads = AdsManager::Instance()) ads->ADSInterstitialShow("无");
-  if (OrvelLoadScene* loader = OrvelLoadScene::Instance()) loader->LoadSync("ManueScene");
+  if (SceneLoader* loader = SceneLoader::Instance()) loader->LoadSync("ManueScene");
 }
 
 }  // namespace hc

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "enemies/i_be_damage.h"
+#include "enemies/damageable.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
 
@@ -10,7 +10,7 @@ namespace hc {
 
 namespace {
 int HitPoints(SceneObject& o) {
-  IBeDamage* body = o.GetBehaviourInChildren<IBeDamage>();
+  Damageable* body = o.GetBehaviourInChildren<Damageable>();
   return body ? body->GetHP() : 0;
 }
 }  // namespace
@@ -35,7 +35,7 @@ void KillTally::EndFrame() {
   // The living, looked for each frame (the tag's list is kept, so this is cheap); the known keep their kind.
   scratch_.clear();
   for (SceneObject* o : world_.FindAllWithTag("Enemy")) {
-    if (o->pendingDestroy() || !o->activeInHierarchy() || !o->GetBehaviourInChildren<IBeDamage>() || HitPoints(*o) <= 0)
+    if (o->pendingDestroy() || !o->activeInHierarchy() || !o->GetBehaviourInChildren<Damageable>() || HitPoints(*o) <= 0)
       continue;
     auto known = std::find_if(alive_.begin(), alive_.end(), [&](const Seen& s) { return s.enemy.get() == o; });
     scratch_.push_back({o->handle(), known != alive_.end() ? std::move(known->kind) : KindOf(*o)});

@@ -15,7 +15,7 @@ namespace hc {
 
 struct PanelInfo {
   std::string name;  // descriptive only
-  ScenceType scenceType = ScenceType::MANUE_Scence;
+  SceneKind scenceType = SceneKind::MenuScene;
   PanelType panelType = PanelType::MAIN_PANEL;
   HC_STRUCT(PanelInfo, name, scenceType, panelType)
 };

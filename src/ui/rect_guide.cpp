@@ -7,7 +7,7 @@ namespace hc {
 HC_REGISTER_BEHAVIOUR(RectGuide);
 
 void RectGuide::Guide(Canvas& canvas, RectTransform& control) {
-  GuideBase::Guide(canvas, control);
+  TutorialHole::Guide(canvas, control);
   width = (targetCorners[3].x - targetCorners[0].x) / 2;
   height = (targetCorners[1].y - targetCorners[0].y) / 2;
   if (material) {
@@ -30,7 +30,7 @@ void RectGuide::Guide(Canvas& canvas, RectTransform& control, float scale, float
 }
 
 void RectGuide::Step(float deltaTime) {
-  GuideBase::Step(deltaTime);
+  TutorialHole::Step(deltaTime);
   if (isScaling && material) {
     material->SetFloat("_SliderX", scalewidth + (width - scalewidth) * timer);
     material->SetFloat("_SliderY", scaleheight + (height - scaleheight) * timer);

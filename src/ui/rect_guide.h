@@ -1,14 +1,14 @@
 #pragma once
 // The rectangular hole: the control's half sizes, plus margins for the plain guide.
-#include "ui/guide_base.h"
+#include "ui/tutorial_hole.h"
 
 namespace hc {
 
-class RectGuide : public GuideBase {
+class RectGuide : public TutorialHole {
  public:
   float widths = 0;
   float heights = 0;
-  HC_FIELDS_BASE(RectGuide, GuideBase, widths, heights)
+  HC_FIELDS_BASE(RectGuide, TutorialHole, widths, heights)
 
   void Guide(Canvas& canvas, RectTransform& target) override;
   void Guide(Canvas& canvas, RectTransform& target, float scale, float time) override;

@@ -31,7 +31,7 @@ void UIManager::InitPanel() {
   }
 }
 
-void UIManager::AddPanel(ScenceType scene, PanelType kind, SceneObject* root) {
+void UIManager::AddPanel(SceneKind scene, PanelType kind, SceneObject* root) {
   if (!root) return;
   auto& inner = panelDic[scene];
   if (auto it = inner.find(kind); it != inner.end() && it->second) {
@@ -46,7 +46,7 @@ void UIManager::AddPanel(ScenceType scene, PanelType kind, SceneObject* root) {
   root->SetActive(false);
 }
 
-SceneObject* UIManager::GetPanel(ScenceType scene, PanelType kind) {
+SceneObject* UIManager::GetPanel(SceneKind scene, PanelType kind) {
   auto outer = panelDic.find(scene);
   if (outer == panelDic.end()) {
     log::Warning("This scence is not BeReading");

@@ -4,26 +4,26 @@
 // so that a panel authored for the reference resolution fills the screen.
 #include <map>
 
-#include "core/base_mono_manger.h"
+#include "core/scene_singleton.h"
 #include "core/panel_types.h"
 #include "platform/handle.h"
 #include "platform/math.h"
 
 namespace hc {
 
-class UIManager : public BaseMonoManger<UIManager> {
+class UIManager : public SceneSingleton<UIManager> {
  public:
-  std::map<ScenceType, std::map<PanelType, ObjectRef>> panelDic;
+  std::map<SceneKind, std::map<PanelType, ObjectRef>> panelDic;
   Vec2 scenceSizeNew{0, 0};
-  HC_FIELDS_BASE(UIManager, BaseMonoManger<UIManager>)
+  HC_FIELDS_BASE(UIManager, SceneSingleton<UIManager>)
 
   // Creation: measure the screen. The manager is the scene's own; it does not outlive it.
   void Awake() override { InitPanel(); }
 
   void InitPanel();
-  void AddPanel(ScenceType scene, PanelType kind, SceneObject* root);
+  void AddPanel(SceneKind scene, PanelType kind, SceneObject* root);
   // The panel's root, or null with a warning naming what is missing.
-  SceneObject* GetPanel(ScenceType scene, PanelType kind);
+  SceneObject* GetPanel(SceneKind scene, PanelType kind);
   Vec2 scale() const { return scaledo; }
 
  private:

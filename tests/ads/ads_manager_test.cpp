@@ -27,7 +27,7 @@ class AdsManagerTest : public ::testing::Test {
   void SetUp() override {
     SetContentRoot(HEROCITY_CONTENT_DIR);
     ManagerVars v = ManagerVars::FromJson(ReadJsonFile(ManagerVars::ResourcePath()), "Manager.json");
-    v.gameDefcultConfig.isTasking = false;
+    v.gameDefaultConfig.isTasking = false;
     ManagerVars::ReplaceShared(std::move(v));
     world.clock().Fix({2024, 8, 1, 12, 0, 0});
     net().defaults().latency = 0.5f;
@@ -198,7 +198,7 @@ TEST_F(AdsManagerTest, RequestEventsComeAtMostOncePerSecond) {
 }
 
 TEST_F(AdsManagerTest, TestModeUsesTestUnitsAndMarksRewardedSummaries) {
-  ManagerVars::GetManagerVars().gameDefcultConfig.isTasking = true;
+  ManagerVars::GetManagerVars().gameDefaultConfig.isTasking = true;
   Start();
   EXPECT_EQ(Units(), (std::vector<std::string>{AdsManager::kTestRewardedUnit, AdsManager::kTestInterstitialUnit}));
   EXPECT_EQ(ads->interstitialVideo, AdsManager::kTestRewardedInterstitialUnit);

@@ -41,7 +41,7 @@ MissionRun PlayMission(int level, const char* heroKind, float seconds) {
   // A player who has come this far: the levels before this one are open in the record.
   if (auto store = folder.OpenSettings()) {
     ManagerVars before = ManagerVars::GetManagerVars();
-    before.playerConfig.MessionMaxLevel = level - 1;
+    before.playerConfig.MissionMaxLevel = level - 1;
     EXPECT_TRUE(store->SetString(kArchiveKey, WriteSaveRecord(before)));
   }
   {
@@ -67,8 +67,8 @@ MissionRun PlayMission(int level, const char* heroKind, float seconds) {
   if (auto store = folder.OpenSettings())
     if (std::optional<std::string> text = store->Find(kArchiveKey)) {
       ManagerVars read = ManagerVars::GetManagerVars();
-      read.playerConfig.MessionMaxLevel = -1;
-      if (ReadSaveRecord(*text, read)) m.savedMaxLevel = read.playerConfig.MessionMaxLevel;
+      read.playerConfig.MissionMaxLevel = -1;
+      if (ReadSaveRecord(*text, read)) m.savedMaxLevel = read.playerConfig.MissionMaxLevel;
     }
   return m;
 }
@@ -90,7 +90,7 @@ TEST_P(MissionByTheBot, IsCompletedAndUnlocksTheNextLevel) {
   // The next level is the one that plays now; the endless last level plays again.
   EXPECT_EQ(m.chosenAfter, std::min(l.level, 4));
   // Level N opens entry N of the list (from 0); the endless last level opens one more, up to the list's end.
-  const int entries = static_cast<int>(ManagerVars::GetManagerVars().messionLevelConfigs.size());
+  const int entries = static_cast<int>(ManagerVars::GetManagerVars().missionLevelConfigs.size());
   const int unlocked = l.level < 5 ? l.level : std::min(std::max(4, entries - 1), l.level);
   EXPECT_EQ(m.savedMaxLevel, unlocked) << m.report.ToText();
 }

@@ -7,9 +7,9 @@
 
 #include "autoplay/autoplay_session.h"
 #include "core/manager_vars.h"
-#include "enemies/born_enemy_system.h"
-#include "enemies/i_be_damage.h"
-#include "city/artical_tag.h"
+#include "enemies/enemy_spawner.h"
+#include "enemies/damageable.h"
+#include "city/target_marker.h"
 #include "platform/content.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
@@ -26,9 +26,9 @@ int FightersAlive(World& world) {
   int n = 0;
   for (SceneObject* o : world.FindAllWithTag("Enemy")) {
     if (o->pendingDestroy() || !o->activeInHierarchy()) continue;
-    const ArticalTag* tag = o->GetBehaviour<ArticalTag>();
+    const TargetMarker* tag = o->GetBehaviour<TargetMarker>();
     if (tag && tag->isNPC) continue;
-    IBeDamage* body = o->GetBehaviourInChildren<IBeDamage>();
+    Damageable* body = o->GetBehaviourInChildren<Damageable>();
     if (body && body->GetHP() > 0) ++n;
   }
   return n;
@@ -36,10 +36,10 @@ int FightersAlive(World& world) {
 
 // The force the spawner keeps alive at the top crime level.
 int LargestForce(World& world) {
-  BornEnemySystem* spawner = world.FindObjectOfType<BornEnemySystem>();
+  EnemySpawner* spawner = world.FindObjectOfType<EnemySpawner>();
   if (!spawner || spawner->enemysInfo.bornEnemyInfo.size() < 5) return 0;
   int n = 0;
-  for (const BornE& e : spawner->enemysInfo.bornEnemyInfo[4].bornE)
+  for (const SpawnKindEntry& e : spawner->enemysInfo.bornEnemyInfo[4].bornE)
     n += e.enemyTypeIndex;
   return n;
 }

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "city/bullet.h"
-#include "city/car_ctrl.h"
-#include "city/npc_ctrl.h"
-#include "city/phone_ctrl.h"
+#include "city/spent_shell.h"
+#include "city/car_hull.h"
+#include "city/civilian_ctrl.h"
+#include "city/steering_buttons.h"
 #include "city/traffic_car.h"
 #include "core/game_manager.h"
 #include "core/small_config.h"
@@ -35,7 +35,7 @@ class CarTest : public CoreTest {
     hull->AddBehaviour<BoxCollider>();
     fx = world.CreateObject("Expore", hull);
     for (const char* n : {"Smoke", "Fire", "Explosion"}) world.CreateObject(n, fx)->SetActive(false);
-    car = hull->AddBehaviour<CarCtrl>();
+    car = hull->AddBehaviour<CarHull>();
     car->defcultHP = 100;
     car->OnEnable();  // the template's hit points, as when it is cloned in
     gm = GameManager::Instance();
@@ -46,7 +46,7 @@ class CarTest : public CoreTest {
   SceneObject* body = nullptr;
   SceneObject* hull = nullptr;
   SceneObject* fx = nullptr;
-  CarCtrl* car = nullptr;
+  CarHull* car = nullptr;
   GameManager* gm = nullptr;
 };
 
@@ -101,7 +101,7 @@ TEST_F(CarTest, ACarLeftAtNoHitPointsSaysSoAndIgnoresHits) {
 }
 
 TEST_F(CarTest, TheContractsOwnHitDoesNothing) {
-  IBeDamage* contract = car;
+  Damageable* contract = car;
   contract->BeAttack(1000);
   EXPECT_EQ(contract->GetHP(), 100);
 }
@@ -112,7 +112,7 @@ TEST_F(CoreTest, AKilledPedestrianPaysTenCoinsAndCountsDoubleForExperienceAndCri
   p->SetTag("Enemy");
   p->AddBehaviour<CapsuleCollider>();
   p->AddBehaviour<PedestrianWalker>();
-  auto* npc = p->AddBehaviour<NPCCtrl>();
+  auto* npc = p->AddBehaviour<CivilianCtrl>();
   npc->HP = 30;
   npc->OnEnable();
   GameManager* gm = GameManager::Instance();
@@ -137,7 +137,7 @@ TEST_F(CoreTest, AKilledPedestrianPaysTenCoinsAndCountsDoubleForExperienceAndCri
 
 TEST_F(CoreTest, APedestrianSwitchedOffIsRemoved) {
   SceneObject* p = world.CreateObject("Civilian");
-  p->AddBehaviour<NPCCtrl>();
+  p->AddBehaviour<CivilianCtrl>();
   ObjectRef ref = p->handle();
   p->SetActive(false);
   for (int i = 0; i < 26; ++i) world.Tick(0.1f);
@@ -148,17 +148,17 @@ TEST(SteeringButtons, PressReleaseAndSettle) {
   struct Step { const char* what; int down, up, exit; float seconds; float h, v; };
   // Frames of 0.1 s.
   const Step steps[] = {
-      {"hold left 0.5 s", PhoneCtrl::kLeft, 0, 0, 0.5f, -0.5f, 0},
-      {"release left springs right", 0, PhoneCtrl::kLeft, 0, 0, 0.4f, 0},
+      {"hold left 0.5 s", SteeringButtons::kLeft, 0, 0, 0.5f, -0.5f, 0},
+      {"release left springs right", 0, SteeringButtons::kLeft, 0, 0, 0.4f, 0},
       {"and settles straight at 5 per second", 0, 0, 0, 0.1f, 0, 0},
-      {"right", PhoneCtrl::kRight, 0, 0, 0.3f, 0.3f, 0},
-      {"hold up as well", PhoneCtrl::kUp, 0, 0, 0.4f, 0.7f, 0.4f},
-      {"down excludes up", PhoneCtrl::kDown, 0, 0, 0.2f, 0.9f, 0.2f},
-      {"leaving a button clears it only", 0, 0, PhoneCtrl::kDown, 0.1f, 1.0f, 0},
-      {"left excludes right", PhoneCtrl::kLeft, 0, 0, 0.5f, 0.5f, 0},
+      {"right", SteeringButtons::kRight, 0, 0, 0.3f, 0.3f, 0},
+      {"hold up as well", SteeringButtons::kUp, 0, 0, 0.4f, 0.7f, 0.4f},
+      {"down excludes up", SteeringButtons::kDown, 0, 0, 0.2f, 0.9f, 0.2f},
+      {"leaving a button clears it only", 0, 0, SteeringButtons::kDown, 0.1f, 1.0f, 0},
+      {"left excludes right", SteeringButtons::kLeft, 0, 0, 0.5f, 0.5f, 0},
   };
   World w;
-  auto* pad = w.CreateObject("Pad")->AddBehaviour<PhoneCtrl>();
+  auto* pad = w.CreateObject("Pad")->AddBehaviour<SteeringButtons>();
   for (const Step& s : steps) {
     if (s.down) pad->OnPointDown(s.down);
     if (s.up) pad->OnPointUP(s.up);
@@ -169,10 +169,10 @@ TEST(SteeringButtons, PressReleaseAndSettle) {
   }
 }
 
-TEST(Bullet, RemovesItselfTwoSecondsAfterCreation) {
+TEST(SpentShell, RemovesItselfTwoSecondsAfterCreation) {
   World w;
   SceneObject* b = w.CreateObject("Shell");
-  b->AddBehaviour<Bullet>();
+  b->AddBehaviour<SpentShell>();
   ObjectRef ref = b->handle();
   for (int i = 0; i < 19; ++i) w.Tick(0.1f);
   EXPECT_TRUE(ref.get());

@@ -2,15 +2,15 @@
 // the city, the siege and the streaming of districts.
 #include <gtest/gtest.h>
 
-#include "city/born_npc.h"
-#include "city/car_ctrl.h"
+#include "city/crowd_area.h"
+#include "city/car_hull.h"
 #include "city/city_navigation.h"
-#include "city/npc_ctrl.h"
+#include "city/civilian_ctrl.h"
 #include "city/traffic_car.h"
-#include "city/traffic_system_car.h"
-#include "city/traffic_system_npc.h"
+#include "city/lane_car_spawner.h"
+#include "city/footpath_spawner.h"
 #include "city_fixture.h"
-#include "core/dynamic_load_scene.h"
+#include "core/district_streaming.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/pedestrian_crowd.h"
@@ -40,7 +40,7 @@ class SmallCityTest : public ::testing::Test {
   SceneObject* PlaceCar(int lane, int k) {
     SceneObject* l = Lane(lane);
     SceneObject* route = l->Find("_01");
-    SceneObject* car = s.world().Clone(*l->GetBehaviour<TrafficSystem_Car>()->Car[0].get(),
+    SceneObject* car = s.world().Clone(*l->GetBehaviour<LaneCarSpawner>()->Car[0].get(),
                                        route->GetChild(size_t(k))->position(), Quat(1, 0, 0, 0), l->Find("Car"));
     car->GetBehaviour<TrafficCar>()->moveIndex = k;
     car->GetBehaviour<TrafficCar>()->move = route->handle();
@@ -114,9 +114,9 @@ TEST_F(SmallCityTest, ACarShotToPiecesPaysOnceAndIsGone) {
 }
 
 TEST_F(SmallCityTest, AKilledCivilianPaysTenCoinsExperienceAndCrime) {
-  std::vector<NPCCtrl*> crowd = s.world().FindObjectsOfType<NPCCtrl>();
+  std::vector<CivilianCtrl*> crowd = s.world().FindObjectsOfType<CivilianCtrl>();
   ASSERT_FALSE(crowd.empty()) << "the crowd areas made no pedestrians";
-  NPCCtrl* victim = crowd.front();
+  CivilianCtrl* victim = crowd.front();
   EXPECT_TRUE(victim->object().CompareTag("Enemy"));
   s.Step(2);
   int coins = s.vars().playerConfig.coin, exp = s.vars().playerConfig.PlayerExp;
@@ -142,10 +142,10 @@ TEST(CityPopulation, IsGoneInSiegeMode) {
     s.vars().gameType = mode;
     s.gm().GameMode = mode;
     s.Step(8);
-    size_t pedestrians = s.world().FindObjectsOfType<NPCCtrl>().size();
+    size_t pedestrians = s.world().FindObjectsOfType<CivilianCtrl>().size();
     size_t cars = s.world().FindObjectsOfType<TrafficCar>().size();
     size_t walkers = 0;
-    for (auto* path : s.world().FindObjectsOfType<TrafficSystem_NPC>(true)) walkers += path->enemyList.size();
+    for (auto* path : s.world().FindObjectsOfType<FootpathSpawner>(true)) walkers += path->enemyList.size();
     bool siege = mode == GameType::SIEGE_GAME;
     EXPECT_EQ(pedestrians == 0, siege) << pedestrians << " pedestrians";
     EXPECT_EQ(s.world().FindByName("AiBornCenter/Traffic_Car") == nullptr, siege);
@@ -167,7 +167,7 @@ TEST(CityStreaming, AFarDistrictIsHiddenAndReturnsWhenTheHeroComes) {
   SceneObject* home = streamed->Find("District_0_0");
   SceneObject* far = streamed->Find("District_1_1");
   ASSERT_TRUE(home && far);
-  auto* stream = streamed->GetBehaviour<DynamicLoadScene>();
+  auto* stream = streamed->GetBehaviour<DistrictStreaming>();
   // The hero starts in the first district; districts are 400 m across.
   hero->SetPosition(home->position());
   s.Frame();
@@ -211,9 +211,9 @@ TEST(GameScene, TheSpawnersKeepTheirLimitsAsTheHeroCrossesTheCityAndNothingSpawn
   };
   hero->SetPosition({7, 0, -700});
   follow();
-  auto lanes = s.world().FindObjectsOfType<TrafficSystem_Car>(true);
-  auto paths = s.world().FindObjectsOfType<TrafficSystem_NPC>(true);
-  auto crowds = s.world().FindObjectsOfType<BornNpc>(true);
+  auto lanes = s.world().FindObjectsOfType<LaneCarSpawner>(true);
+  auto paths = s.world().FindObjectsOfType<FootpathSpawner>(true);
+  auto crowds = s.world().FindObjectsOfType<CrowdArea>(true);
   std::vector<ObjectRef> known;  // every car and walker met so far
   auto isNew = [&](SceneObject* o) {
     for (const ObjectRef& r : known)
@@ -230,22 +230,22 @@ TEST(GameScene, TheSpawnersKeepTheirLimitsAsTheHeroCrossesTheCityAndNothingSpawn
     return v.z > 0 && v.z < view->farClipPlane * 0.95f && v.x > 0.05f && v.x < 0.95f && v.y > 0.05f && v.y < 0.95f;
   };
   auto check = [&] {
-    for (TrafficSystem_Car* lane : lanes) {
+    for (LaneCarSpawner* lane : lanes) {
       SceneObject* cars = lane->object().Find("Car");
-      ASSERT_LE(cars->childCount(), TrafficSystem_Car::kMostCars) << lane->object().name();
+      ASSERT_LE(cars->childCount(), LaneCarSpawner::kMostCars) << lane->object().name();
       for (SceneObject* car : cars->children())
         if (isNew(car)) {
           ++spawned;
           EXPECT_FALSE(inView(car->position())) << "a car appeared in view on " << lane->object().name();
         }
     }
-    for (TrafficSystem_NPC* path : paths) {
+    for (FootpathSpawner* path : paths) {
       ASSERT_LE(int(path->enemyList.size()), path->count) << path->object().name();
       for (const ObjectRef& w : path->enemyList)
         if (w.get() && isNew(w.get()))
           EXPECT_FALSE(inView(w.get()->position())) << "a walker appeared in view on " << path->object().name();
     }
-    for (BornNpc* crowd : crowds)
+    for (CrowdArea* crowd : crowds)
       ASSERT_LE(crowd->object().Find("NPCs")->childCount(), size_t(crowd->bornCount)) << crowd->object().name();
   };
   for (int f = 0; f < 20 * 24; ++f) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "city/articles_tag.h"
+#include "city/throwable_prop.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "support/scenario.h"
@@ -92,12 +92,12 @@ class BlowProbe : public Behaviour {
 
 TEST(ThrownProp, AThrownBarrelDeals150ToAVehicleAndAPoleNothing) {
   struct Case {
-    ArticlesType type;
+    PropType type;
     bool thrown;
     std::vector<int> blows;
-  } cases[] = {{ArticlesType::坦克炮口, true, {ArticlesTag::kBarrelVehicleDamage}},
-               {ArticlesType::坦克炮口, false, {}},
-               {ArticlesType::电线杆, true, {}}};
+  } cases[] = {{PropType::TankBarrel, true, {ThrowableProp::kBarrelVehicleDamage}},
+               {PropType::TankBarrel, false, {}},
+               {PropType::TelegraphPole, true, {}}};
   for (const Case& c : cases) {
     Scenario s({.scene = kStreet});
     SceneObject* vehicle = s.world().CreateObject("Jeep");
@@ -111,9 +111,9 @@ TEST(ThrownProp, AThrownBarrelDeals150ToAVehicleAndAPoleNothing) {
     body->isKinematic = true;
     body->useGravity = false;
     prop->AddBehaviour<BoxCollider>()->isTrigger = true;
-    auto* tag = prop->AddBehaviour<ArticlesTag>();
+    auto* tag = prop->AddBehaviour<ThrowableProp>();
     tag->articlesType = c.type;
-    tag->isFit = c.thrown;
+    tag->isAttacking = c.thrown;
     s.Step(0.1f);
     prop->SetPosition({0, 2, 30});  // flies into it
     s.Step(0.1f);
@@ -125,12 +125,12 @@ TEST(ThrownProp, AHeldBarrelSitsInItsCarryingPose) {
   Scenario s({});
   SceneObject* carrier = s.world().CreateObject("Carrier");
   SceneObject* barrel = s.world().CreateObject("Barrel", carrier);
-  auto* tag = barrel->AddBehaviour<ArticlesTag>();
-  tag->articlesType = ArticlesType::坦克炮口;
+  auto* tag = barrel->AddBehaviour<ThrowableProp>();
+  tag->articlesType = PropType::TankBarrel;
   tag->InitTagsPos();
   EXPECT_NEAR(glm::distance(barrel->localPosition(), Vec3(4.109298f, 17.20366f, 2.767231f)), 0, 1e-4f);
   SceneObject* pole = s.world().CreateObject("Pole", carrier);
-  pole->AddBehaviour<ArticlesTag>()->InitTagsPos();
+  pole->AddBehaviour<ThrowableProp>()->InitTagsPos();
   EXPECT_EQ(pole->localPosition(), Vec3(0, 0, 0)) << "only the barrel has a carrying pose";
 }
 

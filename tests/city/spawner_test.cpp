@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "city/ai_born_center.h"
-#include "city/born_npc.h"
-#include "city/born_npc_pos.h"
+#include "city/population_root.h"
+#include "city/crowd_area.h"
+#include "city/proximity_switch.h"
 #include "city/lane_route.h"
 #include "city/traffic_car.h"
-#include "city/traffic_system_car.h"
-#include "city/traffic_system_npc.h"
+#include "city/lane_car_spawner.h"
+#include "city/footpath_spawner.h"
 #include "enemies/road_point.h"
 #include "platform/log.h"
 #include "platform/nav/nav_mesh.h"
@@ -31,7 +31,8 @@ SceneObject* Route(World& w, SceneObject* owner, const std::string& seen) {
 TEST(SpawnPoint, IsTheLastHiddenWaypointBeforeTheFirstSeenOne) {
   struct Case { const char* seen; size_t start; bool below; int expected; };
   const Case cases[] = {
-      {"VVVV", 0, true, -1},   {"HHHH", 0, true, -1}, {"HHV", 0, true, 1},   {"HVHHV", 0, true, 0},   {"VVHHV", 0, true, 3},
+      {"VVVV", 0, true, -1},   {"HHHH", 0, true, -1}, {"HHV", 0, true, 1},   {"HVHHV", 0, true, 0},   {"VVHHV", 0, true,
+      3},
       {"VHV", 0, true, 1},     {"HHV", 0, false, -1}, {"HHVHHV", 3, true, 4}, {"HVHHHV", 2, true, 4},
   };
   for (const Case& c : cases) {
@@ -48,7 +49,7 @@ class LaneTest : public ::testing::Test {
     tmpl = templates.CreateObject("Car");
     tmpl->AddBehaviour<OLDTRAFFIC::TrafficCar>();
     laneObj = world.CreateObject("TrafficSystem_Car (0)");
-    lane = laneObj->AddBehaviour<TrafficSystem_Car>();
+    lane = laneObj->AddBehaviour<LaneCarSpawner>();
     lane->Car = {tmpl->handle()};
     route = Route(world, laneObj, "HHVV");
     cars = world.CreateObject("Car", laneObj);
@@ -57,7 +58,7 @@ class LaneTest : public ::testing::Test {
   World world;
   SceneObject* tmpl = nullptr;
   SceneObject* laneObj = nullptr;
-  TrafficSystem_Car* lane = nullptr;
+  LaneCarSpawner* lane = nullptr;
   SceneObject* route = nullptr;
   SceneObject* cars = nullptr;
 };
@@ -97,7 +98,7 @@ TEST(LaneContent, ALaneWithFewerThanTwoWaypointsSaysWhichAndSpawnsNothing) {
     if (*seen) Route(w, laneObj, seen);
     w.CreateObject("Car", laneObj);
     LogCapture log;
-    laneObj->AddBehaviour<TrafficSystem_Car>();
+    laneObj->AddBehaviour<LaneCarSpawner>();
     w.Tick(0.1f);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "GameScene: lane \"Traffic_Car/TrafficSystem_Car (7)\" needs a child \"_01\""))
         << "with " << std::string(seen).size() << " waypoints";
@@ -109,7 +110,7 @@ TEST(Footpath, ScansFromTheStartAndFromTheMiddleOnAlternateRounds) {
   SceneObject* o = w.CreateObject("TrafficSystem_NPC (0)");
   Route(w, o, "HHHHHHHHHH");
   w.CreateObject("Npc", o);
-  auto* path = o->AddBehaviour<TrafficSystem_NPC>();
+  auto* path = o->AddBehaviour<FootpathSpawner>();
   path->isS = true;
   EXPECT_EQ(path->ScanStart(), 0u);
   // Each round flips the half; rounds come every 3 to 5 s.
@@ -128,7 +129,7 @@ TEST(Footpath, KeepsAtMostCountWalkersAndForgetsThoseThatLeave) {
   SceneObject* o = w.CreateObject("TrafficSystem_NPC (0)");
   Route(w, o, "HHVHHV");
   SceneObject* npc = w.CreateObject("Npc", o);
-  auto* path = o->AddBehaviour<TrafficSystem_NPC>();
+  auto* path = o->AddBehaviour<FootpathSpawner>();
   path->npc = {tmpl->handle()};
   path->count = 2;
   path->isS = true;
@@ -154,13 +155,13 @@ class CrowdTest : public ::testing::Test {
     area->SetActive(false);
     world.CreateObject("NPC Factory", area)->AddBehaviour<PedestrianCrowd>();
     npcs = world.CreateObject("NPCs", area);
-    crowd = area->AddBehaviour<BornNpc>();
+    crowd = area->AddBehaviour<CrowdArea>();
     crowd->initPos = {{5, 0, 5}, {-5, 0, 5}};
   }
   World world;
   SceneObject* area = nullptr;
   SceneObject* npcs = nullptr;
-  BornNpc* crowd = nullptr;
+  CrowdArea* crowd = nullptr;
 };
 
 TEST_F(CrowdTest, FillsUpTaggedAndRefillsThreeOnlyOnceAllAreGone) {
@@ -201,7 +202,7 @@ TEST(DistanceSwitch, SwitchesEachChildByItsDistanceToTheHero) {
   near->SetPosition({50, 0, 0});
   SceneObject* far = w.CreateObject("Far", group);
   far->SetPosition({300, 0, 0});
-  auto* sw = group->AddBehaviour<BornNpcPos>();
+  auto* sw = group->AddBehaviour<ProximitySwitch>();
   sw->distance = 100;
   sw->play = hero->handle();
   for (int i = 0; i < 49; ++i) w.Tick(0.1f);

@@ -41,37 +41,37 @@ TEST_F(AudioManagerTest, CreationMakesTheThreeSourcesAndStartsTheMusic) {
 }
 
 TEST_F(AudioManagerTest, FourLimitedEffectsOfAGroupSoundAtOnce) {
-  for (int i = 0; i < 5; ++i) audio->AudioPlayerEffect(SoundType::加特林, 2);
+  for (int i = 0; i < 5; ++i) audio->AudioPlayerEffect(SoundType::Gatling, 2);
   EXPECT_EQ(Limited(), 4u);
   EXPECT_EQ(audio->object().Find("EquireMent_3")->GetBehaviour<AudioSource>()->volume, 0.2f);
   EXPECT_EQ(audio->auList[2], 5);
   for (int i = 0; i < 11; ++i) world.Tick(0.05f);
   EXPECT_EQ(Limited(), 0u);
   EXPECT_EQ(audio->auList[2], 1);
-  for (int i = 0; i < 5; ++i) audio->AudioPlayerEffect(SoundType::加特林, 2);
+  for (int i = 0; i < 5; ++i) audio->AudioPlayerEffect(SoundType::Gatling, 2);
   EXPECT_EQ(Limited(), 4u);
 
-  audio->AudioPlayerEffect(SoundType::加特林, 7);  // a group that never sounds
+  audio->AudioPlayerEffect(SoundType::Gatling, 7);  // a group that never sounds
   EXPECT_EQ(Limited(), 4u);
-  for (int i = 0; i < 5; ++i) audio->AudioPlayerEffect(SoundType::飞弹, 5);
+  for (int i = 0; i < 5; ++i) audio->AudioPlayerEffect(SoundType::Missile, 5);
   EXPECT_EQ(Limited(), 9u);
 }
 
 TEST_F(AudioManagerTest, LimitedEffectsCutShortByDeactivationFreeTheirPlaces) {
-  for (int i = 0; i < 4; ++i) audio->AudioPlayerEffect(SoundType::加特林, 2);
+  for (int i = 0; i < 4; ++i) audio->AudioPlayerEffect(SoundType::Gatling, 2);
   audio->object().SetActive(false);  // ends the manager's sequences before their half second is up
   audio->object().SetActive(true);
   world.Tick(0.02f);
   EXPECT_EQ(Limited(), 0u);
   EXPECT_EQ(audio->auList[2], 1);
-  for (int i = 0; i < 4; ++i) audio->AudioPlayerEffect(SoundType::加特林, 2);
+  for (int i = 0; i < 4; ++i) audio->AudioPlayerEffect(SoundType::Gatling, 2);
   EXPECT_EQ(Limited(), 4u);
 }
 
 TEST_F(AudioManagerTest, MutingSilencesTheFixedSourcesOnly) {
   audio->AudioMute(0);
   audio->PlayBtnAudio(SoundType::BTN01);
-  audio->AudioPlayerEffect(SoundType::加特林, 1);
+  audio->AudioPlayerEffect(SoundType::Gatling, 1);
   world.Tick(0.02f);
   float btn = -1, limited = -1;
   for (const PlayRecord& r : backend().played()) {
@@ -99,7 +99,7 @@ TEST_F(AudioManagerTest, AKindWithoutClipPlaysNothing) {
 TEST_F(AudioManagerTest, LimitedEffectSourcesAreReusedRoundAfterRound) {
   world.Tick(0.02f);
   for (int round = 0; round < 20; ++round) {
-    for (int i = 0; i < 4; ++i) audio->AudioPlayerEffect(SoundType::加特林, 2);
+    for (int i = 0; i < 4; ++i) audio->AudioPlayerEffect(SoundType::Gatling, 2);
     ASSERT_EQ(Limited(), 4u) << "round " << round;
     for (int i = 3; i < 7; ++i) {
       SceneObject* e = audio->object().Find("EquireMent_" + std::to_string(i));

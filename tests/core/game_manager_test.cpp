@@ -4,7 +4,7 @@
 
 #include "core/event_center.h"
 #include "core/game_manager.h"
-#include "enemies/i_be_damage.h"
+#include "enemies/damageable.h"
 #include "platform/log.h"
 #include "small_config.h"
 
@@ -38,7 +38,7 @@ class GameManagerTest : public CoreTest {
     gm->InitGame();
   }
   void TearDown() override { EventCenter::Clear(); }
-  void Listen(EventCentType code, EventCounter& c) { EventCenter::AddListener(code, CallBack<>(&c, &EventCounter::On)); }
+  void Listen(GameEvent code, EventCounter& c) { EventCenter::AddListener(code, EventCallback<>(&c, &EventCounter::On)); }
   GameManager* gm = nullptr;
 };
 
@@ -60,7 +60,7 @@ TEST_F(GameManagerTest, EarningAtTheTopOfTheRangeKeepsTheBalanceSaveable) {
 TEST_F(GameManagerTest, ALiveWingmanTakesTheHit) {
   SceneObject* wing = world.CreateObject("Wingman");
   auto* probe = wing->AddBehaviour<WingmanProbe>();
-  gm->liaoJiList.push_back(wing->handle());
+  gm->wingmanList.push_back(wing->handle());
   gm->HPChange(3);
   EXPECT_EQ(vars().playerConfig.HP, 100);
   EXPECT_EQ(probe->taken, 1);
@@ -84,7 +84,7 @@ TEST_F(GameManagerTest, ALiveWingmanTakesTheHit) {
 
 TEST_F(GameManagerTest, ADeadHeroBroadcastsGameOverOnEveryHit) {
   EventCounter over;
-  Listen(EventCentType::GameOver, over);
+  Listen(GameEvent::GameOver, over);
   LogCapture log;
   vars().playerConfig.HP = 2;
   gm->HPChange(7);
@@ -103,7 +103,7 @@ TEST_F(GameManagerTest, HealingStopsAtFullHitPoints) {
 
 TEST_F(GameManagerTest, OneLevelPerExperienceGain) {
   EventCounter up;
-  Listen(EventCentType::LevelUP, up);
+  Listen(GameEvent::LevelUP, up);
   LogCapture log;
   PlayerConfig& p = vars().playerConfig;
   gm->ExpChange(35);
@@ -180,7 +180,7 @@ TEST_F(PickerTest, EqualDistancesKeepTheirListOrder) {
 }
 
 // Something hurtable with the hit points a test gives it.
-struct PickerBody : Behaviour, IBeDamage {
+struct PickerBody : Behaviour, Damageable {
   int hp = 10;
   HC_FIELDS(PickerBody)
   void BeAttack(int) override {}

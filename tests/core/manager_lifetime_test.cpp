@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "core/base_mono_manger.h"
+#include "core/scene_singleton.h"
 
 namespace hc {
 namespace {
@@ -11,9 +11,9 @@ namespace {
 int gLiveManagers = 0;
 
 // A manager of the scene, like the game manager: it neither registers itself nor survives loads.
-class SceneManagerKind : public BaseMonoManger<SceneManagerKind> {
+class SceneManagerKind : public SceneSingleton<SceneManagerKind> {
  public:
-  HC_FIELDS_BASE(SceneManagerKind, BaseMonoManger<SceneManagerKind>)
+  HC_FIELDS_BASE(SceneManagerKind, SceneSingleton<SceneManagerKind>)
   SceneManagerKind() { ++gLiveManagers; }
   ~SceneManagerKind() override { --gLiveManagers; }
   void Awake() override {}

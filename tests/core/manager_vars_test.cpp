@@ -17,11 +17,11 @@ TEST(ManagerVarsContent, TheShippedConfigurationLoadsAndMeetsTheGamesNeeds) {
   EXPECT_EQ(v.playerConfig.skinInfos[0].name, "赤焰战士");
   EXPECT_FALSE(v.playerConfig.skinInfos[0].isLock);
   EXPECT_EQ(v.playerConfig.skillInfos_Iron.size(), 5u);
-  EXPECT_EQ(v.playerConfig.skillInfos_Hulk[1].skillType, SkillType::无敌冲刺);
-  EXPECT_EQ(v.audioConFig.audioInfo[3].audioType, SoundType::加特林);
+  EXPECT_EQ(v.playerConfig.skillInfos_Hulk[1].skillType, SkillType::InvincibleDash);
+  EXPECT_EQ(v.audioConFig.audioInfo[3].audioType, SoundType::Gatling);
   ASSERT_TRUE(v.poolObjectRes[0].goPool);
   EXPECT_EQ(v.poolObjectRes[0].goPool->name(), "HPCube");
-  EXPECT_EQ(v.messionCode[1].messionType, MessionType::击杀普通敌人);
+  EXPECT_EQ(v.missionCode[1].missionType, MissionType::KillSoldiers);
 }
 
 struct Breakage {
@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"an unknown sound kind", "/audioConFig/audioInfo/2/audioType"_json_pointer, "打雷", false,
                  "audioConFig.audioInfo[2].audioType"},
         Breakage{"a misspelt field", "/playerConfig/coins"_json_pointer, 3, false, "playerConfig.coins"},
-        Breakage{"three skins", "/playerConfig/skinInfos"_json_pointer, R"([{"name": "甲"}, {"name": "乙"}, {"name": "丙"}])"_json,
+        Breakage{"three skins", "/playerConfig/skinInfos"_json_pointer,
+        R"([{"name": "甲"}, {"name": "乙"}, {"name": "丙"}])"_json,
                  false, "playerConfig.skinInfos"},
         Breakage{"no melee skill 3", "/playerConfig/skillInfos_Hulk/3"_json_pointer, nullptr, true,
                  "playerConfig.skillInfos_Hulk"},

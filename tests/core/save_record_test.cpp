@@ -18,10 +18,10 @@ constexpr const char* kExample =
 // build with only skill 0 unlocked, 1500 coins, story levels up to 1, no achievement claimed.
 ManagerVars ExampleProgress() {
   ManagerVars v = SmallConfig();
-  v.gameDefcultConfig.isHulk = false;
+  v.gameDefaultConfig.isHulk = false;
   v.signConfig = {false, "2024:03:05", 2};
   v.playerConfig.coin = 1500;
-  v.playerConfig.MessionMaxLevel = 1;
+  v.playerConfig.MissionMaxLevel = 1;
   return v;
 }
 
@@ -29,7 +29,7 @@ TEST(SaveRecord, TheExampleIsWrittenAndReadBackExactly) {
   EXPECT_EQ(WriteSaveRecord(ExampleProgress()), kExample);
 
   ManagerVars fresh = SmallConfig();
-  fresh.gameDefcultConfig.isHulk = false;
+  fresh.gameDefaultConfig.isHulk = false;
   for (auto& s : fresh.playerConfig.skinInfos) s.isLock = false;
   for (auto& a : fresh.achievementInfos) a.isGet = true;
   fresh.signConfig = {true, "", 6};
@@ -60,7 +60,7 @@ TEST(SaveRecord, FlagsReadWithoutCaseOrBlanksAndExtrasAreIgnored) {
   EXPECT_TRUE(v.signConfig.isSign);
   EXPECT_FALSE(v.playerConfig.skillInfos_Hulk[3].isLock);
   EXPECT_EQ(v.playerConfig.coin, 99);
-  EXPECT_EQ(v.playerConfig.MessionMaxLevel, 4);
+  EXPECT_EQ(v.playerConfig.MissionMaxLevel, 4);
   EXPECT_TRUE(v.achievementInfos[2].isGet);
 }
 
@@ -99,9 +99,9 @@ TEST(SaveRecord, RunOnlyValuesAreBackAtTheirAuthoredValuesAfterARestart) {
   played.playerConfig.skillInfos_Hulk[0].level = 3;
   played.playerConfig.skillInfos_Iron[1].level = 2;
   played.playerConfig.nowUseMarital = "Textures/Skin_AnYing";
-  played.gameDefcultConfig.isMute = true;
-  played.gameDefcultConfig.isShaking = false;
-  played.gameDefcultConfig.isTasking = false;
+  played.gameDefaultConfig.isMute = true;
+  played.gameDefaultConfig.isShaking = false;
+  played.gameDefaultConfig.isTasking = false;
   played.achievementInfos[0].isFinish = true;
 
   ManagerVars restarted = SmallConfig();
@@ -109,9 +109,9 @@ TEST(SaveRecord, RunOnlyValuesAreBackAtTheirAuthoredValuesAfterARestart) {
   EXPECT_EQ(restarted.playerConfig.skillInfos_Hulk[0].level, 0);
   EXPECT_EQ(restarted.playerConfig.skillInfos_Iron[1].level, 0);
   EXPECT_EQ(restarted.playerConfig.nowUseMarital, "");
-  EXPECT_FALSE(restarted.gameDefcultConfig.isMute);
-  EXPECT_TRUE(restarted.gameDefcultConfig.isShaking);
-  EXPECT_TRUE(restarted.gameDefcultConfig.isTasking);
+  EXPECT_FALSE(restarted.gameDefaultConfig.isMute);
+  EXPECT_TRUE(restarted.gameDefaultConfig.isShaking);
+  EXPECT_TRUE(restarted.gameDefaultConfig.isTasking);
   EXPECT_FALSE(restarted.achievementInfos[0].isFinish);
 }
 
@@ -121,13 +121,13 @@ TEST(SaveRecord, WhatTheRecordCannotCarryIsNamedBeforeItIsWritten) {
     const char* field;
   } cases[] = {
       {[](ManagerVars& v) { v.playerConfig.coin = -5; }, "playerConfig.coin"},
-      {[](ManagerVars& v) { v.playerConfig.MessionMaxLevel = -1; }, "playerConfig.MessionMaxLevel"},
+      {[](ManagerVars& v) { v.playerConfig.MissionMaxLevel = -1; }, "playerConfig.MessionMaxLevel"},
       {[](ManagerVars& v) { v.signConfig.signDayCount = -3; }, "signConfig.signDayCount"},
       {[](ManagerVars& v) { v.signConfig.signDay = "2024-03-05"; }, "signConfig.signDay"},
       {[](ManagerVars& v) { v.signConfig.signDay = "a_b"; }, "signConfig.signDay"},
       {[](ManagerVars& v) { v.playerConfig.skinInfos.resize(3); }, "playerConfig.skinInfos"},
       {[](ManagerVars& v) { v.playerConfig.skillInfos_Iron.resize(4); }, "playerConfig.skillInfos_Iron"},
-      {[](ManagerVars& v) { v.gameDefcultConfig.isHulk = true; v.playerConfig.skillInfos_Hulk.clear(); },
+      {[](ManagerVars& v) { v.gameDefaultConfig.isHulk = true; v.playerConfig.skillInfos_Hulk.clear(); },
        "playerConfig.skillInfos_Hulk"},
       {[](ManagerVars& v) { v.achievementInfos.pop_back(); }, "achievementInfos"},
   };

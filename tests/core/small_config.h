@@ -9,8 +9,8 @@ namespace hc::test {
 inline ManagerVars SmallConfig() {
   ManagerVars v;
   for (int i = 0; i < 4; ++i) v.playerConfig.skinInfos.push_back(SkinInfo{"皮肤" + std::to_string(i), i != 0});
-  for (int i = 0; i < 5; ++i) v.playerConfig.skillInfos_Iron.push_back(SkillInfo{SkillType::能量弹, i != 0});
-  for (int i = 0; i < 4; ++i) v.playerConfig.skillInfos_Hulk.push_back(SkillInfo{SkillType::砸地板, true});
+  for (int i = 0; i < 5; ++i) v.playerConfig.skillInfos_Iron.push_back(SkillInfo{SkillType::EnergyBall, i != 0});
+  for (int i = 0; i < 4; ++i) v.playerConfig.skillInfos_Hulk.push_back(SkillInfo{SkillType::GroundSmash, true});
   v.playerConfig.skillBase_Iron.push_back({});
   v.playerConfig.skillBase_Hulk.push_back({});
   for (int i = 0; i < 3; ++i) v.achievementInfos.push_back(AchievementInfo{"成就" + std::to_string(i)});

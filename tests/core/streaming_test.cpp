@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/dynamic_load_scene.h"
-#include "core/material_ball_expansion.h"
-#include "core/switch_coordinates.h"
+#include "core/district_streaming.h"
+#include "core/material_modes.h"
+#include "core/crosshair_coordinates.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
@@ -23,8 +23,8 @@ class StreamingTest : public ::testing::Test {
     if (drawn) p->AddBehaviour<MeshRenderer>()->SetSharedMaterials({std::make_shared<Material>()});
     return p;
   }
-  DynamicLoadScene* Stream() {
-    auto* s = city->AddBehaviour<DynamicLoadScene>();
+  DistrictStreaming* Stream() {
+    auto* s = city->AddBehaviour<DistrictStreaming>();
     s->player = hero->handle();
     return s;
   }
@@ -38,7 +38,7 @@ class StreamingTest : public ::testing::Test {
 
 TEST_F(StreamingTest, APartExactlyAtTheThresholdKeepsItsState) {
   SceneObject* edge = Part("Edge", {40, 0, 0});
-  DynamicLoadScene* s = Stream();
+  DistrictStreaming* s = Stream();
   Run(4);
   EXPECT_FALSE(s->IsHidden(edge));
   EXPECT_FALSE(s->IsShown(edge));
@@ -47,7 +47,7 @@ TEST_F(StreamingTest, APartExactlyAtTheThresholdKeepsItsState) {
 
 TEST_F(StreamingTest, AFarPartFadesOutAndComesBackOpaqueWhenNear) {
   SceneObject* block = Part("Block", {50, 0, 0});
-  DynamicLoadScene* s = Stream();
+  DistrictStreaming* s = Stream();
   Run(0.5f);
   EXPECT_TRUE(s->IsHidden(block));
   EXPECT_FALSE(block->activeSelf());
@@ -67,7 +67,7 @@ TEST_F(StreamingTest, AFarPartFadesOutAndComesBackOpaqueWhenNear) {
 
 TEST_F(StreamingTest, APartWithoutRendererIsOnlyRecorded) {
   SceneObject* marker = Part("Marker", {90, 0, 0}, false);
-  DynamicLoadScene* s = Stream();
+  DistrictStreaming* s = Stream();
   Run(4);
   EXPECT_TRUE(s->IsHidden(marker));
   EXPECT_TRUE(marker->activeSelf());
@@ -79,7 +79,7 @@ TEST_F(StreamingTest, APartBetweenTheThresholdsIsShownAndStaysOn) {
   // Farther than disHide and nearer than disShow: each pass hides it and then shows it again at once, so
   // the fade-out must not switch it off after the fade-in began.
   SceneObject* block = Part("Block", {50, 0, 0});
-  DynamicLoadScene* s = Stream();
+  DistrictStreaming* s = Stream();
   s->disShow = 60;
   Run(7.5f);  // three passes
   EXPECT_TRUE(s->IsShown(block));
@@ -92,7 +92,7 @@ TEST_F(StreamingTest, APartBetweenTheThresholdsIsShownAndStaysOn) {
 TEST_F(StreamingTest, PassesPauseAfterEveryBatchAndKeepTheirCountAcrossPasses) {
   std::vector<SceneObject*> parts;
   for (int i = 0; i < 30; ++i) parts.push_back(Part("Block", {10, 0, 0}, false));
-  DynamicLoadScene* s = Stream();
+  DistrictStreaming* s = Stream();
   world.Tick(0.05f);  // start: the first pass handles 11 parts, then pauses
   world.Tick(0.05f);  // the other 19; the count stands at 19 when the pass ends
   hero->SetPosition({200, 0, 0});
@@ -111,23 +111,23 @@ TEST_F(StreamingTest, PassesPauseAfterEveryBatchAndKeepTheirCountAcrossPasses) {
   EXPECT_EQ(steps, (std::vector<size_t>{2, 23, 30}));
 }
 
-TEST(MaterialBallExpansion, TransparentAndCutoutSettings) {
+TEST(MaterialModes, TransparentAndCutoutSettings) {
   Material m;
-  MaterialBallExpansion::SetMaterialRenderingMode(m, RenderingMode::Transparent);
+  MaterialModes::SetMaterialRenderingMode(m, RenderingMode::Transparent);
   EXPECT_EQ(m.GetInt("_SrcBlend"), 1);
   EXPECT_EQ(m.GetInt("_DstBlend"), 10);
   EXPECT_EQ(m.GetInt("_ZWrite"), 0);
   EXPECT_TRUE(m.IsKeywordEnabled("_ALPHAPREMULTIPLY_ON"));
   EXPECT_EQ(m.renderQueue(), 3000);
-  MaterialBallExpansion::SetMaterialRenderingMode(m, RenderingMode::Cutout);
+  MaterialModes::SetMaterialRenderingMode(m, RenderingMode::Cutout);
   EXPECT_TRUE(m.IsKeywordEnabled("_ALPHATEST_ON"));
   EXPECT_FALSE(m.IsKeywordEnabled("_ALPHAPREMULTIPLY_ON"));
   EXPECT_EQ(m.renderQueue(), 2450);
-  MaterialBallExpansion::SetMaterialRenderingMode(m, static_cast<RenderingMode>(7));
+  MaterialModes::SetMaterialRenderingMode(m, static_cast<RenderingMode>(7));
   EXPECT_EQ(m.renderQueue(), 2450);
 }
 
-TEST(SwitchCoordinates, OnlyTargetsInTheCentreAndInFrontCount) {
+TEST(CrosshairCoordinates, OnlyTargetsInTheCentreAndInFrontCount) {
   World world;
   world.Service<Screen>().SetSize(1280, 720);
   SceneObject* eye = world.CreateObject("Eye");
@@ -135,19 +135,19 @@ TEST(SwitchCoordinates, OnlyTargetsInTheCentreAndInFrontCount) {
   eye->AddBehaviour<Camera>();
   SceneObject* t = world.CreateObject("Target");
   t->SetPosition({0, 0, 10});
-  Vec2 centre = SwitchCoordinates::Reposition(t, {0, 0, 0}, {0.8f, 0.8f}, 100);
+  Vec2 centre = CrosshairCoordinates::Reposition(t, {0, 0, 0}, {0.8f, 0.8f}, 100);
   EXPECT_NEAR(centre.x, 0, 1e-3);
   EXPECT_NEAR(centre.y, 360 + (100 - 720) / 2.0f, 1e-3);
   t->SetPosition({3, 0, 10});  // off the central fifth
-  EXPECT_EQ(SwitchCoordinates::Reposition(t, {0, 0, 0}, {0.8f, 0.8f}, 100), Vec2(0, 0));
+  EXPECT_EQ(CrosshairCoordinates::Reposition(t, {0, 0, 0}, {0.8f, 0.8f}, 100), Vec2(0, 0));
   t->SetPosition({0, 0, -10});  // behind
-  EXPECT_EQ(SwitchCoordinates::Reposition(t, {0, 0, 0}, {0.0f, 0.0f}, 0), Vec2(0, 0));
-  EXPECT_EQ(SwitchCoordinates::Reposition(nullptr, {0, 0, 0}, {0.0f, 0.0f}, 0), Vec2(0, 0));
+  EXPECT_EQ(CrosshairCoordinates::Reposition(t, {0, 0, 0}, {0.0f, 0.0f}, 0), Vec2(0, 0));
+  EXPECT_EQ(CrosshairCoordinates::Reposition(nullptr, {0, 0, 0}, {0.0f, 0.0f}, 0), Vec2(0, 0));
   t->SetPosition({3, 0, 10});
-  EXPECT_GT(SwitchCoordinates::Reposition(t).x, 0);
+  EXPECT_GT(CrosshairCoordinates::Reposition(t).x, 0);
 }
 
-TEST(SwitchCoordinates, ATargetIsSeenThroughItsOwnWorldsCamera) {
+TEST(CrosshairCoordinates, ATargetIsSeenThroughItsOwnWorldsCamera) {
   World own;
   own.Service<Screen>().SetSize(1280, 720);
   SceneObject* eye = own.CreateObject("Eye");
@@ -160,7 +160,7 @@ TEST(SwitchCoordinates, ATargetIsSeenThroughItsOwnWorldsCamera) {
   other->SetTag("MainCamera");
   other->AddBehaviour<Camera>();
   other->SetRotation(QuatFromEuler({0, 180, 0}));
-  EXPECT_GT(SwitchCoordinates::Reposition(t).x, 0);
+  EXPECT_GT(CrosshairCoordinates::Reposition(t).x, 0);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // hero at the central crossing, game time stepped frame by frame.
 #include <memory>
 
-#include "enemies/born_enemy_system.h"
+#include "enemies/enemy_spawner.h"
 #include "support/scenario.h"
 
 namespace hc::test {
@@ -16,7 +16,7 @@ class ArenaTest : public ::testing::Test {
     s->Frame();
     hero = s->Hero();
     ASSERT_NE(hero, nullptr) << "the arena places the hero";
-    system = s->world().FindByName("BornEnemySystem")->GetBehaviour<BornEnemySystem>();
+    system = s->world().FindByName("BornEnemySystem")->GetBehaviour<EnemySpawner>();
   }
   void Run(float seconds) { s->Step(seconds); }
   World& world() { return s->world(); }
@@ -31,7 +31,7 @@ class ArenaTest : public ::testing::Test {
 
   std::unique_ptr<Scenario> s;
   SceneObject* hero = nullptr;
-  BornEnemySystem* system = nullptr;
+  EnemySpawner* system = nullptr;
 };
 
 }  // namespace hc::test

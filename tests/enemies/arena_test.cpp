@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "arena_fixture.h"
-#include "enemies/born_enemy_group.h"
-#include "enemies/i_be_damage.h"
-#include "enemies/sliode_enemy_ctrl.h"
+#include "enemies/enemy_squad.h"
+#include "enemies/damageable.h"
+#include "enemies/soldier_ctrl.h"
 
 namespace hc::test {
 namespace {
@@ -47,7 +47,7 @@ TEST_F(ArenaTest, KillsPayOnceAndTheSpawnerReplacesTheDead) {
   Run(1.1f);
   for (const ObjectRef& e : first) EXPECT_FALSE(e) << "bodies are gone 1 s after death";
 
-  Run(5.1f);  // the next top-up pass comes at most timeJudgeEnemtCount later
+  Run(5.1f);  // the next top-up pass comes at most timeJudgeEnemyCount later
   EXPECT_EQ(soldiers().size(), 3u);
   for (const ObjectRef& e : soldiers())
     EXPECT_TRUE(std::find(first.begin(), first.end(), e) == first.end()) << "fresh soldiers, not the dead";
@@ -76,7 +76,7 @@ TEST_F(ArenaTest, AHigherCrimeLevelKeepsMoreSoldiersAlive) {
 }
 
 TEST_F(ArenaTest, ASquadWakesWhenTheHeroWalksUpAndClearsWhenItLeaves) {
-  auto* group = world().FindByName("EnemyGroup_NE")->GetBehaviour<BornEnemyGroup>();
+  auto* group = world().FindByName("EnemyGroup_NE")->GetBehaviour<EnemySquad>();
   auto distance = [&] { return Distance(hero->position(), group->object().position()); };
   Run(12);
   EXPECT_TRUE(group->enemyList.empty()) << "asleep while the hero is 34 away";

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "enemies/enemy_content_check.h"
-#include "enemies/air_move.h"
-#include "enemies/sliode_enemy_ctrl.h"
+#include "enemies/helicopter_move.h"
+#include "enemies/soldier_ctrl.h"
 #include "platform/log.h"
 #include "enemy_fixture.h"
 
@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {"name": "BornEnemySystem", "behaviours": [
                        {"type": "TrafficSystem_Enemy", "fields": {"bornTraffic": "/EnemyRoads"}},
                        {"type": "BornEnemySystem", "fields": {"bornEnemyTrans": ".", "enemysInfo": {"bornEnemyInfo": [
-                        {"guiltyLv": 1, "bornE": [{"info": "普通敌人", "enemyType": "template:Soldier", "enemyTypeIndex": 2},
+                        {"guiltyLv": 1, "bornE": [{"info": "普通敌人", "enemyType": "template:Soldier",
+                        "enemyTypeIndex": 2},
                          {"info": "RPG敌人"}, {"info": "装甲车", "enemyTypeIndex": 1}]}]}}}]}]})",
                    "broken.json: object \"BornEnemySystem\": BornEnemySystem.enemysInfo.bornEnemyInfo[0].bornE[2] "
                    "(装甲车) keeps 1 alive but names no enemyType template"},
@@ -111,9 +112,9 @@ TEST_F(BadContentInPlay, IsLoggedOnceAndSkipped) {
   Run(8);
   EXPECT_EQ(log.Count("BornEnemySystem: \"BornEnemySystem\" has no road points to spawn at; it spawns nothing"), 1u);
   EXPECT_EQ(log.Count("SliodeEnemyCtrl: soldier \"Unarmed\" has no projectileActor gun among its children"), 1u);
-  auto* unarmed = world.FindByName("Unarmed")->GetBehaviour<SliodeEnemyCtrl>();
+  auto* unarmed = world.FindByName("Unarmed")->GetBehaviour<SoldierCtrl>();
   int hp = player().HP;
-  unarmed->FitPlayer(0);
+  unarmed->AttackHero(0);
   Run(0.5f);
   EXPECT_EQ(player().HP, hp - 1) << "a soldier without a gun still attacks";
 }
@@ -148,7 +149,7 @@ TEST_F(BadContentInPlay, AKindWithoutTemplateAndAnUnarmedHelicopterAreLoggedOnce
                       "names no enemyType template; that kind is not spawned"),
             1u);
   EXPECT_EQ(log.Count("AirMove: helicopter \"Heli\" has no projectileActor gun among its children"), 1u);
-  auto* system = world.FindByName("BornEnemySystem")->GetBehaviour<BornEnemySystem>();
+  auto* system = world.FindByName("BornEnemySystem")->GetBehaviour<EnemySpawner>();
   EXPECT_EQ(system->enemysInfo.normalEnemyList.size(), 2u) << "the kinds that have templates are spawned";
   EXPECT_LT(player().HP, hp) << "an unarmed helicopter still attacks";
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "enemies/blood_bar_enemy.h"
+#include "enemies/health_bar_enemy.h"
 #include "enemies/game_tags.h"
 #include "enemy_fixture.h"
 
@@ -27,20 +27,20 @@ class AlertProbe : public Behaviour {
 
 class DamageContractTest : public EnemyTest {
  protected:
-  BloodBarEnemy* MakeEnemy(int hp) {
+  HealthBarEnemy* MakeEnemy(int hp) {
     SceneObject* o = world.CreateObject("Soldier");
     o->SetTag(Tags::Enemy);
-    auto* e = o->AddBehaviour<BloodBarEnemy>();
+    auto* e = o->AddBehaviour<HealthBarEnemy>();
     e->HP = hp;
     e->OnEnable();  // the starting hit points are the bar's 100 %
     gm->AddEnemy(o);
     return e;
   }
-  float BarScaleX(BloodBarEnemy* e) { return e->hpCube->localScale().x; }
+  float BarScaleX(HealthBarEnemy* e) { return e->hpCube->localScale().x; }
 };
 
 TEST_F(DamageContractTest, TheKillingHitEmptiesTheBarAndPaysOnce) {
-  BloodBarEnemy* e = MakeEnemy(10);
+  HealthBarEnemy* e = MakeEnemy(10);
   ASSERT_TRUE(e->hpCube) << "the bar is cloned from the HPCube template";
   EXPECT_EQ(e->hpCube->parent(), &e->object());
   EXPECT_EQ(BarScaleX(e), 0) << "hidden until hit";
@@ -68,7 +68,7 @@ TEST_F(DamageContractTest, TheKillingHitEmptiesTheBarAndPaysOnce) {
 }
 
 TEST_F(DamageContractTest, TheBarStaysUntilTwoSecondsAfterTheLastHit) {
-  BloodBarEnemy* e = MakeEnemy(100);
+  HealthBarEnemy* e = MakeEnemy(100);
   e->BeAttack(1);
   Run(0.1f);
   float half = BarScaleX(e);

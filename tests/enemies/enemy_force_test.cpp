@@ -4,10 +4,10 @@
 #include <array>
 
 #include "arena_fixture.h"
-#include "enemies/air_move.h"
-#include "enemies/armored_car_enemy_ctrl.h"
-#include "enemies/tank_enemy_ctrl.h"
-#include "enemies/i_be_damage.h"
+#include "enemies/helicopter_move.h"
+#include "enemies/armored_car_ctrl.h"
+#include "enemies/tank_ctrl.h"
+#include "enemies/damageable.h"
 
 namespace hc::test {
 namespace {
@@ -20,15 +20,15 @@ class EnemyForceTest : public ArenaTest {
     // A hero that outlasts the whole force.
     player().defcultHP = player().HP = 1 << 30;
   }
-  static constexpr std::array<int, 4> kKinds{BornEnemySystem::kSoldier, BornEnemySystem::kArmoredCar,
-                                             BornEnemySystem::kHelicopter, BornEnemySystem::kTank};
+  static constexpr std::array<int, 4> kKinds{EnemySpawner::kSoldier, EnemySpawner::kArmoredCar,
+                                             EnemySpawner::kHelicopter, EnemySpawner::kTank};
   std::vector<ObjectRef>& List(int kind) {
     auto& info = system->enemysInfo;
     switch (kind) {
-      case BornEnemySystem::kSoldier: return info.normalEnemyList;
-      case BornEnemySystem::kArmoredCar: return info.armoredCarList;
-      case BornEnemySystem::kHelicopter: return info.armoredHelicopterList;
-      default: return info.tankeList;
+      case EnemySpawner::kSoldier: return info.normalEnemyList;
+      case EnemySpawner::kArmoredCar: return info.armoredCarList;
+      case EnemySpawner::kHelicopter: return info.armoredHelicopterList;
+      default: return info.tankList;
     }
   }
   int Wanted(int level, int kind) {
@@ -58,8 +58,8 @@ TEST_F(EnemyForceTest, EachCrimeLevelKeepsExactlyTheConfiguredForceOfEveryKind) 
     for (int k : kKinds) EXPECT_EQ(static_cast<int>(List(k).size()), Wanted(level, k)) << "level " << level << " kind " << k;
     ExpectAround(level);
   }
-  EXPECT_GT(Wanted(5, BornEnemySystem::kTank) * Wanted(5, BornEnemySystem::kHelicopter) *
-                Wanted(5, BornEnemySystem::kArmoredCar),
+  EXPECT_GT(Wanted(5, EnemySpawner::kTank) * Wanted(5, EnemySpawner::kHelicopter) *
+                Wanted(5, EnemySpawner::kArmoredCar),
             0)
       << "the top level sends every kind";
 }
@@ -69,7 +69,7 @@ TEST_F(EnemyForceTest, KilledVehiclesAreReplacedOneByOne) {
   RaiseCrimeTo(5);
   ASSERT_TRUE(s->StepUntil([&] { return AllThere(5); }, 15));
   std::vector<ObjectRef> killed;
-  for (int k : {BornEnemySystem::kArmoredCar, BornEnemySystem::kHelicopter, BornEnemySystem::kTank}) {
+  for (int k : {EnemySpawner::kArmoredCar, EnemySpawner::kHelicopter, EnemySpawner::kTank}) {
     ObjectRef e = List(k).front();
     killed.push_back(e);
     e->SendMessage(kBeAttack, 1 << 20);
@@ -87,9 +87,9 @@ TEST_F(EnemyForceTest, KilledVehiclesAreReplacedOneByOne) {
         }
         return AllThere(5);
       },
-      system->enemysInfo.timeJudgeEnemtCount + 0.5f);
+      system->enemysInfo.timeJudgeEnemyCount + 0.5f);
   EXPECT_TRUE(refilled) << "within one pause between passes";
-  for (const ObjectRef& e : List(BornEnemySystem::kTank))
+  for (const ObjectRef& e : List(EnemySpawner::kTank))
     EXPECT_TRUE(std::find(killed.begin(), killed.end(), e) == killed.end()) << "a fresh tank, not the wreck";
   ExpectAround(5);
 }
@@ -100,8 +100,8 @@ TEST_F(EnemyForceTest, AnArmouredCarAndATankDriveUpTheStreetAndOpenFire) {
   SceneObject* tank = s->Spawn("Tank", {45, 0, 0});
   ASSERT_TRUE(car && tank);
   ObjectRef carRef = car->handle(), tankRef = tank->handle();
-  float carReach = car->GetBehaviour<ArmoredCarEnemyCtrl>()->fitArea.y;
-  float tankReach = tank->GetBehaviour<TankEnemyCtrl>()->fitArea.y;
+  float carReach = car->GetBehaviour<ArmoredCarCtrl>()->attackRange.y;
+  float tankReach = tank->GetBehaviour<TankCtrl>()->attackRange.y;
   int hp = player().HP;
   bool inRange = s->StepUntil(
       [&] {
@@ -112,7 +112,7 @@ TEST_F(EnemyForceTest, AnArmouredCarAndATankDriveUpTheStreetAndOpenFire) {
   EXPECT_TRUE(inRange) << "car " << Distance(carRef->position(), hero->position()) << ", tank "
                        << Distance(tankRef->position(), hero->position());
   Run(6);
-  EXPECT_GE(hp - player().HP, 5 + TankEnemyCtrl::kShellDamage) << "a burst and a shell at least";
+  EXPECT_GE(hp - player().HP, 5 + TankCtrl::kShellDamage) << "a burst and a shell at least";
 }
 
 TEST_F(EnemyForceTest, AHelicopterHuntingAMovingHeroNeverEntersABuildingAndHoldsItsBand) {
@@ -120,7 +120,7 @@ TEST_F(EnemyForceTest, AHelicopterHuntingAMovingHeroNeverEntersABuildingAndHolds
   SceneObject* o = s->Spawn("Helicopter", {50, 10, 30});
   ASSERT_NE(o, nullptr);
   ObjectRef heli = o->handle();
-  AirMove* air = o->GetBehaviour<AirMove>();
+  HelicopterMove* air = o->GetBehaviour<HelicopterMove>();
   Vec2 band = air->plyerHeight;
   std::vector<std::pair<Vec3, Vec3>> boxes;  // min, max of every building
   for (SceneObject* b : world().FindByName("Buildings")->children()) {

@@ -4,7 +4,7 @@
 #include "core/scene_object_pool.h"
 #include "enemies/exploding_projectile.h"
 #include "enemies/game_tags.h"
-#include "enemies/projectile_actor.h"
+#include "enemies/gun.h"
 #include "enemy_fixture.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -23,11 +23,11 @@ class DamageProbe : public Behaviour {
 class GunTest : public EnemyTest {
  protected:
   // A gun at the origin firing the real enemy bullet along +z.
-  projectileActor* MakeGun(bool isPlayer = false, int fitPower = 0) {
+  Gun* MakeGun(bool isPlayer = false, int attackPower = 0) {
     SceneObject* o = world.CreateObject("Gun");
     o->SetPosition({0, 1, 0});
-    auto* gun = o->AddBehaviour<projectileActor>();
-    projectile k;
+    auto* gun = o->AddBehaviour<Gun>();
+    Ammunition k;
     k.bombTemplate = Templates::Shared().Find("EnemyBullet")->handle();
     k.muzzleflare = Templates::Shared().Find("MuzzleFlash")->handle();
     k.min = k.max = 1000;  // 60 units per second
@@ -36,7 +36,7 @@ class GunTest : public EnemyTest {
     gun->bombList = {k, k, k};
     gun->spawnLocator = gun->spawnLocatorMuzzleFlare = o->handle();
     gun->isPlayer = isPlayer;
-    gun->fitPower = fitPower;
+    gun->attackPower = attackPower;
     return gun;
   }
   SceneObject* Wall(const char* name, const char* tag, float z, bool trigger = false) {
@@ -56,7 +56,7 @@ class GunTest : public EnemyTest {
 };
 
 TEST_F(GunTest, RapidFireWaitsForTheCooldownWhileFiringIsOn) {
-  projectileActor* gun = MakeGun();
+  Gun* gun = MakeGun();
   gun->FireStart();
   EXPECT_EQ(Bullets(), 1) << "FireStart shoots at once";
   Run(1.0f, 0.02f);
@@ -82,7 +82,7 @@ TEST_F(GunTest, RapidFireWaitsForTheCooldownWhileFiringIsOn) {
 }
 
 TEST_F(GunTest, SwitchWrapsAndSalvoSlotsSpreadAlmostSymmetrically) {
-  projectileActor* gun = MakeGun();
+  Gun* gun = MakeGun();
   struct Case { int from, step, to; };
   for (Case c : {Case{0, -1, 2}, Case{2, 1, 0}, Case{1, 1, 2}, Case{1, -1, 0}}) {
     gun->bombType = c.from;
@@ -90,22 +90,22 @@ TEST_F(GunTest, SwitchWrapsAndSalvoSlotsSpreadAlmostSymmetrically) {
     EXPECT_EQ(gun->bombType, c.to) << c.from << " + " << c.step;
   }
   std::vector<int> ten, nine;
-  for (int i = 2; i <= 11; ++i) ten.push_back(projectileActor::SalvoSlot(i, 10));
-  for (int i = 2; i <= 10; ++i) nine.push_back(projectileActor::SalvoSlot(i, 9));
+  for (int i = 2; i <= 11; ++i) ten.push_back(Gun::SalvoSlot(i, 10));
+  for (int i = 2; i <= 10; ++i) nine.push_back(Gun::SalvoSlot(i, 9));
   EXPECT_EQ(ten, (std::vector<int>{-4, -3, -2, -1, 0, 1, 2, 3, 4, 5}));
   EXPECT_EQ(nine, (std::vector<int>{-2, -1, 0, 1, 2, 3, 4, 5, 6}));
 }
 
 TEST_F(GunTest, AMissileSalvoFliesAtItsTargetAndThenCallsBack) {
-  projectileActor* gun = MakeGun(true);
+  Gun* gun = MakeGun(true);
   gun->bombList[0].bombTemplate = Templates::Shared().Find("EnemyMissile")->handle();
   gun->bombList[0].rapidFire = false;
-  gun->FeiDanCount = 4;
+  gun->MissileCount = 4;
   SceneObject* target = Wall("Tank", Tags::Enemy, 30, true);
   target->GetBehaviour<BoxCollider>()->size = {8, 8, 2};  // a vehicle's hull
   auto* probe = target->AddBehaviour<DamageProbe>();
   int calls = 0;
-  gun->FireFeiDanStart(target, [&] { ++calls; });
+  gun->FireMissileSalvoStart(target, [&] { ++calls; });
   EXPECT_EQ(Bullets(), 4) << "the whole salvo leaves at once";
   Run(0.25f, 0.02f);
   EXPECT_EQ(calls, 0);
@@ -134,7 +134,7 @@ class PooledShotTest : public GunTest {
 TEST_F(PooledShotTest, AReusedBulletHitsAndEndsAsAFreshOne) {
   auto* probe = Wall("Enemy", Tags::Enemy, 6, true)->AddBehaviour<DamageProbe>();
   Wall("Floor", Tags::Ground, 14);
-  projectileActor* gun = MakeGun(true, 10);
+  Gun* gun = MakeGun(true, 10);
   gun->bombList[0].rapidFire = false;
   const int kShots = 30;
   for (int i = 0; i < kShots; ++i) {
@@ -147,10 +147,10 @@ TEST_F(PooledShotTest, AReusedBulletHitsAndEndsAsAFreshOne) {
     EXPECT_EQ(b->object().parent(), nullptr);
     EXPECT_EQ(b->timer, 0);
     EXPECT_TRUE(b->isPlayer);
-    EXPECT_EQ(b->fitPower, 10);
-    EXPECT_EQ(b->fitIndex, 0);
+    EXPECT_EQ(b->attackPower, 10);
+    EXPECT_EQ(b->attackIndex, 0);
     EXPECT_NEAR(glm::distance(b->object().position(), Vec3(0, 1, 0)), 0, 1e-4f);
-    b->fitIndex = i % 2 == 0 ? 0 : 5;  // a field changed in flight must not outlive the flight
+    b->attackIndex = i % 2 == 0 ? 0 : 5;  // a field changed in flight must not outlive the flight
     Run(0.3f, 0.02f);
     ASSERT_EQ(probe->hits.size(), size_t(i + 1)) << "shot " << i << " hit once";
     EXPECT_EQ(probe->hits.back(), 11);
@@ -177,7 +177,7 @@ TEST_F(PooledShotTest, AReusedBulletHitsAndEndsAsAFreshOne) {
 }
 
 TEST_F(PooledShotTest, APelletFromAUsedCloneHasTheTemplatesSideAndDamage) {
-  projectileActor* heroGun = MakeGun(true, 25);
+  Gun* heroGun = MakeGun(true, 25);
   heroGun->object().SetRotation(QuatFromEuler({0, 180, 0}));
   heroGun->Fire();
   heroGun->Fire();
@@ -185,7 +185,7 @@ TEST_F(PooledShotTest, APelletFromAUsedCloneHasTheTemplatesSideAndDamage) {
   ASSERT_EQ(Flying().size(), 0u);
   ASSERT_EQ(pool().ShelvedCount(Tpl("EnemyBullet")), 2u);
 
-  projectileActor* shotgun = MakeGun(false, 7);
+  Gun* shotgun = MakeGun(false, 7);
   SceneObject* locator = world.CreateObject("Pellet", &shotgun->object());
   shotgun->shotgunLocator = {locator->handle()};
   shotgun->bombList[0].shotgunBehavior = true;
@@ -197,8 +197,8 @@ TEST_F(PooledShotTest, APelletFromAUsedCloneHasTheTemplatesSideAndDamage) {
   const auto* tpl = Tpl("EnemyBullet").GetBehaviour<ExplodingProjectile>();
   int fromGun = 0, pellets = 0;
   for (ExplodingProjectile* b : flying) {
-    if (b->fitPower == 7 && !b->isPlayer) ++fromGun;
-    else if (b->fitPower == tpl->fitPower && b->isPlayer == tpl->isPlayer) ++pellets;
+    if (b->attackPower == 7 && !b->isPlayer) ++fromGun;
+    else if (b->attackPower == tpl->attackPower && b->isPlayer == tpl->isPlayer) ++pellets;
   }
   EXPECT_EQ(fromGun, 1) << "the gun's own bullet takes the gun's side and damage";
   EXPECT_EQ(pellets, 1) << "a pellet keeps the template's, not what the hero's bullet had";
@@ -207,7 +207,7 @@ TEST_F(PooledShotTest, APelletFromAUsedCloneHasTheTemplatesSideAndDamage) {
 TEST_F(PooledShotTest, ALongFightKeepsThePoolAtASteadySize) {
   Wall("Enemy", Tags::Enemy, 6, true)->AddBehaviour<DamageProbe>();
   Wall("Floor", Tags::Ground, 14);
-  projectileActor* gun = MakeGun(true, 0);
+  Gun* gun = MakeGun(true, 0);
   gun->FireStart();  // ten shots a second
   Run(4, 1.0f / 30);
   const size_t bullets = pool().MadeCount(Tpl("EnemyBullet"));
@@ -231,8 +231,8 @@ TEST_F(PooledShotTest, ALongFightKeepsThePoolAtASteadySize) {
 struct SweepCase {
   const char* name;
   bool isPlayer;
-  int fitPower;
-  int fitIndex;
+  int attackPower;
+  int attackIndex;
   int heroLoss;              // hit points the hero loses
   std::vector<int> enemyHits;  // damage each of the two enemies in the path takes
 };
@@ -246,10 +246,10 @@ TEST_P(BulletSweep, HurtsWhatItCrosses) {
   auto* e1 = Wall("EnemyA", Tags::Enemy, 6, true)->AddBehaviour<DamageProbe>();
   auto* e2 = Wall("EnemyB", Tags::Enemy, 9, true)->AddBehaviour<DamageProbe>();
   Wall("Floor", Tags::Ground, 14);
-  projectileActor* gun = MakeGun(c.isPlayer, c.fitPower);
+  Gun* gun = MakeGun(c.isPlayer, c.attackPower);
   gun->Fire();
   for (SceneObject* r : world.roots())
-    if (auto* b = r->GetBehaviour<ExplodingProjectile>()) b->fitIndex = c.fitIndex;
+    if (auto* b = r->GetBehaviour<ExplodingProjectile>()) b->attackIndex = c.attackIndex;
   int hp = player().HP;
   Run(0.5f, 0.02f);
   EXPECT_EQ(hp - player().HP, c.heroLoss);

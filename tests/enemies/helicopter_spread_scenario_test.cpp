@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "enemies/air_move.h"
-#include "enemies/born_enemy_system.h"
+#include "enemies/helicopter_move.h"
+#include "enemies/enemy_spawner.h"
 #include "platform/render/camera.h"
 #include "support/scenario.h"
 
@@ -21,12 +21,12 @@ TEST(HelicopterSpread, HelicoptersSpawnedTogetherStartAndStayApart) {
   ASSERT_TRUE(s.loaded()) << s.error();
   SceneObject* hero = s.SpawnHero(s.world().FindByName("HeroSpawn")->position() + Vec3(0, 1.1f, 0));
   ASSERT_TRUE(hero);
-  auto* spawner = s.world().FindObjectOfType<BornEnemySystem>();
+  auto* spawner = s.world().FindObjectOfType<EnemySpawner>();
   ASSERT_TRUE(spawner);
   constexpr int kCount = 5;
   for (auto& level : spawner->enemysInfo.bornEnemyInfo) {
     for (auto& kind : level.bornE) kind.enemyTypeIndex = 0;
-    level.bornE[BornEnemySystem::kHelicopter].enemyTypeIndex = kCount;
+    level.bornE[EnemySpawner::kHelicopter].enemyTypeIndex = kCount;
   }
   s.Step(1);  // the spawner starts from crime level 0
   s.RaiseCrimeTo(1);
@@ -40,7 +40,7 @@ TEST(HelicopterSpread, HelicoptersSpawnedTogetherStartAndStayApart) {
                                                   << Apart(*list[i], *list[j]) << " apart";
     return ::testing::AssertionSuccess();
   };
-  EXPECT_TRUE(pairsApart(AirMove::kKeepApart * 0.9f)) << "as they come in";
+  EXPECT_TRUE(pairsApart(HelicopterMove::kKeepApart * 0.9f)) << "as they come in";
   // Out of the player's view, as every spawn.
   if (Camera* cam = Camera::main(s.world()))
     for (const ObjectRef& h : list) {
@@ -50,7 +50,7 @@ TEST(HelicopterSpread, HelicoptersSpawnedTogetherStartAndStayApart) {
   // Flown in on the hero and holding round it: still apart, well clear of each other's bodies.
   s.Step(20);
   ASSERT_EQ(list.size(), static_cast<size_t>(kCount));
-  EXPECT_TRUE(pairsApart(AirMove::kKeepApart * 0.6f)) << "round the hero";
+  EXPECT_TRUE(pairsApart(HelicopterMove::kKeepApart * 0.6f)) << "round the hero";
 }
 
 }  // namespace

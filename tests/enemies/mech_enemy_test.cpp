@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "enemies/is_bullect.h"
-#include "enemies/is_ctrl.h"
+#include "enemies/mech_missile.h"
+#include "enemies/mech_ctrl.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -24,12 +24,12 @@ class EnemyMech : public ::testing::Test {
     ASSERT_TRUE(hero);
     s.Step(0.2f);
   }
-  IsCtrl* SpawnMech(const Vec3& at) {
+  MechCtrl* SpawnMech(const Vec3& at) {
     SceneObject* o = s.Spawn("EnemyMech", at);
-    return o ? o->GetBehaviour<IsCtrl>() : nullptr;
+    return o ? o->GetBehaviour<MechCtrl>() : nullptr;
   }
-  std::vector<ISBullect*> Missiles() { return s.world().FindObjectsOfType<ISBullect>(); }
-  bool Listed(IsCtrl* m) {
+  std::vector<MechMissile*> Missiles() { return s.world().FindObjectsOfType<MechMissile>(); }
+  bool Listed(MechCtrl* m) {
     auto& l = s.gm().enemyList;
     return std::find(l.begin(), l.end(), m->object().handle()) != l.end();
   }
@@ -39,28 +39,28 @@ class EnemyMech : public ::testing::Test {
 };
 
 TEST_F(EnemyMech, BurstsThenHomingMissilesThatStopWhenTheHeroIsGone) {
-  IsCtrl* mech = SpawnMech({-10, 0, 0});
+  MechCtrl* mech = SpawnMech({-10, 0, 0});
   ASSERT_TRUE(mech);
   const int full = s.HeroHP();
   s.Step(1.0f);
-  EXPECT_TRUE(mech->canFit);
+  EXPECT_TRUE(mech->canAttack);
   EXPECT_TRUE(Listed(mech)) << "a live enemy mech is a target";
   EXPECT_LT(s.HeroHP(), full) << "the bursts reach the hero";
   // After the 30 bursts (9 s) and a second's pause the two missiles leave their launch points.
   ASSERT_TRUE(s.StepUntil([&] {
     auto m = Missiles();
-    return m.size() == 2 && std::all_of(m.begin(), m.end(), [&](ISBullect* b) { return b->flloow.get() == hero; });
+    return m.size() == 2 && std::all_of(m.begin(), m.end(), [&](MechMissile* b) { return b->homingTarget.get() == hero; });
   }, 12)) << "no missiles were aimed at the hero";
-  EXPECT_LE(s.HeroHP(), full - IsCtrl::kBursts * IsCtrl::kBurstDamage) << "150 from one series of bursts";
+  EXPECT_LE(s.HeroHP(), full - MechCtrl::kBursts * MechCtrl::kBurstDamage) << "150 from one series of bursts";
   EXPECT_TRUE(s.logs().ContainsLine("侦测到目标:"));
-  ISBullect* missile = Missiles().front();
-  for (ISBullect* b : Missiles()) EXPECT_FALSE(b->isPlayer);
+  MechMissile* missile = Missiles().front();
+  for (MechMissile* b : Missiles()) EXPECT_FALSE(b->isPlayer);
   const float start = Distance(missile->object().position(), hero->position());
   float closest = start;
   ObjectRef ref = missile->object().handle();
   s.StepUntil([&] {
     if (ref) closest = std::min(closest, Distance(ref->position(), hero->position()));
-    return !ref || closest < ISBullect::kDropTargetWithin;
+    return !ref || closest < MechMissile::kDropTargetWithin;
   }, 3);
   EXPECT_LT(closest, start - 3) << "the missile closes in on the hero";
 
@@ -69,8 +69,8 @@ TEST_F(EnemyMech, BurstsThenHomingMissilesThatStopWhenTheHeroIsGone) {
   s.world().Destroy(hero);
   s.Frame();
   s.Frame();
-  for (ISBullect* b : Missiles()) EXPECT_FALSE(b->flloow) << "homing stops with the hero gone";
-  EXPECT_FALSE(mech->canFit);
+  for (MechMissile* b : Missiles()) EXPECT_FALSE(b->homingTarget) << "homing stops with the hero gone";
+  EXPECT_FALSE(mech->canAttack);
   EXPECT_FALSE(mech->isShootTrue);
   const int hp = s.HeroHP();
   s.Step(12);
@@ -79,7 +79,7 @@ TEST_F(EnemyMech, BurstsThenHomingMissilesThatStopWhenTheHeroIsGone) {
 }
 
 TEST_F(EnemyMech, AKilledMechStopsItsBurstsAndMissilesAndLeavesTheTargets) {
-  IsCtrl* mech = SpawnMech({-10, 0, 0});
+  MechCtrl* mech = SpawnMech({-10, 0, 0});
   ASSERT_TRUE(mech);
   s.Step(1.0f);
   ASSERT_TRUE(mech->isShootTrue) << "a series of bursts is running";
@@ -109,14 +109,14 @@ TEST_F(EnemyMech, AKilledMechStopsItsBurstsAndMissilesAndLeavesTheTargets) {
 }
 
 TEST_F(EnemyMech, AHeroOutOfRangeBehindAWallOrInAPauseIsNotShot) {
-  IsCtrl* mech = SpawnMech({-10, 0, 0});
+  MechCtrl* mech = SpawnMech({-10, 0, 0});
   ASSERT_TRUE(mech);
   s.Step(0.5f);
   ASSERT_TRUE(mech->isShootTrue);
   // The hero walks off beyond 15: the series stops at once.
   hero->SetPosition({12, 1.1f, 0});
   s.Step(0.6f);
-  EXPECT_FALSE(mech->canFit);
+  EXPECT_FALSE(mech->canAttack);
   EXPECT_FALSE(mech->isShootTrue);
   int hp = s.HeroHP();
   s.Step(12);
@@ -158,7 +158,7 @@ TEST_F(EnemyMech, AMissileHurtsTheHeroOnlyByStrikingIt) {
     SceneObject* m = s.Spawn("MechMissile", c.from);
     ASSERT_TRUE(m);
     m->LookAt(c.toward);
-    m->GetBehaviour<ISBullect>()->isPlayer = false;
+    m->GetBehaviour<MechMissile>()->isPlayer = false;
     m->GetBehaviour<BoxCollider>()->SetEnabled(true);
     ObjectRef ref = m->handle();
     ASSERT_TRUE(s.StepUntil([&] { return !ref; }, 3)) << c.what << ": the missile did not end";

@@ -6,11 +6,11 @@
 
 #include "enemies/enemy_content_check.h"
 #include "enemies/ground_movement.h"
-#include "enemies/is_bullect.h"
-#include "enemies/is_ctrl.h"
-#include "enemies/is_foot_fit.h"
-#include "enemies/projectile_actor.h"
-#include "enemies/sliode_enemy_ctrl.h"
+#include "enemies/mech_missile.h"
+#include "enemies/mech_ctrl.h"
+#include "enemies/footprint.h"
+#include "enemies/gun.h"
+#include "enemies/soldier_ctrl.h"
 #include "platform/anim/animator.h"
 #include "platform/content.h"
 #include "platform/render/camera_rig.h"
@@ -30,7 +30,7 @@ class DrivenMech : public ::testing::Test {
     ASSERT_TRUE(hero);
     SceneObject* m = s.world().FindByName("Mech");
     ASSERT_TRUE(m);
-    mech = m->GetBehaviour<IsCtrl>();
+    mech = m->GetBehaviour<MechCtrl>();
     s.Step(0.3f);
   }
   // HUD controls, shown or not.
@@ -50,11 +50,11 @@ class DrivenMech : public ::testing::Test {
     s.Step(0.1f);
     ASSERT_TRUE(s.gm().Isdrive());
   }
-  std::vector<ISBullect*> Missiles() { return s.world().FindObjectsOfType<ISBullect>(); }
+  std::vector<MechMissile*> Missiles() { return s.world().FindObjectsOfType<MechMissile>(); }
 
   Scenario s{{.scene = kScenes + "MechYard.json", .isHulk = false}};
   SceneObject* hero = nullptr;
-  IsCtrl* mech = nullptr;
+  MechCtrl* mech = nullptr;
 };
 
 TEST_F(DrivenMech, TheHeroBoardsWalksItCrushesASoldierAndLeaves) {
@@ -69,7 +69,7 @@ TEST_F(DrivenMech, TheHeroBoardsWalksItCrushesASoldierAndLeaves) {
   // A soldier stands in the mech's way; walking the mech over it crushes it underfoot.
   SceneObject* soldier = s.Spawn("Soldier", hero->position() + Vec3(0, -1.1f, 8));
   ASSERT_TRUE(soldier);
-  auto* ctrl = soldier->GetBehaviour<SliodeEnemyCtrl>();
+  auto* ctrl = soldier->GetBehaviour<SoldierCtrl>();
   ObjectRef soldierRef = soldier->handle();
   const float startZ = hero->position().z;
   s.HoldStick({0, 0.2f});
@@ -77,7 +77,7 @@ TEST_F(DrivenMech, TheHeroBoardsWalksItCrushesASoldierAndLeaves) {
   EXPECT_GT(hero->position().z - startZ, 3) << "the mech walked";
   EXPECT_TRUE(crushed) << "the footprints never crushed the soldier";
   EXPECT_TRUE(s.logs().ContainsLine("~~~~~~~~")) << "the steps sound";
-  EXPECT_FALSE(s.world().FindObjectsOfType<ISFootFit>(true).empty()) << "footprints on the ground";
+  EXPECT_FALSE(s.world().FindObjectsOfType<Footprint>(true).empty()) << "footprints on the ground";
   s.ReleaseStick();
   s.Step(0.2f);
 
@@ -117,7 +117,7 @@ TEST_F(DrivenMech, TheMechsWalkPicksTheCameraRigsSettingsWhileTheHeroDrives) {
 
 TEST_F(DrivenMech, TheHudsFireAndMissileButtonsReachTheMech) {
   Board();
-  projectileActor* gun = mech->leftShootTrans->GetChild(0)->GetBehaviour<projectileActor>();
+  Gun* gun = mech->leftShootTrans->GetChild(0)->GetBehaviour<Gun>();
   ASSERT_TRUE(gun);
   EXPECT_TRUE(gun->isPlayer) << "the driver's gun is the hero's";
   s.Press(kHud + "IsFit/IsFireBtn");
@@ -139,7 +139,7 @@ TEST_F(DrivenMech, TheHudsFireAndMissileButtonsReachTheMech) {
   s.Tap(kHud + "IsFit/IsRocketBtn");
   s.Step(0.05f);
   EXPECT_EQ(Missiles().size(), 2u) << "a second press during the launch does nothing";
-  for (ISBullect* b : Missiles()) EXPECT_TRUE(b->isPlayer);
+  for (MechMissile* b : Missiles()) EXPECT_TRUE(b->isPlayer);
   ASSERT_TRUE(s.StepUntil([&] { return !mech->isShooting; }, 1));
   s.Tap(kHud + "IsFit/IsRocketBtn");
   s.Step(0.05f);
@@ -148,7 +148,7 @@ TEST_F(DrivenMech, TheHudsFireAndMissileButtonsReachTheMech) {
 
 TEST_F(DrivenMech, TheDriversMissilesHomeOnTheCrosshairsTargetAndHurtIt) {
   Board();
-  auto* soldier = s.Spawn("Soldier", hero->position() + Vec3(0, -1.1f, 14))->GetBehaviour<SliodeEnemyCtrl>();
+  auto* soldier = s.Spawn("Soldier", hero->position() + Vec3(0, -1.1f, 14))->GetBehaviour<SoldierCtrl>();
   soldier->object().GetBehaviour<GroundMovement>()->isMovePlayer = false;  // it stands where it is seen
   s.world().FindByName("Main Camera")->LookAt(soldier->object().position());
   ASSERT_TRUE(s.StepUntil([&] { return s.gm().outPos.get() == &soldier->object(); }, 1))
@@ -159,7 +159,7 @@ TEST_F(DrivenMech, TheDriversMissilesHomeOnTheCrosshairsTargetAndHurtIt) {
   ASSERT_TRUE(s.StepUntil([&] { return !mech->isShooting; }, 1));
   EXPECT_TRUE(s.logs().ContainsLine("侦测到目标:"));
   ASSERT_EQ(Missiles().size(), 2u);
-  for (ISBullect* b : Missiles()) EXPECT_EQ(b->flloow.get(), &soldier->object());
+  for (MechMissile* b : Missiles()) EXPECT_EQ(b->homingTarget.get(), &soldier->object());
   EXPECT_TRUE(s.StepUntil([&] { return soldier->HP <= 0; }, 5)) << "the missiles never reached the soldier";
 }
 
@@ -167,8 +167,8 @@ TEST_F(DrivenMech, TheDriversMissilesHomeOnTheCrosshairsTargetAndHurtIt) {
 TEST_F(DrivenMech, AFootprintCrushesOnlyAsItLands) {
   SceneObject* print = mech->leftFootFx.get();
   ASSERT_TRUE(print);
-  auto* under = s.Spawn("Soldier", {20, 0, 0})->GetBehaviour<SliodeEnemyCtrl>();
-  auto* later = s.Spawn("Soldier", {30, 0, 0})->GetBehaviour<SliodeEnemyCtrl>();
+  auto* under = s.Spawn("Soldier", {20, 0, 0})->GetBehaviour<SoldierCtrl>();
+  auto* later = s.Spawn("Soldier", {30, 0, 0})->GetBehaviour<SoldierCtrl>();
   const int full = later->HP;
   SceneObject* stamped = s.world().Clone(*print, Vec3{20, 0.05f, 0}, Quat{1, 0, 0, 0});
   stamped->SetActive(true);

@@ -4,7 +4,7 @@
 
 #include "enemies/game_tags.h"
 #include "enemies/ground_movement.h"
-#include "enemies/sliode_enemy_ctrl.h"
+#include "enemies/soldier_ctrl.h"
 #include "enemy_fixture.h"
 #include "platform/physics/collider.h"
 

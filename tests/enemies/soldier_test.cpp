@@ -6,7 +6,7 @@
 #include "enemies/game_tags.h"
 #include "enemies/ground_movement.h"
 #include "enemies/pooled_hit_effect.h"
-#include "enemies/sliode_enemy_ctrl.h"
+#include "enemies/soldier_ctrl.h"
 #include "enemy_fixture.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/collider.h"
@@ -27,18 +27,18 @@ class SoldierTest : public EnemyTest {
     hero->SetTag(Tags::Player);
     gm->Player(hero);
   }
-  SliodeEnemyCtrl* Spawn(const Vec3& at, bool huntsHero = true) {
+  SoldierCtrl* Spawn(const Vec3& at, bool huntsHero = true) {
     SceneObject* o = world.Clone(*Templates::Shared().Find("Soldier"), at, Quat{1, 0, 0, 0});
     o->GetBehaviour<GroundMovement>()->isMovePlayer = huntsHero;
-    return o->GetBehaviour<SliodeEnemyCtrl>();
+    return o->GetBehaviour<SoldierCtrl>();
   }
-  int AttackType(SliodeEnemyCtrl* s) { return s->object().GetBehaviour<Animator>()->GetInteger("AttackType"); }
+  int AttackType(SoldierCtrl* s) { return s->object().GetBehaviour<Animator>()->GetInteger("AttackType"); }
   SceneObject* hero = nullptr;
 };
 
 TEST_F(SoldierTest, AHuntingSoldierClosesInAndShootsTheHero) {
-  SliodeEnemyCtrl* s = Spawn({0, 0, 30});
-  ASSERT_TRUE(s->fitCtrl) << "the gun is found among the children";
+  SoldierCtrl* s = Spawn({0, 0, 30});
+  ASSERT_TRUE(s->attackCtrl) << "the gun is found among the children";
   int hp = player().HP;
   Run(3);
   EXPECT_EQ(player().HP, hp) << "nobody is shot from 30 away";
@@ -52,27 +52,27 @@ TEST_F(SoldierTest, AHuntingSoldierClosesInAndShootsTheHero) {
 }
 
 TEST_F(SoldierTest, AttacksOnlyWithinItsRangeAndByItsStance) {
-  SliodeEnemyCtrl* s = Spawn({0, 0, 0}, false);
+  SoldierCtrl* s = Spawn({0, 0, 0}, false);
   Run(0.1f);
-  s->fitType = 2;
+  s->attackType = 2;
   struct Case { float distance, speed; int attackType; };
   for (Case c : {Case{16, 1, 0}, Case{15, 1, 3}, Case{15, 0, 2}, Case{5, 2, 3}, Case{0.5f, 0, 2}}) {
     hero->SetPosition({0, 0, c.distance});
-    s->FitPlayer(c.speed);
+    s->AttackHero(c.speed);
     EXPECT_EQ(AttackType(s), c.attackType) << "at " << c.distance << " moving " << c.speed;
   }
 }
 
 TEST_F(SoldierTest, DamageIsDrawnFromItsRangeOneAttackAtATime) {
-  SliodeEnemyCtrl* s = Spawn({0, 0, 0}, false);
-  s->fitDamageArea = {1, 3};
+  SoldierCtrl* s = Spawn({0, 0, 0}, false);
+  s->attackDamageArea = {1, 3};
   hero->SetPosition({0, 0, 5});
   Run(0.1f);
   std::set<int> seen;
   for (int i = 0; i < 60; ++i) {
     int hp = player().HP;
-    s->FitPlayer(0);
-    s->FitPlayer(0);  // a second tick while the first attack runs starts nothing
+    s->AttackHero(0);
+    s->AttackHero(0);  // a second tick while the first attack runs starts nothing
     Run(0.35f);
     seen.insert(hp - player().HP);
   }
@@ -80,15 +80,15 @@ TEST_F(SoldierTest, DamageIsDrawnFromItsRangeOneAttackAtATime) {
 }
 
 TEST_F(SoldierTest, KilledWhileAimingItNeverFires) {
-  SliodeEnemyCtrl* s = Spawn({0, 0, 0}, false);
+  SoldierCtrl* s = Spawn({0, 0, 0}, false);
   hero->SetPosition({0, 0, 5});
   Run(0.1f);
-  auto* system = world.CreateObject("BornEnemySystem")->AddBehaviour<BornEnemySystem>();
+  auto* system = world.CreateObject("BornEnemySystem")->AddBehaviour<EnemySpawner>();
   system->enemysInfo.normalEnemyList.push_back(s->object().handle());
   s->SetInfo(system);
   int hp = player().HP;
-  s->FitPlayer(0);
-  ASSERT_TRUE(s->isFitPlayer);
+  s->AttackHero(0);
+  ASSERT_TRUE(s->isAttackingHero);
   s->object().SendMessage(kBeAttack, 1000);
   EXPECT_TRUE(system->enemysInfo.normalEnemyList.empty()) << "it leaves its spawner's list the moment it dies";
   EXPECT_EQ(s->object().GetBehaviour<Animator>()->GetInteger("DieType"), 1);
@@ -101,16 +101,16 @@ TEST_F(SoldierTest, KilledWhileAimingItNeverFires) {
 }
 
 TEST_F(SoldierTest, APausedGameHoldsTheSoldiersFire) {
-  SliodeEnemyCtrl* s = Spawn({0, 0, 0}, false);
+  SoldierCtrl* s = Spawn({0, 0, 0}, false);
   hero->SetPosition({0, 0, 5});
   Run(0.1f);
   gm->GamePause(true);
   int hp = player().HP;
-  s->FitPlayer(0);
+  s->AttackHero(0);
   Run(0.5f);
   EXPECT_EQ(player().HP, hp);
   gm->GamePause(false);
-  s->FitPlayer(0);
+  s->AttackHero(0);
   Run(0.5f);
   EXPECT_EQ(player().HP, hp - 1);
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "enemies/born_enemy_group.h"
-#include "enemies/born_enemy_system.h"
+#include "enemies/enemy_squad.h"
+#include "enemies/enemy_spawner.h"
 #include "enemies/game_tags.h"
-#include "enemies/i_be_damage.h"
+#include "enemies/damageable.h"
 #include "enemies/spawn_point_choice.h"
 #include "enemy_fixture.h"
 #include "platform/physics/collider.h"
@@ -18,6 +18,7 @@ class SpawnerTest : public EnemyTest {
     if (!Templates::Shared().Find("SpawnerTestVehicle"))
       Templates::Shared().AddFromJson(
           R"({"objects": [{"name": "SpawnerTestVehicle", "tag": "Enemy"}, {"name": "SpawnerTestHeli", "tag": "Enemy"}]})"_json,
+
           "spawner_test.json");
     hero = world.CreateObject("Hero");
     gm->Player(hero);
@@ -49,7 +50,7 @@ TEST_F(SpawnerTest, SpawnPointsAreTheNearestOnesOutOfView) {
   roads->AddBehaviour<RoadPoint>();
   for (auto& p : points) p->isBeLook = false;
   points[1]->isBeLook = points[2]->isBeLook = true;
-  auto* picker = world.CreateObject("Picker")->AddBehaviour<TrafficSystem_Enemy>();
+  auto* picker = world.CreateObject("Picker")->AddBehaviour<RoadPointPicker>();
   picker->bornTraffic = roads->handle();
   picker->CollectRoadPoints();
   EXPECT_EQ(picker->roadList.size(), 4u);
@@ -64,18 +65,18 @@ TEST_F(SpawnerTest, AMissionWaveSpawnsOnceAndItsListEmptiesAsMembersGo) {
   world.CreateObject("Npc", o);
   SceneObject* spot = world.CreateObject("Spot", o);
   spot->SetPosition({10, 0, 10});
-  auto* group = o->AddBehaviour<BornEnemyGroup>();
-  group->isMession = true;
+  auto* group = o->AddBehaviour<EnemySquad>();
+  group->isMission = true;
   group->carBornTrans = spot->handle();
   ObjectRef soldier = Templates::Shared().Find("Soldier")->handle();
   ObjectRef car = Templates::Shared().Find("SpawnerTestVehicle")->handle();
   group->bornEnemyConfig = {{0, {soldier}, 3}, {1, {car}, 0}, {2, {car}, 0}, {3, {car}, 2}};
   Run(0.5f);
   EXPECT_EQ(group->enemyList.size(), 2u) << "one every 0.2 s";
-  EXPECT_FALSE(gm->isStaratMession);
+  EXPECT_FALSE(gm->isMissionStarted);
   Run(0.6f);
   ASSERT_EQ(group->enemyList.size(), 5u);
-  EXPECT_TRUE(gm->isStaratMession);
+  EXPECT_TRUE(gm->isMissionStarted);
   EXPECT_EQ(group->enemyList[3]->name(), "SpawnerTestVehicle(Clone)");
   EXPECT_EQ(group->enemyList[0]->parent(), o->Find("Npc"));
 
@@ -95,28 +96,28 @@ TEST_F(SpawnerTest, AFlyingHeroIsSentHelicoptersButNoGroundVehicles) {
   SceneObject* roads = world.CreateObject("Roads");
   Point(roads, "P", {20, 0, 0});
   SceneObject* o = world.CreateObject("BornEnemySystem");
-  auto* picker = o->AddBehaviour<TrafficSystem_Enemy>();
+  auto* picker = o->AddBehaviour<RoadPointPicker>();
   picker->bornTraffic = roads->handle();
   picker->CollectRoadPoints();
-  auto* system = o->AddBehaviour<BornEnemySystem>();
-  system->bornEnemyTrans = Handle<TrafficSystem_Enemy>(picker);
+  auto* system = o->AddBehaviour<EnemySpawner>();
+  system->bornEnemyTrans = Handle<RoadPointPicker>(picker);
   ObjectRef vehicle = Templates::Shared().Find("SpawnerTestVehicle")->handle();
   ObjectRef heli = Templates::Shared().Find("SpawnerTestHeli")->handle();
-  BornEnemyInfo level{1, {{"", {}, 0}, {"", {}, 0}, {"", vehicle, 2}, {"", heli, 1}, {"", vehicle, 1}}};
+  CrimeLevelForce level{1, {{"", {}, 0}, {"", {}, 0}, {"", vehicle, 2}, {"", heli, 1}, {"", vehicle, 1}}};
   system->enemysInfo.bornEnemyInfo = {level};
   gm->IsFly(true);
   Run(1);
   player().PlayerCrimeLv = 1;
   Run(5);
   EXPECT_TRUE(system->enemysInfo.armoredCarList.empty());
-  EXPECT_TRUE(system->enemysInfo.tankeList.empty());
+  EXPECT_TRUE(system->enemysInfo.tankList.empty());
   ASSERT_EQ(system->enemysInfo.armoredHelicopterList.size(), 1u);
   EXPECT_EQ(system->enemysInfo.armoredHelicopterList[0]->position(), (Vec3{20, 16, 0}))
       << "15 above the raised point (no camera to back away from)";
   gm->IsFly(false);
   Run(5.1f);
   EXPECT_EQ(system->enemysInfo.armoredCarList.size(), 2u) << "landed: the next pass sends them";
-  EXPECT_EQ(system->enemysInfo.tankeList.size(), 1u);
+  EXPECT_EQ(system->enemysInfo.tankList.size(), 1u);
 }
 
 }  // namespace

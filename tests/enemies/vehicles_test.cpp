@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "city/artical_tag.h"
-#include "enemies/air_move.h"
-#include "enemies/armored_car_enemy_ctrl.h"
-#include "enemies/born_enemy_group.h"
-#include "enemies/born_enemy_system.h"
+#include "city/target_marker.h"
+#include "enemies/helicopter_move.h"
+#include "enemies/armored_car_ctrl.h"
+#include "enemies/enemy_squad.h"
+#include "enemies/enemy_spawner.h"
 #include "enemies/game_tags.h"
-#include "enemies/i_be_damage.h"
-#include "enemies/tank_enemy_ctrl.h"
+#include "enemies/damageable.h"
+#include "enemies/tank_ctrl.h"
 #include "enemy_fixture.h"
 #include "platform/log.h"
 #include "platform/physics/collider.h"
@@ -30,7 +30,7 @@ class VehicleTest : public EnemyTest {
     hero = world.CreateObject("Hero");
     hero->SetTag(Tags::Player);
     gm->Player(hero);
-    system = world.CreateObject("BornEnemySystem")->AddBehaviour<BornEnemySystem>();
+    system = world.CreateObject("BornEnemySystem")->AddBehaviour<EnemySpawner>();
   }
   template <class T>
   T* Spawn(const char* templ, const Vec3& at) {
@@ -44,28 +44,28 @@ class VehicleTest : public EnemyTest {
     return hp - player().HP;
   }
   SceneObject* hero = nullptr;
-  BornEnemySystem* system = nullptr;
+  EnemySpawner* system = nullptr;
 };
 
 TEST_F(VehicleTest, AnArmouredCarFiresOnlyBetweenThreeAndFiveAway) {
   player().defcultHP = player().HP = 100000;
-  ArmoredCarEnemyCtrl* car = Spawn<ArmoredCarEnemyCtrl>("ArmoredCar", {0, 0, 0});
-  car->fitArea = {3, 5};  // the kind's own range (the template reaches farther)
+  ArmoredCarCtrl* car = Spawn<ArmoredCarCtrl>("ArmoredCar", {0, 0, 0});
+  car->attackRange = {3, 5};  // the kind's own range (the template reaches farther)
   Run(0.1f);
-  ASSERT_TRUE(car->fitCtrl) << "the gun is found among the children";
+  ASSERT_TRUE(car->attackCtrl) << "the gun is found among the children";
   // Out of range on both sides: the gun stays off and nothing is dealt (the hero never moves, so the
   // car's hunt does not bring it closer in this short time).
   for (float d : {2.9f, 5.1f}) {
     hero->SetPosition(car->object().position() + Vec3{0, 0, d});
-    car->FitPlayer(0);
-    EXPECT_FALSE(car->fitCtrl->activeSelf()) << d;
-    EXPECT_FALSE(car->isFitPlayer) << d;
+    car->AttackHero(0);
+    EXPECT_FALSE(car->attackCtrl->activeSelf()) << d;
+    EXPECT_FALSE(car->isAttackingHero) << d;
   }
-  // In range: the gun opens fire, and after fitFrequency the burst deals 5 to 10.
+  // In range: the gun opens fire, and after attackFrequency the burst deals 5 to 10.
   hero->SetPosition(car->object().position() + Vec3{0, 0, 4});
   int hp = player().HP;
-  car->FitPlayer(0);
-  EXPECT_TRUE(car->fitCtrl->activeSelf());
+  car->AttackHero(0);
+  EXPECT_TRUE(car->attackCtrl->activeSelf());
   Run(0.9f);
   int early = hp - player().HP;
   EXPECT_LE(early, 3) << "only stray bullets before the burst lands";
@@ -78,15 +78,15 @@ TEST_F(VehicleTest, AnArmouredCarFiresOnlyBetweenThreeAndFiveAway) {
 
 TEST_F(VehicleTest, APausedGameHoldsTheVehiclesFire) {
   player().defcultHP = player().HP = 100000;
-  ArmoredCarEnemyCtrl* car = Spawn<ArmoredCarEnemyCtrl>("ArmoredCar", {0, 0, 0});
-  TankEnemyCtrl* tank = Spawn<TankEnemyCtrl>("Tank", {30, 0, 0});
-  AirMove* heli = Spawn<AirMove>("Helicopter", {-20, 20, 0});
+  ArmoredCarCtrl* car = Spawn<ArmoredCarCtrl>("ArmoredCar", {0, 0, 0});
+  TankCtrl* tank = Spawn<TankCtrl>("Tank", {30, 0, 0});
+  HelicopterMove* heli = Spawn<HelicopterMove>("Helicopter", {-20, 20, 0});
   Run(0.1f);
   gm->GamePause(true);
   hero->SetPosition({0, 0, 4});
-  car->FitPlayer(0);
+  car->AttackHero(0);
   tank->object().SetPosition(hero->position() + Vec3{4, 0, 0});
-  tank->FitPlayer(0);
+  tank->AttackHero(0);
   int hp = player().HP;
   Run(2.5f);
   EXPECT_EQ(player().HP, hp) << "no burst, no shell, no helicopter fire while paused";
@@ -97,28 +97,28 @@ TEST_F(VehicleTest, APausedGameHoldsTheVehiclesFire) {
 
 TEST_F(VehicleTest, ATankShellCostsFiveAndReloads) {
   player().defcultHP = player().HP = 100000;
-  TankEnemyCtrl* tank = Spawn<TankEnemyCtrl>("Tank", {0, 0, 0});
+  TankCtrl* tank = Spawn<TankCtrl>("Tank", {0, 0, 0});
   Run(0.1f);
   // Aim 1 s, turn 1 s, fire, reload 3 s: one shell per 5 s at most.
   auto inRange = [&] { hero->SetPosition(tank->object().position() + Vec3{0, 0, 4}); };
   int hp = player().HP;
   for (int i = 0; i < 50; ++i) {  // 10 s of attack chances
     inRange();
-    tank->FitPlayer(0);
+    tank->AttackHero(0);
     Run(0.2f);
   }
   int dealt = hp - player().HP;
   // Shells are 5 each; the tank carries no machine gun, so nothing else costs hit points.
   EXPECT_EQ(dealt % 5, 0);
   EXPECT_EQ(dealt, 10) << "two shells in 10 s";
-  SceneObject* muzzle = tank->horPaoKou->Find(TankEnemyCtrl::kMuzzle);
+  SceneObject* muzzle = tank->horPaoKou->Find(TankCtrl::kMuzzle);
   ASSERT_NE(muzzle, nullptr);
   EXPECT_TRUE(muzzle->activeSelf()) << "the muzzle flash played";
-  EXPECT_NE(hero->Find(TankEnemyCtrl::kHeroExplosion), nullptr) << "the hero carries the cannon's explosion";
+  EXPECT_NE(hero->Find(TankCtrl::kHeroExplosion), nullptr) << "the hero carries the cannon's explosion";
 }
 
 TEST_F(VehicleTest, DamageLooksFollowTheHitPoints) {
-  TankEnemyCtrl* tank = Spawn<TankEnemyCtrl>("Tank", {0, 0, 0});
+  TankCtrl* tank = Spawn<TankCtrl>("Tank", {0, 0, 0});
   Run(0.1f);
   SceneObject* fx = tank->Expore();
   ASSERT_NE(fx, nullptr);
@@ -130,7 +130,7 @@ TEST_F(VehicleTest, DamageLooksFollowTheHitPoints) {
   EXPECT_TRUE(fx->GetChild(ArmoredVehicleEnemy::kFire)->activeSelf());
   EXPECT_FALSE(fx->GetChild(ArmoredVehicleEnemy::kExplosion)->activeSelf());
 
-  ArmoredCarEnemyCtrl* car = Spawn<ArmoredCarEnemyCtrl>("ArmoredCar", {20, 0, 0});
+  ArmoredCarCtrl* car = Spawn<ArmoredCarCtrl>("ArmoredCar", {20, 0, 0});
   Run(0.1f);
   SceneObject* carFx = car->Expore();
   car->object().SendMessage(kBeAttack, car->HP * 31 / 100);  // to 69 %
@@ -141,8 +141,8 @@ TEST_F(VehicleTest, DamageLooksFollowTheHitPoints) {
 }
 
 TEST_F(VehicleTest, ATankShotToZeroBreaksApartPaysOnceAndItsPartsGoLater) {
-  TankEnemyCtrl* tank = Spawn<TankEnemyCtrl>("Tank", {0, 0, 0});
-  system->enemysInfo.tankeList.push_back(tank->object().handle());
+  TankCtrl* tank = Spawn<TankCtrl>("Tank", {0, 0, 0});
+  system->enemysInfo.tankList.push_back(tank->object().handle());
   tank->SetInfo(system);
   Run(0.6f);
   ASSERT_EQ(gm->enemyList.size(), 1u) << "a ground enemy is registered";
@@ -154,9 +154,9 @@ TEST_F(VehicleTest, ATankShotToZeroBreaksApartPaysOnceAndItsPartsGoLater) {
   body->SendMessage(kBeAttack, 100000);
   body->SendMessage(kBeAttack, 100000);  // the same frame: ignored
   EXPECT_EQ(tank->HP, 0);
-  EXPECT_EQ(player().PlayerExp - exp, 1 + TankEnemyCtrl::kWreckExperience) << "paid once, 2 more than others";
+  EXPECT_EQ(player().PlayerExp - exp, 1 + TankCtrl::kWreckExperience) << "paid once, 2 more than others";
   EXPECT_EQ(player().PlayerCrimeValue - crime, 1);
-  EXPECT_TRUE(system->enemysInfo.tankeList.empty()) << "it leaves its spawner's list at once";
+  EXPECT_TRUE(system->enemysInfo.tankList.empty()) << "it leaves its spawner's list at once";
   EXPECT_TRUE(gm->enemyList.empty());
   for (const ObjectRef& p : parts) {
     ASSERT_TRUE(p);
@@ -185,10 +185,10 @@ TEST_F(VehicleTest, ATankShotToZeroBreaksApartPaysOnceAndItsPartsGoLater) {
 }
 
 TEST_F(VehicleTest, ATornOffGunLeavesItsTaggedPartsBehind) {
-  TankEnemyCtrl* tank = Spawn<TankEnemyCtrl>("Tank", {0, 0, 0});
+  TankCtrl* tank = Spawn<TankCtrl>("Tank", {0, 0, 0});
   Run(0.1f);
   ObjectRef turret = tank->horPaoKou;
-  turret->AddBehaviour<ArticalTag>();
+  turret->AddBehaviour<TargetMarker>();
   ObjectRef hull = tank->ex[0];
   tank->BeAttackTerminates();
   EXPECT_TRUE(tank->isTerminates);
@@ -200,22 +200,22 @@ TEST_F(VehicleTest, ATornOffGunLeavesItsTaggedPartsBehind) {
 
 TEST_F(VehicleTest, AHelicopterShootsWithinRangeAndVanishesWhenKilled) {
   player().defcultHP = player().HP = 100000;
-  AirMove* heli = Spawn<AirMove>("Helicopter", {0, 30, 40});
+  HelicopterMove* heli = Spawn<HelicopterMove>("Helicopter", {0, 30, 40});
   heli->attackArea = {0, 30};
   system->enemysInfo.armoredHelicopterList.push_back(heli->object().handle());
   heli->SetInfo(system);
   Run(0.1f);
-  ASSERT_TRUE(heli->fitCtrl);
+  ASSERT_TRUE(heli->attackCtrl);
   // 50 away: the gun is off and nothing is dealt.
   hero->SetPosition(heli->object().position() + Vec3{0, -30, -40});
   heli->disPlayer = 1000;  // hold it where it is
   heli->plyerHeight = {-1000, 1000};
   EXPECT_EQ(LossOver(1), 0);
-  EXPECT_FALSE(heli->fitCtrl->activeSelf());
+  EXPECT_FALSE(heli->attackCtrl->activeSelf());
   // Within 30: 1 to 3 every 0.2 s (bullets may add a point each).
   hero->SetPosition(heli->object().position() + Vec3{0, -20, -10});
   int lost = LossOver(2);
-  EXPECT_TRUE(heli->fitCtrl->activeSelf());
+  EXPECT_TRUE(heli->attackCtrl->activeSelf());
   EXPECT_GE(lost, 8 * 1);
   EXPECT_LE(lost, 10 * 3);
 
@@ -235,7 +235,7 @@ TEST_F(VehicleTest, AHelicopterClimbsAWallInsteadOfEnteringIt) {
   wall->SetPosition({0, 15, 10});
   wall->AddBehaviour<BoxCollider>()->size = {40, 30, 2};
   hero->SetPosition({0, 0, 60});
-  AirMove* heli = Spawn<AirMove>("Helicopter", {0, 8, 0});
+  HelicopterMove* heli = Spawn<HelicopterMove>("Helicopter", {0, 8, 0});
   heli->plyerHeight = {5, 10};
   for (int i = 0; i < 30 * 12; ++i) {
     world.Tick(1.0f / 30);
@@ -251,8 +251,8 @@ TEST_F(VehicleTest, AMissionWavesVehiclesLeaveItsListWhenDestroyed) {
   world.CreateObject("Npc", o);
   SceneObject* spot = world.CreateObject("Spot", o);
   spot->SetPosition({20, 0, 20});
-  auto* group = o->AddBehaviour<BornEnemyGroup>();
-  group->isMession = true;
+  auto* group = o->AddBehaviour<EnemySquad>();
+  group->isMission = true;
   group->carBornTrans = spot->handle();
   ObjectRef car = Templates::Shared().Find("ArmoredCar")->handle();
   ObjectRef tank = Templates::Shared().Find("Tank")->handle();

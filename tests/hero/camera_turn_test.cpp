@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/game_manager.h"
-#include "hero/camera_floow_target.h"
+#include "hero/camera_follow_target.h"
 #include "hero/camera_follow.h"
 #include "hero/player_ctrl.h"
 #include "platform/render/camera.h"
@@ -23,7 +23,7 @@ struct StreetView {
     s.Step(0.2f);
     cam = Camera::main(s.world());
     SceneObject* o = s.world().CreateObject("CameraTarget");
-    target = o->AddBehaviour<CameraFloowTarget>([](CameraFloowTarget& t) {
+    target = o->AddBehaviour<CameraFollowTarget>([](CameraFollowTarget& t) {
       t.disPlayer = {0, 1.2f, 0};
       t.disIS = {0, 4, 0};
       t.slerpRotate = {10, 0, 0};
@@ -33,7 +33,7 @@ struct StreetView {
   Scenario s;
   SceneObject* hero = nullptr;
   Camera* cam = nullptr;
-  CameraFloowTarget* target = nullptr;
+  CameraFollowTarget* target = nullptr;
 };
 
 TEST(ViewTurn, DeadZonePitchLimitAndFieldOfView) {

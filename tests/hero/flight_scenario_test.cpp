@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "core/game_manager.h"
-#include "hero/camera_floow_target.h"
-#include "hero/iron_fly_ctrl.h"
+#include "hero/camera_follow_target.h"
+#include "hero/flight_ctrl.h"
 #include "hero/player_ctrl.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/character_controller.h"
@@ -30,7 +30,7 @@ struct CityFlight {
     hero = s.SpawnHero({0, 1.1f, 0});
     s.Step(0.5f);
     board = s.world().FindByName("FlyBord");
-    fly = board ? board->GetBehaviour<IronFlyCtrl>() : nullptr;
+    fly = board ? board->GetBehaviour<FlightCtrl>() : nullptr;
     ctrl = hero ? hero->GetBehaviour<PlayerCtrl>() : nullptr;
   }
   // Canvas units to screen pixels on the fly area.
@@ -60,15 +60,15 @@ struct CityFlight {
                                          << v.y << "," << v.z << " from " << c.x << "," << c.y << "," << c.z;
   }
   bool Jets() const {
-    SceneObject* l = hero->Find(IronFlyCtrl::kJetLeft);
-    SceneObject* r = hero->Find(IronFlyCtrl::kJetRight);
+    SceneObject* l = hero->Find(FlightCtrl::kJetLeft);
+    SceneObject* r = hero->Find(FlightCtrl::kJetRight);
     return l && r && l->activeSelf() && r->activeSelf();
   }
 
   Scenario s;
   SceneObject* hero = nullptr;
   SceneObject* board = nullptr;
-  IronFlyCtrl* fly = nullptr;
+  FlightCtrl* fly = nullptr;
   PlayerCtrl* ctrl = nullptr;
   bool held = false;
 };
@@ -203,7 +203,7 @@ TEST(Flight, LandsOnARoof) {
 
 TEST(CameraRig, ADragTurnsTheViewAndTinyDragsDoNot) {
   CityFlight f;
-  auto* target = f.s.world().FindObjectOfType<CameraFloowTarget>();
+  auto* target = f.s.world().FindObjectOfType<CameraFollowTarget>();
   ASSERT_TRUE(target);
   SceneObject* area = f.s.world().FindByName("CameraRotate");
   ASSERT_TRUE(area);
@@ -257,10 +257,10 @@ TEST(CameraRig, AHeroWithoutItsCameraRoleNodeIsFollowedWithOneError) {
   Scenario s({.scene = kBlock, .isHulk = true, .frameSeconds = 1.0f / 30});
   SceneObject* hero = s.SpawnHero({0, 1.1f, 0});
   ASSERT_TRUE(hero);
-  s.world().DestroyImmediate(hero->Find(CameraFloowTarget::kCameraRole));
+  s.world().DestroyImmediate(hero->Find(CameraFollowTarget::kCameraRole));
   s.Step(0.5f);
   EXPECT_EQ(s.logs().CountContaining("no camera-role node"), 1u);
-  auto* target = s.world().FindObjectOfType<CameraFloowTarget>();
+  auto* target = s.world().FindObjectOfType<CameraFollowTarget>();
   ASSERT_TRUE(target);
   EXPECT_LT(Distance(target->object().position(), hero->position() + target->disPlayer), 1e-3f);
 }

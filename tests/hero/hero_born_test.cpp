@@ -2,7 +2,7 @@
 // authored against the spot follows the hero.
 #include <gtest/gtest.h>
 
-#include "core/dynamic_load_scene.h"
+#include "core/district_streaming.h"
 #include "hero/player_ctrl.h"
 #include "support/scenario.h"
 
@@ -22,7 +22,7 @@ TEST_P(HeroBornTest, TheConfiguredHeroTakesTheSpotAndTheSceneFollowsIt) {
   EXPECT_NEAR(hero.position().x, 3, 0.01f);
   EXPECT_NEAR(hero.position().z, 4, 0.01f);
   EXPECT_EQ(s.world().FindByName("Player"), nullptr) << "the marker stays behind";
-  auto* stream = s.world().FindByName("Districts")->GetBehaviour<DynamicLoadScene>();
+  auto* stream = s.world().FindByName("Districts")->GetBehaviour<DistrictStreaming>();
   EXPECT_EQ(stream->player.get(), &hero);
 }
 

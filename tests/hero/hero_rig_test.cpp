@@ -8,7 +8,7 @@
 #include "platform/log.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/rigidbody.h"
-#include "skills/player_skill_ctrl_base.h"
+#include "skills/skill_controller.h"
 #include "support/scenario.h"
 
 namespace hc::test {
@@ -42,7 +42,7 @@ TEST_P(HeroRigTest, TemplateCarriesMoverBodyAndWiredSlots) {
   EXPECT_TRUE(hero->GetBehaviour<PlayerCtrl>());
 
   // The skill controller is on the model's root node, the hero's first child.
-  auto* skills = hero->GetChild(0)->GetBehaviour<PlayerSkillCtrlBase>();
+  auto* skills = hero->GetChild(0)->GetBehaviour<SkillController>();
   ASSERT_TRUE(skills);
   struct Slot {
     const char* name;
@@ -63,17 +63,17 @@ TEST_P(HeroRigTest, TemplateCarriesMoverBodyAndWiredSlots) {
   EXPECT_NEAR(hero->Find("beamSpawn")->localScale().x, 1.5f, 1e-5f);
   EXPECT_NEAR(hero->Find("Camerarole")->localEulerAngles().x, 22.209f, 1e-3f);
 
-  const auto& rockets = skills->rocletInfo.rocketMovePosList;
+  const auto& rockets = skills->rocketInfo.rocketMovePosList;
   ASSERT_EQ(rockets.size(), hero->Find("rocketTurnPos")->childCount());
   for (const auto& r : rockets) EXPECT_EQ(r.get()->parent(), hero->Find("rocketTurnPos"));
   EXPECT_EQ(skills->giftSkillInfo[0].skillObject.get(), hero->Find("onGiftSuperPower"));
   EXPECT_EQ(skills->giftSkillInfo[1].skillInitTrans.get(), hero->Find("yuanQiDan"));
   EXPECT_EQ(skills->giftSkillInfo[4].skillObject.get(), hero->Find("beamSpawn"));
   SceneObject* wing = hero->Find("wingman");
-  ASSERT_EQ(skills->rebortClass.liaoJiTrans.size(), wing->childCount());
+  ASSERT_EQ(skills->wingmanSquadron.wingmanSlots.size(), wing->childCount());
   for (size_t i = 0; i < wing->childCount(); ++i) {
-    EXPECT_EQ(skills->rebortClass.rebortMovePosList[i].get(), wing->GetChild(i));
-    EXPECT_EQ(skills->rebortClass.liaoJiTrans[i].liaoJiTran.get(), wing->GetChild(i));
+    EXPECT_EQ(skills->wingmanSquadron.robotMovePosList[i].get(), wing->GetChild(i));
+    EXPECT_EQ(skills->wingmanSquadron.wingmanSlots[i].wingmanSlot.get(), wing->GetChild(i));
   }
 }
 
@@ -96,7 +96,7 @@ TEST(HeroRig, AConfigurationWithoutAResourceTemplateNamesTheField) {
   Scenario warm({});
   World staging(WorldOptions{1, true});
   SceneObject* hero = staging.CreateObject("Hero");
-  auto* skills = staging.CreateObject("T-Pose", hero)->AddBehaviour<PlayerSkillCtrlBase>();
+  auto* skills = staging.CreateObject("T-Pose", hero)->AddBehaviour<SkillController>();
   skills->giftSkillInfo.resize(8);
   Res res = ManagerVars::GetManagerVars().res;
   res.wingman_Trans = ObjectRef();

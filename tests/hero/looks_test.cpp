@@ -2,8 +2,8 @@
 // materials, drawn from the world's random, so the same seed gives the same street.
 #include <gtest/gtest.h>
 
-#include "hero/change_material.h"
-#include "hero/change_skin.h"
+#include "hero/random_material.h"
+#include "hero/random_look.h"
 #include "platform/render/renderer.h"
 #include "support/scenario.h"
 
@@ -59,7 +59,7 @@ TEST(Looks, SoldiersWearOneOfTheirVariants) {
   s.Frame();
   SceneObject* looks = soldier->Find("Body/Looks");
   ASSERT_TRUE(looks);
-  auto* skin = looks->GetBehaviour<ChangeSkin>();
+  auto* skin = looks->GetBehaviour<RandomLook>();
   ASSERT_EQ(skin->skinModelChange.size(), 3u);
   int shown = 0;
   for (size_t i = 0; i < 3; ++i) shown += looks->GetChild(i)->activeSelf();
@@ -72,7 +72,7 @@ TEST(Looks, VariantEdgeCases) {
   Scenario s({.scene = kStreet});
   SceneObject* o = s.world().CreateObject("Props");
   for (int i = 0; i < 4; ++i) s.world().CreateObject("Part" + std::to_string(i), o);
-  auto* skin = o->AddBehaviour<ChangeSkin>();
+  auto* skin = o->AddBehaviour<RandomLook>();
   ASSERT_EQ(skin->skinModelChange.size(), 3u);
   EXPECT_EQ(skin->skinModelChange[2].name, "3");
   EXPECT_EQ(skin->skinModelChange[2].index, 3);
@@ -90,10 +90,10 @@ TEST(Looks, VariantEdgeCases) {
   // One child (no variants) and an empty material list: nothing to choose, nothing breaks.
   SceneObject* single = s.world().CreateObject("Single");
   SceneObject* only = s.world().CreateObject("Only", single);
-  single->AddBehaviour<ChangeSkin>();
+  single->AddBehaviour<RandomLook>();
   SceneObject* plain = s.world().CreateObject("Plain");
   auto* mesh = plain->AddBehaviour<MeshRenderer>();
-  plain->AddBehaviour<ChangeMaterial>();
+  plain->AddBehaviour<RandomMaterial>();
   s.logs();
   s.Step(0.1f);
   EXPECT_TRUE(only->activeSelf());

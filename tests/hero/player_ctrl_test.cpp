@@ -4,7 +4,7 @@
 #include "hero/player_ctrl.h"
 #include "hero/player_event.h"
 #include "platform/render/renderer.h"
-#include "skills/player_skill_ctrl_base.h"
+#include "skills/skill_controller.h"
 #include "support/scenario.h"
 
 namespace hc::test {
@@ -18,13 +18,13 @@ struct HeroOnStreet {
     hero = s.SpawnHero({0, 1.1f, 0});
     s.Step(0.3f);
     ctrl = hero->GetBehaviour<PlayerCtrl>();
-    skills = hero->GetBehaviourInChildren<PlayerSkillCtrlBase>();
+    skills = hero->GetBehaviourInChildren<SkillController>();
     anim = ctrl->playerAnim.get();
   }
   Scenario s;
   SceneObject* hero = nullptr;
   PlayerCtrl* ctrl = nullptr;
-  PlayerSkillCtrlBase* skills = nullptr;
+  SkillController* skills = nullptr;
   Animator* anim = nullptr;
 };
 
@@ -72,7 +72,7 @@ TEST(PlayerCtrl, FlightClimbIsTheSameAtAnyFrameRate) {
     climbed[i] = h.hero->position().y - y0;
     EXPECT_FLOAT_EQ(h.anim->GetFloat("Speed"), 2);
   }
-  // 2 x 5 x speed x speed x speedDefcult / 60 units per second with the default speeds.
+  // 2 x 5 x speed x speed x speedDefault / 60 units per second with the default speeds.
   EXPECT_NEAR(climbed[0], 2 * 5 * 125 / 60.0f, 0.5f);
   EXPECT_NEAR(climbed[0], climbed[1], 0.05f * climbed[0]);
 }

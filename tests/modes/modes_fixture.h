@@ -8,8 +8,8 @@
 
 #include "core/event_center.h"
 #include "core/game_manager.h"
-#include "enemies/born_enemy_group.h"
-#include "enemies/i_be_damage.h"
+#include "enemies/enemy_squad.h"
+#include "enemies/damageable.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"
 #include "support/scenario.h"
@@ -20,8 +20,8 @@ namespace hc::test {
 // Every text sent to the mission board, in order.
 class BoardWatch {
  public:
-  BoardWatch() { EventCenter::AddListener(EventCentType::MESSION_UI, CallBack<std::string>(this, &BoardWatch::On)); }
-  ~BoardWatch() { EventCenter::RemoveListener(EventCentType::MESSION_UI, CallBack<std::string>(this, &BoardWatch::On)); }
+  BoardWatch() { EventCenter::AddListener(GameEvent::MISSION_UI, EventCallback<std::string>(this, &BoardWatch::On)); }
+  ~BoardWatch() { EventCenter::RemoveListener(GameEvent::MISSION_UI, EventCallback<std::string>(this, &BoardWatch::On)); }
   BoardWatch(const BoardWatch&) = delete;
   BoardWatch& operator=(const BoardWatch&) = delete;
   void On(std::string text) { texts.push_back(std::move(text)); }
@@ -64,7 +64,7 @@ struct ModeGame {
   }
   // Kills every member of a group through the damage contract, as the hero's hits would: the hit reaches
   // the part that takes it (a car's hull is a child of the car).
-  void KillAll(BornEnemyGroup& group) {
+  void KillAll(EnemySquad& group) {
     for (const ObjectRef& m : std::vector<ObjectRef>(group.enemyList))
       if (SceneObject* o = m.get()) Hit(*o);
   }

@@ -2,7 +2,7 @@
 // one completion per run, and the race placed again 15 s later.
 #include <gtest/gtest.h>
 
-#include "modes/move_tart_mession.h"
+#include "modes/race_ctrl.h"
 #include "modes_fixture.h"
 #include "platform/render/camera.h"
 

@@ -3,8 +3,8 @@
 // the hero does; in the other modes the siege controller changes nothing.
 #include <gtest/gtest.h>
 
-#include "enemies/born_enemy_system.h"
-#include "modes/for_ever_ctrl.h"
+#include "enemies/enemy_spawner.h"
+#include "modes/siege_ctrl.h"
 #include "modes/mission_rules.h"
 #include "modes_fixture.h"
 
@@ -14,13 +14,13 @@ namespace {
 TEST(Siege, TheLargestForceIsKeptAliveUntilTheHeroFalls) {
   ModeGame g(GameType::SIEGE_GAME, 0, 0, "SurvivalScene3");
   ASSERT_TRUE(g.loaded);
-  auto* spawner = g.On<BornEnemySystem>("BornEnemySystem", "");
-  ASSERT_TRUE(spawner && g.On<ForEverCtrl>("BornEnemySystem", ""));
+  auto* spawner = g.On<EnemySpawner>("BornEnemySystem", "");
+  ASSERT_TRUE(spawner && g.On<SiegeCtrl>("BornEnemySystem", ""));
   g.s.Frame();
   PlayerConfig& p = g.s.vars().playerConfig;
   EXPECT_EQ(p.PlayerCrimeLv, 5) << "at the top from the first frame";
-  EXPECT_EQ(spawner->enemysInfo.bornEnemyInfo[4].bornE[BornEnemySystem::kSoldier].enemyTypeIndex, 7);
-  EXPECT_EQ(spawner->enemysInfo.bornEnemyInfo[4].bornE[BornEnemySystem::kArmoredCar].enemyTypeIndex, 3);
+  EXPECT_EQ(spawner->enemysInfo.bornEnemyInfo[4].bornE[EnemySpawner::kSoldier].enemyTypeIndex, 7);
+  EXPECT_EQ(spawner->enemysInfo.bornEnemyInfo[4].bornE[EnemySpawner::kArmoredCar].enemyTypeIndex, 3);
   const int points = p.PlayerCrimeValue;
   g.s.Step(1);
   EXPECT_GT(p.PlayerCrimeValue, points) << "crime points pile up every frame";
@@ -64,12 +64,12 @@ TEST(Siege, TheLargestForceIsKeptAliveUntilTheHeroFalls) {
 TEST(Siege, TheCityIsBesiegedFromTheFirstFrameToo) {
   ModeGame g(GameType::SIEGE_GAME, 0);
   ASSERT_TRUE(g.loaded);
-  auto* spawner = g.On<BornEnemySystem>("BornEnemySystem", "");
-  ASSERT_TRUE(spawner && g.On<ForEverCtrl>("BornEnemySystem", ""));
+  auto* spawner = g.On<EnemySpawner>("BornEnemySystem", "");
+  ASSERT_TRUE(spawner && g.On<SiegeCtrl>("BornEnemySystem", ""));
   g.s.Frame();
   EXPECT_EQ(g.s.vars().playerConfig.PlayerCrimeLv, 5);
-  EXPECT_EQ(spawner->enemysInfo.bornEnemyInfo[4].bornE[BornEnemySystem::kSoldier].enemyTypeIndex, 7);
-  EXPECT_EQ(spawner->enemysInfo.bornEnemyInfo[4].bornE[BornEnemySystem::kArmoredCar].enemyTypeIndex, 3);
+  EXPECT_EQ(spawner->enemysInfo.bornEnemyInfo[4].bornE[EnemySpawner::kSoldier].enemyTypeIndex, 7);
+  EXPECT_EQ(spawner->enemysInfo.bornEnemyInfo[4].bornE[EnemySpawner::kArmoredCar].enemyTypeIndex, 3);
   g.s.Step(6);
   EXPECT_EQ(g.s.vars().playerConfig.PlayerCrimeLv, 5) << "still at the top after its second hold";
 }
@@ -78,12 +78,12 @@ TEST(Siege, InTheOtherModesTheSiegeControllerChangesNothing) {
   for (GameType mode : {GameType::GTA_GAME, GameType::MISSION_GAME}) {
     ModeGame g(mode, 0, 0, "SurvivalScene3");
     ASSERT_TRUE(g.loaded);
-    auto* spawner = g.On<BornEnemySystem>("BornEnemySystem", "");
-    const int authored = spawner->enemysInfo.bornEnemyInfo[4].bornE[BornEnemySystem::kSoldier].enemyTypeIndex;
+    auto* spawner = g.On<EnemySpawner>("BornEnemySystem", "");
+    const int authored = spawner->enemysInfo.bornEnemyInfo[4].bornE[EnemySpawner::kSoldier].enemyTypeIndex;
     g.s.Step(1);
     EXPECT_EQ(g.s.vars().playerConfig.PlayerCrimeLv, 0) << NameOf(mode);
     EXPECT_EQ(g.s.vars().playerConfig.PlayerCrimeValue, 0) << NameOf(mode);
-    EXPECT_EQ(spawner->enemysInfo.bornEnemyInfo[4].bornE[BornEnemySystem::kSoldier].enemyTypeIndex, authored);
+    EXPECT_EQ(spawner->enemysInfo.bornEnemyInfo[4].bornE[EnemySpawner::kSoldier].enemyTypeIndex, authored);
   }
 }
 

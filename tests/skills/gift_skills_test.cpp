@@ -2,7 +2,7 @@
 // covers and what it leaves behind.
 #include <gtest/gtest.h>
 
-#include "city/car_ctrl.h"
+#include "city/car_hull.h"
 #include "skill_arena.h"
 
 namespace hc::test {
@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Missing, Heal, ::testing::Values(0, 1, 20, 49, 75, 99))
 TEST(Heal, StepsAddUpToTheMissingPoints) {
   for (int missing : {0, 1, 24, 25, 26, 74, 75, 1234}) {
     int sum = 0;
-    for (int i = 0; i < PlayerSkillCtrlBase::kHealSteps; ++i) sum += PlayerSkillCtrlBase::HealStep(missing, i);
+    for (int i = 0; i < SkillController::kHealSteps; ++i) sum += SkillController::HealStep(missing, i);
     EXPECT_EQ(sum, missing);
   }
 }
@@ -44,19 +44,19 @@ TEST(Heal, StepsAddUpToTheMissingPoints) {
 TEST(SuperPower, LastsTenSecondsAndARenewalRestartsThem) {
   SkillArena a(false);
   ASSERT_TRUE(a.s.loaded()) << a.s.error();
-  PlayerSkillCtrlBase* c = a.skills();
+  SkillController* c = a.skills();
   a.Press(2);
-  EXPECT_EQ(c->fitLV, 2);
-  EXPECT_EQ(c->fitPowerTotal, 10);
+  EXPECT_EQ(c->attackLV, 2);
+  EXPECT_EQ(c->attackPowerTotal, 10);
   EXPECT_TRUE(a.s.gm().wuDiTime);
   a.s.Step(5);
   a.Press(2);  // ten seconds again from here
   a.s.Step(9.5f);
-  EXPECT_EQ(c->fitLV, 2) << "renewed at 5 s, it runs to 15 s";
+  EXPECT_EQ(c->attackLV, 2) << "renewed at 5 s, it runs to 15 s";
   EXPECT_TRUE(a.s.gm().wuDiTime);
   a.s.Step(1);
-  EXPECT_EQ(c->fitLV, 0);
-  EXPECT_EQ(c->fitPowerTotal, 0);
+  EXPECT_EQ(c->attackLV, 0);
+  EXPECT_EQ(c->attackPowerTotal, 0);
   EXPECT_FALSE(a.s.gm().wuDiTime);
 }
 
@@ -65,11 +65,11 @@ TEST(SuperPower, LastsTenSecondsAndARenewalRestartsThem) {
 TEST(SuperLaser, WindsUpFiresTenSecondsAndRefusesASecondPress) {
   SkillArena a(false);
   ASSERT_TRUE(a.s.loaded()) << a.s.error();
-  PlayerSkillCtrlBase* c = a.skills();
+  SkillController* c = a.skills();
   GameManager& gm = a.s.gm();
   a.Press(5);
-  EXPECT_TRUE(c->lockFit);
-  EXPECT_TRUE(gm.lockSecoundUI);
+  EXPECT_TRUE(c->lockAttack);
+  EXPECT_TRUE(gm.lockTargetingOverlay);
   EXPECT_FALSE(gm.IsLayzer());
   a.s.Step(0.45f);
   EXPECT_TRUE(gm.IsLayzer());
@@ -86,8 +86,8 @@ TEST(SuperLaser, WindsUpFiresTenSecondsAndRefusesASecondPress) {
   EXPECT_TRUE(gm.IsLayzer()) << "10 s after the wind-up it still fires";
   a.s.Step(0.4f);
   EXPECT_FALSE(gm.IsLayzer());
-  EXPECT_FALSE(gm.lockSecoundUI);
-  EXPECT_FALSE(c->lockFit);
+  EXPECT_FALSE(gm.lockTargetingOverlay);
+  EXPECT_FALSE(c->lockAttack);
   EXPECT_EQ(a.Clones("SuperLaserLine"), 0);
   EXPECT_EQ(a.Clones("SuperLaserEnd"), 0);
 }
@@ -136,7 +136,7 @@ TEST(BlackHole, CatchesWhatIsInReachAndSwallowsIt) {
   EXPECT_LE(a.HP(near), 0);
   ASSERT_TRUE(carRef);
   EXPECT_EQ(car->parent()->name(), "BlackHole(Clone)");
-  EXPECT_LE(car->GetBehaviourInChildren<CarCtrl>()->HP, 0);
+  EXPECT_LE(car->GetBehaviourInChildren<CarHull>()->HP, 0);
   a.s.Step(1.2f);
   EXPECT_FALSE(nearRef) << "it went with the hole";
   EXPECT_FALSE(carRef) << "it went with the hole";
@@ -200,14 +200,14 @@ TEST(InvincibleSprint, OverlappingSuperPowerKeepsTheFlagUntilBothEnd) {
 TEST(EnergyBall, WithoutATargetFliesToThePointAheadAndBursts) {
   SkillArena a(false);
   ASSERT_TRUE(a.s.loaded()) << a.s.error();
-  PlayerSkillCtrlBase* c = a.skills();
+  SkillController* c = a.skills();
   const Vec3 ahead = a.hero->position() + a.hero->forward() * 4.0f;
   a.Press(1);
-  EXPECT_TRUE(c->lockFit);
+  EXPECT_TRUE(c->lockAttack);
   EXPECT_NEAR(glm::distance(c->yuanQiDanPos, ahead), 0, 1e-3f);
   ASSERT_EQ(a.Clones("EnergyBall"), 1);
   a.s.Step(1.2f);
-  EXPECT_FALSE(c->lockFit) << "the gun is free a second after the throw";
+  EXPECT_FALSE(c->lockAttack) << "the gun is free a second after the throw";
   EXPECT_TRUE(a.s.StepUntil([&] { return a.Clones("EnergyBall") == 0; }, 10));
 }
 
@@ -216,11 +216,11 @@ TEST(EnergyBall, AimsAtTheLockedSoldierAndHurtsIt) {
   ASSERT_TRUE(a.s.loaded()) << a.s.error();
   SceneObject* soldier = a.Soldier({0, 0, 12});
   ASSERT_TRUE(a.s.StepUntil([&] { return a.s.CrosshairTarget() == soldier; }, 2));
-  a.skills()->lockFit = true;  // the gun stays quiet, so the ball's damage is all there is
+  a.skills()->lockAttack = true;  // the gun stays quiet, so the ball's damage is all there is
   const int before = a.HP(soldier);
   a.Press(1);
   EXPECT_NEAR(glm::distance(a.skills()->yuanQiDanPos, soldier->position()), 0, 1e-3f);
-  a.skills()->lockFit = true;
+  a.skills()->lockAttack = true;
   EXPECT_TRUE(a.s.StepUntil([&] { return a.HP(soldier) < before; }, 3));
 }
 
@@ -264,7 +264,7 @@ TEST_P(DestroyedMidSkill, LeavesNoFlagNoEffectAndNoSequence) {
   GameManager& gm = a.s.gm();
   EXPECT_FALSE(gm.wuDiTime);
   EXPECT_FALSE(gm.IsLayzer());
-  EXPECT_FALSE(gm.lockSecoundUI);
+  EXPECT_FALSE(gm.lockTargetingOverlay);
   a.s.Step(0.1f);
   for (const char* fx : {"EnergyBall", "BlackHole", "HealEffect", "WuDiEffect", "OverheadLaser", "SuperLaserStart",
                          "SuperLaserEnd", "SuperLaserLine"})
@@ -284,7 +284,7 @@ TEST(GiftSkills, AButtonOutsideTheTableDoesNothing) {
   for (int button : {0, 10, -1, 1000}) a.Press(button);
   a.s.Step(0.5f);
   EXPECT_TRUE(a.s.logs().Contains("no skill button"));
-  EXPECT_FALSE(a.skills()->lockFit);
+  EXPECT_FALSE(a.skills()->lockAttack);
   EXPECT_FALSE(a.s.gm().wuDiTime);
 }
 
@@ -294,15 +294,15 @@ TEST_P(MissingSkill, LogsOneClearErrorAndSkips) {
   const int button = GetParam();
   SkillArena a(button == 7 || button == 8);
   ASSERT_TRUE(a.s.loaded()) << a.s.error();
-  PlayerSkillCtrlBase* c = a.skills();
+  SkillController* c = a.skills();
   for (GiftSkillInfo& e : c->giftSkillInfo) e.skillObject = {};
   const size_t objects = a.s.world().objectCount();
   a.Press(button);
   a.s.Step(0.5f);
   EXPECT_TRUE(a.s.logs().Contains("has no entry with an effect in giftSkillInfo"));
-  EXPECT_FALSE(c->lockFit);
+  EXPECT_FALSE(c->lockAttack);
   EXPECT_FALSE(a.s.gm().wuDiTime);
-  EXPECT_FALSE(a.s.gm().lockSecoundUI);
+  EXPECT_FALSE(a.s.gm().lockTargetingOverlay);
   EXPECT_LE(a.s.world().objectCount(), objects + 2);
 }
 
@@ -325,11 +325,11 @@ TEST(GiftSkills, AHeroSwitchedOffMidSkillComesBackClearAndFiring) {
   GameManager& gm = a.s.gm();
   EXPECT_FALSE(gm.wuDiTime);
   EXPECT_FALSE(gm.IsLayzer());
-  EXPECT_FALSE(gm.lockSecoundUI);
+  EXPECT_FALSE(gm.lockTargetingOverlay);
   EXPECT_EQ(a.Clones("SuperLaserLine"), 0);
   a.hero->SetActive(true);
-  EXPECT_EQ(a.skills()->fitLV, 0);
-  EXPECT_FALSE(a.skills()->lockFit);
+  EXPECT_EQ(a.skills()->attackLV, 0);
+  EXPECT_FALSE(a.skills()->lockAttack);
   a.Soldier({0, 0, 10});
   EXPECT_TRUE(a.s.StepUntil([&] { return a.gun()->firing; }, 3)) << "the normal attack came back with the hero";
 }

@@ -5,10 +5,10 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "skill_arena.h"
-#include "skills/effect_ctrl.h"
-#include "skills/lighting_ctrl.h"
-#include "skills/magic_fit.h"
-#include "skills/projectile_mover_player.h"
+#include "skills/blast_volume.h"
+#include "skills/lightning_strike.h"
+#include "skills/beam_damage_volume.h"
+#include "skills/thrown_energy_ball.h"
 
 namespace hc::test {
 namespace {
@@ -76,7 +76,7 @@ struct BlastCase {
 TEST_F(HitVolumes, BlastHurtsByTagWhileLive) {
   const Vec3 at(20, 1, 20);
   SceneObject* v = Volume("Blast", at, 1);
-  v->AddBehaviour<EffectCtrl>([](EffectCtrl& e) { e.idamage = 50; });
+  v->AddBehaviour<BlastVolume>([](BlastVolume& e) { e.idamage = 50; });
   const BlastCase cases[] = {{"Enemy", 50, 0}, {"Vehicle", 50, 0}, {"Car", 100, 0}, {"BuildingCanBroken", 0, 1},
                              {"Untagged", 0, 0}};
   std::vector<Target*> targets;
@@ -93,7 +93,7 @@ TEST_F(HitVolumes, BlastHurtsByTagWhileLive) {
 TEST_F(HitVolumes, BlastEnteredAfterHalfASecondHurtsNothing) {
   const Vec3 at(20, 1, -20);
   SceneObject* v = Volume("Blast", at, 1);
-  v->AddBehaviour<EffectCtrl>();
+  v->AddBehaviour<BlastVolume>();
   Target* late = Walker("Enemy", at);
   s.Step(0.6f);
   MoveIn();
@@ -110,7 +110,7 @@ TEST_F(HitVolumes, LightningStrikesWhileItsBoxIsLiveThenHides) {
     b.size = Vec3(2);
   });
   v->AddBehaviour<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; });
-  v->AddBehaviour<LightingCtrl>();
+  v->AddBehaviour<LightningStrike>();
   Target* enemy = Walker("Enemy", at);
   Target* car = Walker("Car", at);
   Target* other = Walker("Player", at);
@@ -127,7 +127,7 @@ TEST_F(HitVolumes, LightningStrikesWhileItsBoxIsLiveThenHides) {
 TEST_F(HitVolumes, BeamVolumeHitsTwentyEveryThirdStayReportInTurn) {
   const Vec3 at(-20, 1, -20);
   SceneObject* v = Volume("BeamEnd", at, 2);
-  v->AddBehaviour<MagicFit>();
+  v->AddBehaviour<BeamDamageVolume>();
   Target* a = Walker("Enemy", at);
   Target* b = Walker("Car", at + Vec3(0, 0, 0.5f));
   Target* c = Walker("Untagged", at);
@@ -148,12 +148,12 @@ TEST_F(HitVolumes, EnergyBallFliesThroughLayerEightAndBurstsOnTheNextWall) {
     w->AddBehaviour<BoxCollider>([](BoxCollider& b) { b.size = Vec3(6, 6, 0.5f); });
     return w;
   };
-  wall("Glass", 30, ProjectileMoverPlayer::kPassThroughLayer);
+  wall("Glass", 30, ThrownEnergyBall::kPassThroughLayer);
   wall("Wall", 40, 0);
   SceneObject* ball = s.Spawn("EnergyBall", {24, 2, 25});
   ASSERT_TRUE(ball);
   ball->GetBehaviour<SphereCollider>()->SetEnabled(true);
-  ball->GetBehaviour<ProjectileMoverPlayer>()->SetEnabled(true);
+  ball->GetBehaviour<ThrownEnergyBall>()->SetEnabled(true);
   auto* body = ball->GetBehaviour<Rigidbody>();
   body->SetEnabled(true);
   body->SetVelocity(Vec3(0, 0, 20));

@@ -21,7 +21,7 @@ TEST(NormalAttack, GatlingKillsTheLockedSoldier) {
 TEST(NormalAttack, LaserKillsTheLockedSoldierToo) {
   SkillArena a(false);
   ASSERT_TRUE(a.s.loaded()) << a.s.error();
-  a.skills()->normalSkillType = NormalSkillType::激光;
+  a.skills()->normalSkillType = NormalSkillType::Laser;
   SceneObject* soldier = a.Soldier({0, 0, 10});
   ASSERT_TRUE(a.s.StepUntil([&] { return a.s.Kills() == 1; }, 15)) << "soldier HP left " << a.HP(soldier);
 }
@@ -77,7 +77,7 @@ TEST_P(NormalAttackKinds, FiresTheKindOfTheMoment) {
     a.s.Frame();
     if (a.gun()->firing) {
       kinds.insert(a.gun()->bombType);
-      damages.insert(a.gun()->fitPower);
+      damages.insert(a.gun()->attackPower);
     }
   }
   EXPECT_EQ(kinds, std::set<int>{c.kind});
@@ -85,10 +85,10 @@ TEST_P(NormalAttackKinds, FiresTheKindOfTheMoment) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NormalAttackKinds,
-                         ::testing::Values(KindCase{"Gatling", NormalSkillType::加特林, false, 0, 10},
-                                           KindCase{"Laser", NormalSkillType::激光, false, 17, 10},
-                                           KindCase{"GatlingPowered", NormalSkillType::加特林, true, 2, 20},
-                                           KindCase{"LaserPowered", NormalSkillType::激光, true, 19, 20}),
+                         ::testing::Values(KindCase{"Gatling", NormalSkillType::Gatling, false, 0, 10},
+                                           KindCase{"Laser", NormalSkillType::Laser, false, 17, 10},
+                                           KindCase{"GatlingPowered", NormalSkillType::Gatling, true, 2, 20},
+                                           KindCase{"LaserPowered", NormalSkillType::Laser, true, 19, 20}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include "hero/player_ctrl.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/scene_object.h"
-#include "skills/player_skill_ctrl_base.h"
+#include "skills/skill_controller.h"
 #include "support/scenario.h"
-#include "ui/main_panel.h"
+#include "ui/hud_panel.h"
 
 namespace hc::test {
 
@@ -22,7 +22,7 @@ class SkillArena {
     if (!s.loaded()) return;
     hero = s.SpawnHero(s.world().FindByName("HeroSpawn")->position() + Vec3(0, 1.1f, 0));
     // The HUD's skill buttons, without their screen: a press is the call the button makes.
-    hud = s.world().CreateObject("HUD")->AddBehaviour<MainPanel>();
+    hud = s.world().CreateObject("HUD")->AddBehaviour<HudPanel>();
     s.Step(0.2f);
   }
 
@@ -33,13 +33,13 @@ class SkillArena {
   SkillArena(const SkillArena&) = delete;
   SkillArena& operator=(const SkillArena&) = delete;
 
-  PlayerSkillCtrlBase* skills() const {
+  SkillController* skills() const {
     SceneObject* h = hero ? s.Hero() : nullptr;
-    return h ? h->GetBehaviourInChildren<PlayerSkillCtrlBase>(true) : nullptr;
+    return h ? h->GetBehaviourInChildren<SkillController>(true) : nullptr;
   }
-  hc::projectileActor* gun() const {
-    PlayerSkillCtrlBase* c = skills();
-    return c ? c->projectileActor.get() : nullptr;
+  hc::Gun* gun() const {
+    SkillController* c = skills();
+    return c ? c->Gun.get() : nullptr;
   }
   void Press(int button) { hud->OnSkillBtnDown(button); }
 
@@ -70,7 +70,7 @@ class SkillArena {
 
   Scenario s;
   SceneObject* hero = nullptr;
-  MainPanel* hud = nullptr;
+  HudPanel* hud = nullptr;
 };
 
 }  // namespace hc::test

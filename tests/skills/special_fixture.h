@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
-#include "city/artical_tag.h"
-#include "enemies/born_enemy_system.h"
+#include "city/target_marker.h"
+#include "enemies/enemy_spawner.h"
 #include "platform/behaviour_registry.h"
 #include "platform/physics/collider.h"
-#include "skills/player_skill_ctrl_base.h"
+#include "skills/skill_controller.h"
 #include "support/scenario.h"
-#include "ui/secound_ui.h"
+#include "ui/targeting_overlay.h"
 
 namespace hc::test {
 
@@ -43,16 +43,16 @@ class SpecialSkillsTest : public ::testing::Test {
     hero = s->SpawnHero({0, 1.1f, 0});  // the arena's own hero is the melee one
     ASSERT_NE(hero, nullptr);
     // The tests lock the crosshair themselves, on the targets they make.
-    for (SecoundUi* overlay : world().FindObjectsOfType<SecoundUi>()) overlay->SetEnabled(false);
+    for (TargetingOverlay* overlay : world().FindObjectsOfType<TargetingOverlay>()) overlay->SetEnabled(false);
     s->Frame();
-    skills = hero->GetBehaviourInChildren<PlayerSkillCtrlBase>();
+    skills = hero->GetBehaviourInChildren<SkillController>();
     ASSERT_NE(skills, nullptr);
   }
 
   // A point on the ground beside the hero.
   Vec3 Around(float x, float z) const { return Vec3(hero->position().x + x, 0, hero->position().z + z); }
   // A target standing at `at` (its origin at its feet, as the vehicles' are), locked by the crosshair.
-  SceneObject* Target(ToolTypes::EnemyType kind, const Vec3& at, bool marker = true) {
+  SceneObject* Target(ToolTypes::EnemyKind kind, const Vec3& at, bool marker = true) {
     SceneObject* t = world().CreateObject("Target");
     t->SetTag("Enemy");
     t->SetLayer(9);
@@ -60,7 +60,7 @@ class SpecialSkillsTest : public ::testing::Test {
     t->AddBehaviour<BoxCollider>([](BoxCollider& b) { b.size = Vec3(3, 2, 3);
       b.center = Vec3(0, 1, 0);
     });
-    if (marker) t->AddBehaviour<ArticalTag>([&](ArticalTag& a) { a.enemyType = kind; });
+    if (marker) t->AddBehaviour<TargetMarker>([&](TargetMarker& a) { a.enemyType = kind; });
     t->AddBehaviour<DamageTally>();
     s->gm().outPos = t->handle();
     return t;
@@ -68,16 +68,16 @@ class SpecialSkillsTest : public ::testing::Test {
   void Select(SpecialSkillType type) { skills->specialSkillType = type; }
   World& world() { return s->world(); }
   GameManager& gm() { return s->gm(); }
-  std::vector<ObjectRef>& liaoJi() { return gm().liaoJiList; }
+  std::vector<ObjectRef>& wingmen() { return gm().wingmanList; }
   size_t FreeSlots() const {
     size_t n = 0;
-    for (const LiaoJiTrans& slot : skills->rebortClass.liaoJiTrans) n += slot.isInit ? 0 : 1;
+    for (const WingmanSlot& slot : skills->wingmanSquadron.wingmanSlots) n += slot.isInit ? 0 : 1;
     return n;
   }
 
   std::unique_ptr<Scenario> s;
   SceneObject* hero = nullptr;
-  PlayerSkillCtrlBase* skills = nullptr;
+  SkillController* skills = nullptr;
 };
 
 }  // namespace hc::test

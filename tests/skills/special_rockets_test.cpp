@@ -3,43 +3,43 @@
 #include <algorithm>
 
 #include "platform/physics/rigidbody.h"
-#include "skills/rocket_moce.h"
+#include "skills/homing_rocket.h"
 #include "special_fixture.h"
 
 namespace hc::test {
 namespace {
 
-using E = ToolTypes::EnemyType;
+using E = ToolTypes::EnemyKind;
 
 class RocketsTest : public SpecialSkillsTest {
  protected:
-  std::vector<RocketMoce*> Rockets() { return world().FindObjectsOfType<RocketMoce>(); }
+  std::vector<HomingRocket*> Rockets() { return world().FindObjectsOfType<HomingRocket>(); }
   int Exploded() {
     int n = 0;
-    for (RocketMoce* r : Rockets()) n += r->exploded() ? 1 : 0;
+    for (HomingRocket* r : Rockets()) n += r->exploded() ? 1 : 0;
     return n;
   }
 };
 
 TEST_F(RocketsTest, HeavyTargetsDrawOneRocketPerLaunchPointEverySecondAndTheRocketsHomeIn) {
-  const size_t launchPoints = skills->rocletInfo.rocketMovePosList.size();
+  const size_t launchPoints = skills->rocketInfo.rocketMovePosList.size();
   ASSERT_GE(launchPoints, 2u);
-  for (E kind : {E::装甲车, E::武装直升机, E::坦克}) {
+  for (E kind : {E::ArmoredCar, E::Helicopter, E::Tank}) {
     SCOPED_TRACE(static_cast<int>(kind));
     // Down the street behind the hero: the rockets have to turn to find it.
     SceneObject* target = Target(kind, Around(-1, -18));
     ASSERT_TRUE(s->StepUntil([&] { return !Rockets().empty(); }, 1.1f)) << "a salvo within one period";
     EXPECT_EQ(Rockets().size(), launchPoints) << "one rocket per launch point";
     std::vector<ObjectRef> first;
-    for (RocketMoce* r : Rockets()) first.push_back(r->object().handle());
+    for (HomingRocket* r : Rockets()) first.push_back(r->object().handle());
     s->Step(1);
     size_t fresh = 0;
-    for (RocketMoce* r : Rockets())
+    for (HomingRocket* r : Rockets())
       fresh += std::find(first.begin(), first.end(), r->object().handle()) == first.end() ? 1 : 0;
     EXPECT_EQ(fresh, launchPoints) << "and another salvo a second later";
     EXPECT_TRUE(s->StepUntil([&] { return Exploded() > 0; }, 6)) << "the rockets reach the target and burst on it";
     int onTarget = 0;
-    for (RocketMoce* r : Rockets())
+    for (HomingRocket* r : Rockets())
       if (r->exploded() && Distance(r->object().position(), target->position()) < 4.0f) ++onTarget;
     EXPECT_GT(onTarget, 0) << "some burst on the target itself";
     EXPECT_TRUE(s->StepUntil([&] { return target->GetBehaviour<DamageTally>()->HitsOf(50) > 0; }, 1))
@@ -55,7 +55,7 @@ TEST_F(RocketsTest, SoldiersCiviliansAndUnmarkedTargetsDrawNone) {
   struct Case {
     E kind;
     bool marker;
-  } cases[] = {{E::普通敌人, true}, {E::RPG敌人, true}, {E::NPC, true}, {E::坦克, false}};
+  } cases[] = {{E::Soldier, true}, {E::RocketSoldier, true}, {E::NPC, true}, {E::Tank, false}};
   for (const Case& c : cases) {
     SceneObject* target = Target(c.kind, Around(0, 15), c.marker);
     s->Step(3);
@@ -68,15 +68,15 @@ TEST_F(RocketsTest, SoldiersCiviliansAndUnmarkedTargetsDrawNone) {
 }
 
 TEST_F(RocketsTest, ARocketWhoseTargetWentDuringTheLaunchFliesStraightOn) {
-  SceneObject* target = Target(E::坦克, Around(0, 30));
+  SceneObject* target = Target(E::Tank, Around(0, 30));
   ASSERT_TRUE(s->StepUntil([&] { return !Rockets().empty(); }, 1.1f));
   world().Destroy(target);
   gm().outPos = {};
   s->Step(0.6f);  // the launch tween is over, the rockets have their bodies
   std::vector<ObjectRef> rockets;
   std::vector<Vec3> from;
-  for (RocketMoce* r : Rockets()) {
-    EXPECT_FALSE(r->flloow) << "no target to chase";
+  for (HomingRocket* r : Rockets()) {
+    EXPECT_FALSE(r->homingTarget) << "no target to chase";
     rockets.push_back(r->object().root()->handle());
     from.push_back(r->object().root()->position());
   }
@@ -86,20 +86,20 @@ TEST_F(RocketsTest, ARocketWhoseTargetWentDuringTheLaunchFliesStraightOn) {
 }
 
 TEST_F(RocketsTest, DrivingTheMechOrTheRobotSelectionStopsTheSalvos) {
-  Target(E::坦克, Around(0, 20));
+  Target(E::Tank, Around(0, 20));
   gm().Isdrive(true);
   s->Step(2.5f);
   EXPECT_TRUE(Rockets().empty()) << "no rockets from the mech";
   gm().Isdrive(false);
-  Select(SpecialSkillType::机器人);
+  Select(SpecialSkillType::Robot);
   s->Step(2.5f);
   EXPECT_TRUE(Rockets().empty()) << "nor while the wingmen are selected";
-  Select(SpecialSkillType::火箭弹);
+  Select(SpecialSkillType::Rocket);
   EXPECT_TRUE(s->StepUntil([&] { return !Rockets().empty(); }, 1.1f)) << "the loop picks the rocket up again";
 }
 
 TEST_F(RocketsTest, ACarStruckByARocketTakesTenAndAGroundHitBurstsWithoutABlast) {
-  SceneObject* car = Target(E::装甲车, Around(0, 12));
+  SceneObject* car = Target(E::ArmoredCar, Around(0, 12));
   car->SetTag("Car");
   // The gun's bullets hit it too (11 each); a rocket gives 10.
   EXPECT_TRUE(s->StepUntil([&] { return car->GetBehaviour<DamageTally>()->HitsOf(10) > 0; }, 4)) << "ten per rocket";
@@ -107,12 +107,12 @@ TEST_F(RocketsTest, ACarStruckByARocketTakesTenAndAGroundHitBurstsWithoutABlast)
   // A rocket meeting the ground bursts there; its burst is detached and goes away by itself.
   world().Destroy(car);
   gm().outPos = {};
-  skills->specialSkillType = SpecialSkillType::机器人;
+  skills->specialSkillType = SpecialSkillType::Robot;
   s->Step(12);
   SceneObject* rocket = s->Spawn("Rocket", hero->position() + Vec3(20, 3, 0), {90, 0, 0});
   ASSERT_TRUE(rocket);
   rocket->AddBehaviour<Rigidbody>([](Rigidbody& b) { b.useGravity = false; });
-  RocketMoce* head = rocket->GetChild(0)->GetBehaviour<RocketMoce>();
+  HomingRocket* head = rocket->GetChild(0)->GetBehaviour<HomingRocket>();
   ASSERT_TRUE(s->StepUntil([&] { return head->exploded(); }, 2)) << "straight down into the ground";
   EXPECT_FALSE(world().FindByName("RocketBlast(Clone)")) << "the ground gets no blast";
   s->Step(1.5f);

@@ -6,7 +6,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/line_renderer.h"
 #include "skills/bezier_utils.h"
-#include "skills/wire.h"
+#include "skills/web_line.h"
 #include "support/scenario.h"
 
 namespace hc::test {
@@ -28,7 +28,7 @@ void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
 
 TEST(WebLineCurve, SamplesRunFromStartToEndThroughTheLiftedMiddle) {
   const Vec3 a(0, 0, 0), b(4, 0, 0);
-  const Vec3 c = Wire::CalcControlPos(a, b, 2);
+  const Vec3 c = WebLine::CalcControlPos(a, b, 2);
   ExpectNear(c, Vec3(2, 2, 0));
   struct Case {
     int segments;
@@ -45,11 +45,11 @@ TEST(WebLineCurve, SamplesRunFromStartToEndThroughTheLiftedMiddle) {
 }
 
 TEST(WebLineCurve, AVerticalOrEmptyLineStillGivesAFiniteControlPoint) {
-  const Vec3 vertical = Wire::CalcControlPos({1, 0, 1}, {1, 6, 1}, 2);
+  const Vec3 vertical = WebLine::CalcControlPos({1, 0, 1}, {1, 6, 1}, 2);
   EXPECT_TRUE(std::isfinite(vertical.x) && std::isfinite(vertical.y) && std::isfinite(vertical.z));
   EXPECT_NEAR(vertical.y, 3, 1e-4f) << "the middle of the line";
   EXPECT_NEAR(Distance(vertical, {1, 3, 1}), 2, 1e-4f) << "lifted sideways by the offset";
-  const Vec3 point = Wire::CalcControlPos({2, 2, 2}, {2, 2, 2}, 2);
+  const Vec3 point = WebLine::CalcControlPos({2, 2, 2}, {2, 2, 2}, 2);
   ExpectNear(point, {2, 2, 2});
 }
 
@@ -58,7 +58,7 @@ TEST(WebLine, TheLineAndItsTouchVolumesFollowItsEndsAndItSwitchesOffAfterThreeSe
   ASSERT_TRUE(s.loaded()) << s.error();
   SceneObject* line = s.Spawn("WebLine", {0, 3, 0});
   ASSERT_TRUE(line);
-  Wire* wire = line->GetBehaviour<Wire>();
+  WebLine* wire = line->GetBehaviour<WebLine>();
   ASSERT_TRUE(wire);
   s.Frame();
   LineRenderer* lr = line->GetBehaviour<LineRenderer>();

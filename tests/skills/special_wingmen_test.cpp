@@ -1,33 +1,33 @@
 #include <gtest/gtest.h>
 
 #include "platform/content.h"
-#include "skills/com_panion_plane_base_shotting.h"
-#include "skills/com_panion_plane_shotting.h"
-#include "skills/companion_plane_ctrl.h"
-#include "skills/rocket_moce.h"
+#include "skills/wingman_ctrl.h"
+#include "skills/fleet_wingman_ctrl.h"
+#include "skills/wingman_fleet.h"
+#include "skills/homing_rocket.h"
 #include "special_fixture.h"
 
 namespace hc::test {
 namespace {
 
-using E = ToolTypes::EnemyType;
+using E = ToolTypes::EnemyKind;
 
 class WingmenTest : public SpecialSkillsTest {
  protected:
-  ComPanionPlaneBaseShotting* Wingman(size_t i) {
-    if (i >= liaoJi().size() || !liaoJi()[i]) return nullptr;
-    return liaoJi()[i]->GetBehaviour<ComPanionPlaneBaseShotting>();
+  WingmanCtrl* Wingman(size_t i) {
+    if (i >= wingmen().size() || !wingmen()[i]) return nullptr;
+    return wingmen()[i]->GetBehaviour<WingmanCtrl>();
   }
-  size_t Slots() const { return skills->rebortClass.liaoJiTrans.size(); }
+  size_t Slots() const { return skills->wingmanSquadron.wingmanSlots.size(); }
 };
 
 TEST_F(WingmenTest, TheRobotFillsTheSlotsThenReplacesTheDeadOneAPassAndTheyFollowTheHero) {
   ASSERT_GE(Slots(), 2u);
   // The rocket was selected on the passes so far: the first robot pass fills every slot.
-  Select(SpecialSkillType::机器人);
+  Select(SpecialSkillType::Robot);
   s->Step(1.1f);
-  ASSERT_EQ(liaoJi().size(), Slots());
-  ComPanionPlaneBaseShotting* first = Wingman(0);
+  ASSERT_EQ(wingmen().size(), Slots());
+  WingmanCtrl* first = Wingman(0);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->object().tag(), "LiaoJi");
   EXPECT_EQ(first->object().parent(), nullptr) << "detached from the birth point";
@@ -41,31 +41,31 @@ TEST_F(WingmenTest, TheRobotFillsTheSlotsThenReplacesTheDeadOneAPassAndTheyFollo
   Wingman(0)->BeAttack(30);
   ASSERT_EQ(FreeSlots(), 2u);
   ASSERT_TRUE(s->StepUntil([&] { return FreeSlots() == 1; }, 1.1f));
-  EXPECT_EQ(liaoJi().size(), Slots() - 1) << "one wingman a pass";
+  EXPECT_EQ(wingmen().size(), Slots() - 1) << "one wingman a pass";
   s->Step(0.5f);
   EXPECT_EQ(FreeSlots(), 1u);
   ASSERT_TRUE(s->StepUntil([&] { return FreeSlots() == 0; }, 2.1f));
   s->Step(3);
-  EXPECT_EQ(liaoJi().size(), Slots()) << "no wingman beyond the slots";
+  EXPECT_EQ(wingmen().size(), Slots()) << "no wingman beyond the slots";
 
   // No enemies spawned: each follows its slot beside the hero, wherever it walks.
   s->HoldStick({0, 1});
   s->Step(2);
   s->ReleaseStick();
   s->Step(1.5f);
-  for (size_t i = 0; i < liaoJi().size(); ++i) {
-    ComPanionPlaneBaseShotting* w = Wingman(i);
+  for (size_t i = 0; i < wingmen().size(); ++i) {
+    WingmanCtrl* w = Wingman(i);
     ASSERT_TRUE(w);
     EXPECT_LT(Distance(w->object().position(), w->transClose->position()), 0.5f) << "wingman " << i;
   }
 }
 
 TEST_F(WingmenTest, AWingmanTakesTheHerosHitAndLeavesTheRegistryWhenItDies) {
-  Select(SpecialSkillType::机器人);
-  ASSERT_TRUE(s->StepUntil([&] { return liaoJi().size() >= 2; }, 5));
+  Select(SpecialSkillType::Robot);
+  ASSERT_TRUE(s->StepUntil([&] { return wingmen().size() >= 2; }, 5));
   const int hp = s->HeroHP();
-  ObjectRef firstRef = liaoJi()[0];
-  ComPanionPlaneBaseShotting* first = Wingman(0);
+  ObjectRef firstRef = wingmen()[0];
+  WingmanCtrl* first = Wingman(0);
   gm().HPChange(25);
   EXPECT_EQ(s->HeroHP(), hp) << "the hero is shielded";
   EXPECT_EQ(first->blood, 29) << "the first wingman loses one point";
@@ -73,7 +73,7 @@ TEST_F(WingmenTest, AWingmanTakesTheHerosHitAndLeavesTheRegistryWhenItDies) {
 
   ObjectRef slot = first->transClose;
   first->BeAttack(29);
-  EXPECT_TRUE(std::find(liaoJi().begin(), liaoJi().end(), firstRef) == liaoJi().end()) << "dead: out of the registry";
+  EXPECT_TRUE(std::find(wingmen().begin(), wingmen().end(), firstRef) == wingmen().end()) << "dead: out of the registry";
   EXPECT_EQ(FreeSlots(), 1u) << "its slot is free again";
   first->BeAttack(100);  // a falling wingman takes no more blows
   EXPECT_EQ(FreeSlots(), 1u);
@@ -83,22 +83,22 @@ TEST_F(WingmenTest, AWingmanTakesTheHerosHitAndLeavesTheRegistryWhenItDies) {
   const int hpBefore = s->HeroHP();
   gm().HPChange(3);
   EXPECT_EQ(s->HeroHP(), hpBefore) << "the next wingman shields the hero now";
-  EXPECT_TRUE(s->StepUntil([&] { return FreeSlots() == 0 && liaoJi().size() == Slots(); }, 4)) << "the slot is refilled";
+  EXPECT_TRUE(s->StepUntil([&] { return FreeSlots() == 0 && wingmen().size() == Slots(); }, 4)) << "the slot is refilled";
 }
 
 TEST_F(WingmenTest, SwitchingBetweenRocketAndRobot) {
   // Rocket selected for a pass: the next robot pass fills every free slot at once.
   s->Step(1.5f);
   EXPECT_EQ(skills->waitTime, 1);
-  Select(SpecialSkillType::机器人);
-  ASSERT_TRUE(s->StepUntil([&] { return !liaoJi().empty(); }, 1.1f));
-  EXPECT_EQ(liaoJi().size(), Slots()) << "all slots at once";
+  Select(SpecialSkillType::Robot);
+  ASSERT_TRUE(s->StepUntil([&] { return !wingmen().empty(); }, 1.1f));
+  EXPECT_EQ(wingmen().size(), Slots()) << "all slots at once";
   EXPECT_EQ(skills->waitTime, 5);
 
   // Robot to rocket: every live wingman is dismissed with 100 damage on the next pass.
-  std::vector<ObjectRef> made = liaoJi();
-  Select(SpecialSkillType::火箭弹);
-  ASSERT_TRUE(s->StepUntil([&] { return liaoJi().empty(); }, 1.1f));
+  std::vector<ObjectRef> made = wingmen();
+  Select(SpecialSkillType::Rocket);
+  ASSERT_TRUE(s->StepUntil([&] { return wingmen().empty(); }, 1.1f));
   EXPECT_EQ(FreeSlots(), Slots());
   s->Step(1.1f);
   for (const ObjectRef& w : made) EXPECT_FALSE(w);
@@ -108,12 +108,12 @@ TEST_F(WingmenTest, SwitchingBetweenRocketAndRobot) {
 }
 
 TEST_F(WingmenTest, WingmenFlyAtASpawnedEnemyAndShootIt) {
-  Select(SpecialSkillType::机器人);
-  ASSERT_TRUE(s->StepUntil([&] { return liaoJi().size() >= 1; }, 2));
+  Select(SpecialSkillType::Robot);
+  ASSERT_TRUE(s->StepUntil([&] { return wingmen().size() >= 1; }, 2));
   // A soldier of the spawner's list, near the hero.
-  SceneObject* soldier = Target(E::普通敌人, Around(6, 6));
+  SceneObject* soldier = Target(E::Soldier, Around(6, 6));
   gm().outPos = {};
-  auto* spawner = world().FindByName("BornEnemySystem")->GetBehaviour<BornEnemySystem>();
+  auto* spawner = world().FindByName("BornEnemySystem")->GetBehaviour<EnemySpawner>();
   spawner->enemysInfo.normalEnemyList.push_back(soldier->handle());
   ASSERT_TRUE(s->StepUntil([&] { return Wingman(0) && Wingman(0)->targetObject.get() == soldier; }, 2))
       << "a wingman picks the soldier";
@@ -124,8 +124,8 @@ TEST_F(WingmenTest, WingmenFlyAtASpawnedEnemyAndShootIt) {
 }
 
 TEST_F(WingmenTest, RocketsAndWingmenKeepWorkingAcrossASkillLevelChange) {
-  SceneObject* tank = Target(E::坦克, Around(0, 20));
-  ASSERT_TRUE(s->StepUntil([&] { return !world().FindObjectsOfType<RocketMoce>().empty(); }, 1.1f));
+  SceneObject* tank = Target(E::Tank, Around(0, 20));
+  ASSERT_TRUE(s->StepUntil([&] { return !world().FindObjectsOfType<HomingRocket>().empty(); }, 1.1f));
 
   // The hero levels up and a skill is raised, as the level-up panel does.
   PlayerConfig& p = s->vars().playerConfig;
@@ -135,33 +135,33 @@ TEST_F(WingmenTest, RocketsAndWingmenKeepWorkingAcrossASkillLevelChange) {
   s->Frame();
   world().Destroy(tank);
   s->Step(11);
-  ASSERT_TRUE(world().FindObjectsOfType<RocketMoce>().empty());
-  Target(E::装甲车, Around(0, 20));
-  EXPECT_TRUE(s->StepUntil([&] { return !world().FindObjectsOfType<RocketMoce>().empty(); }, 1.1f)) << "salvos go on";
+  ASSERT_TRUE(world().FindObjectsOfType<HomingRocket>().empty());
+  Target(E::ArmoredCar, Around(0, 20));
+  EXPECT_TRUE(s->StepUntil([&] { return !world().FindObjectsOfType<HomingRocket>().empty(); }, 1.1f)) << "salvos go on";
 
-  Select(SpecialSkillType::机器人);
-  ASSERT_TRUE(s->StepUntil([&] { return liaoJi().size() == Slots(); }, 1.1f));
+  Select(SpecialSkillType::Robot);
+  ASSERT_TRUE(s->StepUntil([&] { return wingmen().size() == Slots(); }, 1.1f));
   for (SkillInfo& skill : p.skillInfos_Iron) skill.level += 1;
   Wingman(0)->BeAttack(30);
-  EXPECT_TRUE(s->StepUntil([&] { return liaoJi().size() == Slots(); }, 3)) << "and the wingmen are refilled";
+  EXPECT_TRUE(s->StepUntil([&] { return wingmen().size() == Slots(); }, 3)) << "and the wingmen are refilled";
 }
 
 TEST_F(WingmenTest, ASlotWithoutTransformIsPassedOverAndReportedOnce) {
   ASSERT_GE(Slots(), 2u);
-  skills->rebortClass.liaoJiTrans[0].liaoJiTran = {};
-  Select(SpecialSkillType::机器人);
-  ASSERT_TRUE(s->StepUntil([&] { return !liaoJi().empty(); }, 1.1f));
-  EXPECT_FALSE(skills->rebortClass.liaoJiTrans[0].isInit) << "not taken by nobody";
-  EXPECT_TRUE(skills->rebortClass.liaoJiTrans[1].isInit) << "the wingman went to the next slot";
+  skills->wingmanSquadron.wingmanSlots[0].wingmanSlot = {};
+  Select(SpecialSkillType::Robot);
+  ASSERT_TRUE(s->StepUntil([&] { return !wingmen().empty(); }, 1.1f));
+  EXPECT_FALSE(skills->wingmanSquadron.wingmanSlots[0].isInit) << "not taken by nobody";
+  EXPECT_TRUE(skills->wingmanSquadron.wingmanSlots[1].isInit) << "the wingman went to the next slot";
   s->Step(4);
-  EXPECT_EQ(liaoJi().size(), Slots() - 1);
+  EXPECT_EQ(wingmen().size(), Slots() - 1);
   EXPECT_EQ(s->logs().CountContaining("liaoJiTran"), 1u);
 
   // A controller without a wingman template makes none and says which field.
-  skills->rebortClass.rebort.clear();
+  skills->wingmanSquadron.robot.clear();
   Wingman(0)->BeAttack(100);
   s->Step(3);
-  EXPECT_EQ(liaoJi().size(), Slots() - 2);
+  EXPECT_EQ(wingmen().size(), Slots() - 2);
   EXPECT_EQ(s->logs().CountContaining("rebortClass.rebort["), 1u);
 }
 
@@ -175,32 +175,32 @@ namespace {
 // shields the hero like the escort's and frees the fleet's own slot when it dies.
 TEST_F(WingmenTest, TheStandAloneFleetMakesItsOwnWingmenIntoItsOwnSlots) {
   // The hero's own escort stays out of it: the robot is selected (nothing is dismissed) but it has no template.
-  skills->rebortClass.rebort.clear();
-  Select(SpecialSkillType::机器人);
+  skills->wingmanSquadron.robot.clear();
+  Select(SpecialSkillType::Robot);
   SceneObject* fleetObject = world().CreateObject("Fleet");
   SceneObject* slot = world().CreateObject("FleetSlot", fleetObject);
   slot->SetLocalPosition({2, 1, 0});
-  auto* fleet = fleetObject->AddBehaviour<CompanionPlaneCtrl>([&](CompanionPlaneCtrl& f) {
+  auto* fleet = fleetObject->AddBehaviour<WingmanFleet>([&](WingmanFleet& f) {
     f.planeList = {Templates::Shared().Find("Wingman")->handle()};
-    f.fireList = skills->rebortClass.fireList;
-    f.liaoJiTrans.resize(1);
-    f.liaoJiTrans[0].liaoJiTran = slot->handle();
+    f.fireList = skills->wingmanSquadron.fireList;
+    f.wingmanSlots.resize(1);
+    f.wingmanSlots[0].wingmanSlot = slot->handle();
   });
   s->Frame();
   fleet->InitPlane(0);
-  ASSERT_EQ(liaoJi().size(), 1u);
-  auto* w = liaoJi()[0]->GetBehaviour<ComPanionPlaneShotting>();
+  ASSERT_EQ(wingmen().size(), 1u);
+  auto* w = wingmen()[0]->GetBehaviour<FleetWingmanCtrl>();
   ASSERT_TRUE(w);
-  EXPECT_TRUE(fleet->liaoJiTrans[0].isInit);
+  EXPECT_TRUE(fleet->wingmanSlots[0].isInit);
   fleet->InitPlane(0);
-  EXPECT_EQ(liaoJi().size(), 1u) << "its only slot is taken";
+  EXPECT_EQ(wingmen().size(), 1u) << "its only slot is taken";
   s->Step(1);
   EXPECT_LT(Distance(w->object().position(), slot->position()), 0.5f) << "it keeps to its slot";
   gm().HPChange(5);
   EXPECT_EQ(w->blood, 29);
   w->BeAttack(29);
-  EXPECT_FALSE(fleet->liaoJiTrans[0].isInit) << "its death frees the fleet's slot";
-  EXPECT_TRUE(liaoJi().empty());
+  EXPECT_FALSE(fleet->wingmanSlots[0].isInit) << "its death frees the fleet's slot";
+  EXPECT_TRUE(wingmen().empty());
 }
 
 }  // namespace
@@ -212,8 +212,8 @@ namespace {
 // The hero switched off in the middle of a making pass (its loops end in their waits) and on again: the
 // loops start over, and the pass that was cut short does not block the making for good.
 TEST_F(WingmenTest, TheLoopsComeBackWhenTheHeroIsSwitchedOnAgain) {
-  Select(SpecialSkillType::机器人);
-  ASSERT_TRUE(s->StepUntil([&] { return liaoJi().size() == Slots(); }, 1.1f));
+  Select(SpecialSkillType::Robot);
+  ASSERT_TRUE(s->StepUntil([&] { return wingmen().size() == Slots(); }, 1.1f));
   s->Step(1.2f);
   Wingman(0)->BeAttack(30);
   ASSERT_TRUE(s->StepUntil([&] { return skills->initPlane; }, 1.1f)) << "a making pass holds the guard";
@@ -222,15 +222,15 @@ TEST_F(WingmenTest, TheLoopsComeBackWhenTheHeroIsSwitchedOnAgain) {
   hero->SetActive(true);
   EXPECT_TRUE(s->StepUntil([&] { return FreeSlots() == 0; }, 2.5f)) << "the making goes on";
 
-  Select(SpecialSkillType::火箭弹);
-  SceneObject* tank = Target(ToolTypes::EnemyType::坦克, Around(0, 20));
-  ASSERT_TRUE(s->StepUntil([&] { return !world().FindObjectsOfType<RocketMoce>().empty(); }, 1.1f));
+  Select(SpecialSkillType::Rocket);
+  SceneObject* tank = Target(ToolTypes::EnemyKind::Tank, Around(0, 20));
+  ASSERT_TRUE(s->StepUntil([&] { return !world().FindObjectsOfType<HomingRocket>().empty(); }, 1.1f));
   hero->SetActive(false);
   s->Step(1);
   hero->SetActive(true);
   s->Step(11);  // every rocket of before is gone
   gm().outPos = tank->handle();
-  EXPECT_TRUE(s->StepUntil([&] { return !world().FindObjectsOfType<RocketMoce>().empty(); }, 1.1f))
+  EXPECT_TRUE(s->StepUntil([&] { return !world().FindObjectsOfType<HomingRocket>().empty(); }, 1.1f))
       << "and so do the salvos";
 }
 

@@ -38,7 +38,7 @@ void LoadAuthoredConfiguration(const ScenarioOptions& o) {
   Templates::Shared().EnsureLoaded();
   const std::string path = ManagerVars::ResourcePath();
   ManagerVars vars = ManagerVars::FromJson(ReadJsonFile(path), path);
-  if (o.isHulk) vars.gameDefcultConfig.isHulk = *o.isHulk;
+  if (o.isHulk) vars.gameDefaultConfig.isHulk = *o.isHulk;
   ManagerVars::ReplaceShared(std::move(vars));
 }
 
@@ -120,7 +120,7 @@ SceneObject* Scenario::SpawnHero(const Vec3& position, const Vec3& eulerDegrees)
   Joystick* stick = world_.FindObjectOfType<Joystick>();
   // One hero at a time: a hero the scene already places gives way to the one of the configured build.
   for (PlayerCtrl* placed : world_.FindObjectsOfType<PlayerCtrl>(true)) world_.DestroyImmediate(&placed->object());
-  SceneObject* hero = Spawn(HeroTemplateFor(vars().gameDefcultConfig.isHulk), position, eulerDegrees);
+  SceneObject* hero = Spawn(HeroTemplateFor(vars().gameDefaultConfig.isHulk), position, eulerDegrees);
   if (!hero) return nullptr;
   if (auto* ctrl = hero->GetBehaviour<PlayerCtrl>(); ctrl && !ctrl->joystick && stick)
     ctrl->joystick = Handle<Joystick>(stick);

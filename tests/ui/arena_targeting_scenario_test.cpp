@@ -2,7 +2,7 @@
 // in the lock box, lets go of one that dies or is gone, and the kill pays experience and crime.
 #include <gtest/gtest.h>
 
-#include "enemies/i_be_damage.h"
+#include "enemies/damageable.h"
 #include "platform/render/camera.h"
 #include "support/scenario.h"
 
@@ -10,7 +10,7 @@ namespace hc::test {
 namespace {
 
 int HitPoints(SceneObject* o) {
-  IBeDamage* body = o ? o->GetBehaviourInChildren<IBeDamage>() : nullptr;
+  Damageable* body = o ? o->GetBehaviourInChildren<Damageable>() : nullptr;
   return body ? body->GetHP() : 0;
 }
 

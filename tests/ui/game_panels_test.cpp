@@ -1,10 +1,10 @@
-#include "city/artical_tag.h"
+#include "city/target_marker.h"
 #include "platform/behaviour_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "ui/main_panel.h"
-#include "ui/mession_panel.h"
-#include "ui/orvel_load_scene.h"
+#include "ui/hud_panel.h"
+#include "ui/mission_complete_panel.h"
+#include "ui/scene_loader.h"
 #include "ui_scene_fixture.h"
 
 namespace hc::test {
@@ -26,7 +26,7 @@ class GamePanelsTest : public UiSceneTest {
  protected:
   std::string H(const std::string& p) { return kHud + p; }
   void ShowMissionComplete() {
-    ui().GetPanel(ScenceType::GAME_Scence, PanelType::MESSION_PANEL)->SetActive(true);
+    ui().GetPanel(SceneKind::GameScene, PanelType::MISSION_PANEL)->SetActive(true);
     Frames(1);
   }
 };
@@ -66,18 +66,18 @@ TEST_F(GamePanelsTest, GameOverHomeLeavesTheClockRunningInTheMenu) {
   Tap("Canvas/ChooseRolePanel/ChooseRoleBord/RoleGroup/Role1");
   Tap("Canvas/ChooseRolePanel/NoHave/Free");
   WatchAdvert();
-  EXPECT_TRUE(OrvelLoadScene::Registered()->loading());
+  EXPECT_TRUE(SceneLoader::Registered()->loading());
 }
 
 TEST_F(GamePanelsTest, MissionCompletePaysWhatItShowsOnceAndTheCounterOutlivesTheScene) {
   OpenGame();
-  const auto& levels = vars().messionLevelConfigs;
+  const auto& levels = vars().missionLevelConfigs;
   const int coins = vars().playerConfig.coin;
   ShowMissionComplete();
   EXPECT_EQ(Get<Text>("GameUI/Canvas/MessionPanel/Reward/RewardCount")->text, "+" + std::to_string(levels[0].rewardCount));
   EXPECT_EQ(Get<Text>("GameUI/Canvas/MessionPanel/RewardMore/RewardCount")->text,
             "+" + std::to_string(levels[0].rewardCount * 3));
-  auto* panel = Get<MessionPanel>("GameUI/Canvas/MessionPanel");
+  auto* panel = Get<MissionCompletePanel>("GameUI/Canvas/MessionPanel");
   Tap("GameUI/Canvas/MessionPanel/NextBtn");
   DismissInterstitial();
   EXPECT_EQ(vars().playerConfig.coin, coins + levels[0].rewardCount);
@@ -140,14 +140,14 @@ TEST_F(GamePanelsTest, TheHudShowsTheHeroAndSellsTheClearingOfCrime) {
   ASSERT_TRUE(Shown(H("ClearCrimeGroup")));
   Tap(H("ClearCrimeGroup/ClearCrimeBtn"));
   EXPECT_EQ(p.PlayerCrimeLv, 1);  // too few coins: nothing happens
-  using ToolTypes::EnemyType;
-  const std::pair<EnemyType, int> kinds[] = {{EnemyType::装甲车, 1000}, {EnemyType::普通敌人, 1000},
-                                             {EnemyType::武装直升机, 1000}, {EnemyType::坦克, 1000},
-                                             {EnemyType::NPC, 0}, {EnemyType::RPG敌人, 0}};
+  using ToolTypes::EnemyKind;
+  const std::pair<EnemyKind, int> kinds[] = {{EnemyKind::ArmoredCar, 1000}, {EnemyKind::Soldier, 1000},
+                                             {EnemyKind::Helicopter, 1000}, {EnemyKind::Tank, 1000},
+                                             {EnemyKind::NPC, 0}, {EnemyKind::RocketSoldier, 0}};
   std::vector<DamageProbe*> probes;
   for (auto [kind, expected] : kinds) {
     SceneObject* o = world.CreateObject("Tagged");
-    o->AddBehaviour<ArticalTag>()->enemyType = kind;
+    o->AddBehaviour<TargetMarker>()->enemyType = kind;
     probes.push_back(o->AddBehaviour<DamageProbe>());
   }
   p.coin = 1000;
@@ -202,18 +202,18 @@ TEST_F(GamePanelsTest, SkillButtonsFollowTheLocksAndCoolDown) {
 
 TEST_F(GamePanelsTest, TheMissionBoardShowsATextAndFadesAway) {
   OpenGame();
-  EventCenter::Broadcast(EventCentType::MESSION_UI, "前往加油站");
+  EventCenter::Broadcast(GameEvent::MISSION_UI, "前往加油站");
   Frames(1);
   ASSERT_TRUE(Shown(H("MessionBord")));
   EXPECT_EQ(Get<Text>(H("MessionBord/Info"))->text, "前往加油站");
-  auto* main = Get<MainPanel>("GameUI/Canvas/MainPanel");
-  EXPECT_TRUE(main->messionShowing());
+  auto* main = Get<HudPanel>("GameUI/Canvas/MainPanel");
+  EXPECT_TRUE(main->missionShowing());
   Seconds(2.4f);
   EXPECT_TRUE(Shown(H("MessionBord")));
   Seconds(0.4f);
   EXPECT_FALSE(Shown(H("MessionBord")));
-  EXPECT_FALSE(main->messionShowing());
-  EventCenter::Broadcast(EventCentType::MESSION_UI, "消灭敌人");
+  EXPECT_FALSE(main->missionShowing());
+  EventCenter::Broadcast(GameEvent::MISSION_UI, "消灭敌人");
   Frames(1);
   Tap(H("MessionBord/OkBtn"));
   EXPECT_FALSE(Shown(H("MessionBord")));

@@ -2,7 +2,7 @@
 // it dies; what left alive (cleared, switched off, destroyed) is no kill.
 #include <gtest/gtest.h>
 
-#include "enemies/i_be_damage.h"
+#include "enemies/damageable.h"
 #include "platform/behaviour.h"
 #include "platform/world.h"
 #include "ui/kill_tally.h"
@@ -10,7 +10,7 @@
 namespace hc {
 namespace {
 
-class Body : public Behaviour, public IBeDamage {
+class Body : public Behaviour, public Damageable {
  public:
   int HP = 100;
   HC_FIELDS(Body, HP)

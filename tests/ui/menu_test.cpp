@@ -1,8 +1,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "ui/choose_level_panel.h"
-#include "ui/choose_role_panel.h"
-#include "ui/orvel_load_scene.h"
+#include "ui/level_list_panel.h"
+#include "ui/hero_choice_panel.h"
+#include "ui/scene_loader.h"
 #include "ui_scene_fixture.h"
 
 namespace hc::test {
@@ -18,7 +18,7 @@ class MenuTest : public UiSceneTest {
     DismissInterstitial();
     ASSERT_TRUE(Shown("Canvas/ChooseRolePanel"));
   }
-  bool Loading() { return OrvelLoadScene::Registered() && OrvelLoadScene::Registered()->loading(); }
+  bool Loading() { return SceneLoader::Registered() && SceneLoader::Registered()->loading(); }
   std::string R(const std::string& p) { return kRole + p; }
 };
 
@@ -81,7 +81,7 @@ TEST_F(MenuTest, TheStrongerHeroOfferForAVideo) {
     DismissInterstitial();
     Tap(R("PlayBtn"));
     ASSERT_TRUE(Shown(R("UserStrengthInGame"))) << c.mode;
-    EXPECT_EQ(Get<ChooseRolePanel>("Canvas/ChooseRolePanel")->chosen(), c.offered);
+    EXPECT_EQ(Get<HeroChoicePanel>("Canvas/ChooseRolePanel")->chosen(), c.offered);
     Tap(R("UserStrengthInGame/YesBtn"));
     WatchAdvert();
     EXPECT_TRUE(Loading()) << c.mode;
@@ -107,10 +107,10 @@ TEST_F(MenuTest, SettingsStopTheGameClockAndTheSwitchesFlip) {
   Seconds(1);
   EXPECT_DOUBLE_EQ(world.time().time, t);
   Tap("Canvas/SettingPanel/SoundBtn");
-  EXPECT_TRUE(vars().gameDefcultConfig.isMute);
+  EXPECT_TRUE(vars().gameDefaultConfig.isMute);
   EXPECT_FALSE(Shown("Canvas/SettingPanel/SoundBtn/Check"));
   Tap("Canvas/SettingPanel/ShakeBtn");
-  EXPECT_FALSE(vars().gameDefcultConfig.isShaking);
+  EXPECT_FALSE(vars().gameDefaultConfig.isShaking);
   EXPECT_FALSE(Shown("Canvas/SettingPanel/ShakeBtn/Check"));
   Tap("Canvas/SettingPanel/CloseBtn");
   EXPECT_FALSE(Shown("Canvas/SettingPanel"));
@@ -126,12 +126,12 @@ TEST_F(MenuTest, TheLevelListLocksBeyondTheHighestUnlockedLevel) {
   } cases[] = {{0, 0}, {3, 3}, {7, 0}, {20, 0}};
   for (const Case& c : cases) {
     SetUp();
-    vars().playerConfig.MessionMaxLevel = c.max;
+    vars().playerConfig.MissionMaxLevel = c.max;
     vars().storyGameLV = 2;
     OpenMenu();
     Tap("Canvas/MainPanel/MissionBtn");
     ASSERT_TRUE(Shown("Canvas/ChooseLevelPanel")) << c.max;
-    auto* list = Get<ChooseLevelPanel>("Canvas/ChooseLevelPanel");
+    auto* list = Get<LevelListPanel>("Canvas/ChooseLevelPanel");
     EXPECT_EQ(list->chosen(), c.chosen) << c.max;
     EXPECT_EQ(vars().storyGameLV, c.chosen) << c.max;
     for (int i = 0; i < 7; ++i) {
@@ -142,20 +142,20 @@ TEST_F(MenuTest, TheLevelListLocksBeyondTheHighestUnlockedLevel) {
       EXPECT_EQ(b->Find("LevelNode/IsChooseLevel")->activeSelf(), i == c.chosen) << c.max << " " << i;
     }
     EXPECT_EQ(Get<Text>("Canvas/ChooseLevelPanel/ScoreArea/LevelShow")->text,
-              vars().messionLevelConfigs[static_cast<size_t>(c.chosen)].levelShow);
+              vars().missionLevelConfigs[static_cast<size_t>(c.chosen)].levelShow);
   }
   // A tap on a level node chooses it; entries past the last story level play the last one (the endless
   // level) instead of whatever was chosen before.
   SetUp();
-  vars().playerConfig.MessionMaxLevel = 6;
+  vars().playerConfig.MissionMaxLevel = 6;
   OpenMenu();
   Tap("Canvas/MainPanel/MissionBtn");
-  auto* list = Get<ChooseLevelPanel>("Canvas/ChooseLevelPanel");
+  auto* list = Get<LevelListPanel>("Canvas/ChooseLevelPanel");
   TapAt(Middle(*list->LevelButton(2)->Find("LevelNode")));
   EXPECT_EQ(list->chosen(), 2);
   EXPECT_EQ(vars().storyGameLV, 2);
   EXPECT_EQ(Get<Text>("Canvas/ChooseLevelPanel/ScoreArea/RewardCount")->text,
-            std::to_string(vars().messionLevelConfigs[2].rewardCount));
+            std::to_string(vars().missionLevelConfigs[2].rewardCount));
   TapAt(Middle(*list->LevelButton(6)->Find("LevelNode")));
   EXPECT_EQ(list->chosen(), 6);
   EXPECT_EQ(vars().storyGameLV, 4);

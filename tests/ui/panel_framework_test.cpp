@@ -41,10 +41,12 @@ const char* kPanels = R"({"objects": [{"name": "Canvas", "behaviours": [{"type":
          {"button": "Keep", "sprite": "TestIcon", "isUseSpriteScale": true, "tweenEffect": "ROTATEBIG",
           "isNotPlayBrnAudio": true}]}}],
    "children": [
-     {"name": "Die", "position": [-200, 0, 0], "behaviours": [{"type": "RectTransform", "fields": {"sizeDelta": [100, 50]}},
+     {"name": "Die", "position": [-200, 0, 0], "behaviours": [{"type": "RectTransform", "fields": {"sizeDelta": [100,
+     50]}},
         {"type": "Image"}, {"type": "Button"}],
       "children": [{"name": "Text", "behaviours": [{"type": "Text", "fields": {"text": "旧"}}]}]},
-     {"name": "Keep", "position": [200, 0, 0], "behaviours": [{"type": "RectTransform", "fields": {"sizeDelta": [100, 50]}},
+     {"name": "Keep", "position": [200, 0, 0], "behaviours": [{"type": "RectTransform", "fields": {"sizeDelta": [100,
+     50]}},
         {"type": "Image"}, {"type": "Button"}],
       "children": [{"name": "Text", "behaviours": [{"type": "Text", "fields": {"text": "保留"}}]}]}]},
   {"name": "Again", "behaviours": [{"type": "RectTransform"},
@@ -82,7 +84,7 @@ TEST_F(PanelFrameworkTest, PanelsAreScaledToTheScreen) {
     EXPECT_FLOAT_EQ(ui->scale().x, c.scale.x) << c.w << "x" << c.h;
     EXPECT_FLOAT_EQ(ui->scale().y, c.scale.y) << c.w << "x" << c.h;
     SceneObject* root = w.CreateObject("P");
-    ui->AddPanel(ScenceType::GAME_Scence, PanelType::GIFT_PANEL, root);
+    ui->AddPanel(SceneKind::GameScene, PanelType::GIFT_PANEL, root);
     EXPECT_FLOAT_EQ(root->localScale().x, c.scale.x);
     EXPECT_FALSE(root->activeSelf());
   }
@@ -93,7 +95,7 @@ TEST_F(PanelFrameworkTest, RegistrationLookupAndBadEntries) {
   BuildObjects(Json::parse(kPanels), "panels_test.json", world);
   world.Tick(0.02f);
   UIManager* ui = UIManager::Instance();
-  SceneObject* hud = ui->GetPanel(ScenceType::GAME_Scence, PanelType::MAIN_PANEL);
+  SceneObject* hud = ui->GetPanel(SceneKind::GameScene, PanelType::MAIN_PANEL);
   ASSERT_NE(hud, nullptr);
   EXPECT_EQ(hud->name(), "Hud");
   EXPECT_FALSE(hud->activeSelf());  // registered panels start hidden
@@ -108,9 +110,9 @@ TEST_F(PanelFrameworkTest, RegistrationLookupAndBadEntries) {
   EXPECT_EQ(hud->Find("Keep")->GetBehaviour<RectTransform>()->sizeDelta, (Vec2{64, 32}));
 
   logs.Clear();
-  EXPECT_EQ(ui->GetPanel(ScenceType::MANUE_Scence, PanelType::MAIN_PANEL), nullptr);
+  EXPECT_EQ(ui->GetPanel(SceneKind::MenuScene, PanelType::MAIN_PANEL), nullptr);
   EXPECT_TRUE(logs.Contains(LogLevel::Warning, "This scence is not BeReading"));
-  EXPECT_EQ(ui->GetPanel(ScenceType::GAME_Scence, PanelType::GIFT_PANEL), nullptr);
+  EXPECT_EQ(ui->GetPanel(SceneKind::GameScene, PanelType::GIFT_PANEL), nullptr);
   EXPECT_TRUE(logs.Contains(LogLevel::Warning, "In[GAME_Scence] Scence [GIFT_PANEL]Not Be Load"));
 
   // Opening a kind that is not registered still applies the opener's own visibility.
@@ -128,7 +130,7 @@ TEST_F(PanelFrameworkTest, AClickRunsTheHandlerTheAnimationTheSoundAndTheClick) 
   world.Service<Tweens>();
   BuildObjects(Json::parse(kPanels), "panels_test.json", world);
   world.Tick(0.02f);
-  SceneObject* hud = UIManager::Instance()->GetPanel(ScenceType::GAME_Scence, PanelType::MAIN_PANEL);
+  SceneObject* hud = UIManager::Instance()->GetPanel(SceneKind::GameScene, PanelType::MAIN_PANEL);
   hud->SetActive(true);
   world.Tick(0.02f);
   auto& audio = *world.Service<AudioSystem>().silent();

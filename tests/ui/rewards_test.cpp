@@ -1,9 +1,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "ui/achievement_panel.h"
-#include "ui/main_panel.h"
-#include "ui/rank_up_panel.h"
-#include "ui/sign_panel.h"
+#include "ui/hud_panel.h"
+#include "ui/level_up_panel.h"
+#include "ui/sign_in_panel.h"
 #include "ui_scene_fixture.h"
 
 namespace hc::test {
@@ -11,7 +11,7 @@ namespace {
 
 class RewardsTest : public UiSceneTest {
  protected:
-  SignPanel* sign() { return Get<SignPanel>("Canvas/SignPanel"); }
+  SignInPanel* sign() { return Get<SignInPanel>("Canvas/SignPanel"); }
   std::string Bg(SceneObject* slot) { return slot->Find("Bg")->GetBehaviour<Image>()->sprite.name; }
   bool Pressable(const std::string& path) { return Get<Button>(path)->interactable; }
 };
@@ -126,7 +126,7 @@ TEST_F(RewardsTest, AFinishedAchievementIsClaimedOnce) {
 
 TEST_F(RewardsTest, TheGiftPanelGivesTheSignInHeroForAVideo) {
   OpenMenu();
-  ui().GetPanel(ScenceType::MANUE_Scence, PanelType::GIFT_PANEL)->SetActive(true);
+  ui().GetPanel(SceneKind::MenuScene, PanelType::GIFT_PANEL)->SetActive(true);
   Frames(1);
   EXPECT_FALSE(Shown("Canvas/GiftPanel/CloseBtn"));
   Seconds(1.0f);
@@ -143,7 +143,7 @@ TEST_F(RewardsTest, TheGiftPanelGivesTheSignInHeroForAVideo) {
 TEST_F(RewardsTest, ALevelUpOpensTheChoiceAndTheChoiceRaisesTheSkill) {
   OpenGame();
   GameManager* gm = GameManager::Instance();
-  auto* rank = Get<RankUpPanel>("GameUI/Canvas/RankUpPanel");
+  auto* rank = Get<LevelUpPanel>("GameUI/Canvas/RankUpPanel");
   ASSERT_FALSE(Shown("GameUI/Canvas/RankUpPanel"));
   gm->ExpChange(vars().playerConfig.playerLvUpNeed[0]);
   ASSERT_TRUE(Shown("GameUI/Canvas/RankUpPanel"));
@@ -190,7 +190,7 @@ TEST_F(RewardsTest, ProgressIsSavedAtASceneChangeAndReadByTheNextScene) {
   OpenMenu();
   vars().playerConfig.coin = 4321;
   vars().playerConfig.skinInfos[2].isLock = false;
-  vars().playerConfig.MessionMaxLevel = 3;
+  vars().playerConfig.MissionMaxLevel = 3;
   Open("GameScene");  // the menu's manager writes the record as it goes
   EXPECT_EQ(vars().playerConfig.coin, 4321);
   world.DestroySceneObjects();  // the game ends; its manager writes the record too
@@ -201,7 +201,7 @@ TEST_F(RewardsTest, ProgressIsSavedAtASceneChangeAndReadByTheNextScene) {
   Open("ManueScene");
   EXPECT_EQ(vars().playerConfig.coin, 4321);
   EXPECT_FALSE(vars().playerConfig.skinInfos[2].isLock);
-  EXPECT_EQ(vars().playerConfig.MessionMaxLevel, 3);
+  EXPECT_EQ(vars().playerConfig.MissionMaxLevel, 3);
   EXPECT_EQ(vars().signConfig.signDay, "2025:03:05");
   EXPECT_FALSE(Shown("Canvas/SignPanel"));  // today's sign-in check survived the restart
 }

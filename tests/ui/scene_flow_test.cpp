@@ -1,6 +1,6 @@
 #include "platform/ui/canvas_group.h"
-#include "ui/choose_role_panel.h"
-#include "ui/orvel_load_scene.h"
+#include "ui/hero_choice_panel.h"
+#include "ui/scene_loader.h"
 #include "ui_scene_fixture.h"
 
 namespace hc::test {
@@ -9,9 +9,9 @@ namespace {
 TEST_F(UiSceneTest, SplashToMenuToFreeRoamWithTheBarFullBeforeActivation) {
   Open("LodingScene");
   EXPECT_TRUE(Shown("LodingCanvas/LodingPanel"));
-  OrvelLoadScene* loader = OrvelLoadScene::Registered();
+  SceneLoader* loader = SceneLoader::Registered();
   ASSERT_NE(loader, nullptr);
-  EXPECT_EQ(Get<Text>("OrvelLoadScene/VersionText")->text, vars().gameDefcultConfig.version);
+  EXPECT_EQ(Get<Text>("OrvelLoadScene/VersionText")->text, vars().gameDefaultConfig.version);
   Seconds(1.9f);
   EXPECT_FALSE(loader->loading());  // the splash waits two seconds
   for (int i = 0; i < 12 && !loader->loading(); ++i) world.Tick(kFrame);
@@ -37,7 +37,7 @@ TEST_F(UiSceneTest, SplashToMenuToFreeRoamWithTheBarFullBeforeActivation) {
   EXPECT_FLOAT_EQ(Get<Slider>("OrvelLoadScene/Slider")->value, 1.0f);
   Frames(2);
   // The surviving loader lets go of the screen once the menu is in.
-  EXPECT_EQ(OrvelLoadScene::Registered(), loader);
+  EXPECT_EQ(SceneLoader::Registered(), loader);
   EXPECT_FLOAT_EQ(loader->object().GetBehaviour<CanvasGroup>()->alpha, 0);
   EXPECT_TRUE(Shown("Canvas/MainPanel"));
   // The first menu of the day opens the sign-in by itself; close it to reach the menu.
@@ -57,7 +57,7 @@ TEST_F(UiSceneTest, SplashToMenuToFreeRoamWithTheBarFullBeforeActivation) {
   Tap("Canvas/ChooseRolePanel/PlayBtn");
   EXPECT_TRUE(Shown("Canvas/ChooseRolePanel/UserStrengthInGame"));
   EXPECT_FALSE(Shown("Canvas/MainPanel/PlayerShow_RawImg"));
-  EXPECT_EQ(Get<ChooseRolePanel>("Canvas/ChooseRolePanel")->chosen(), 1);
+  EXPECT_EQ(Get<HeroChoicePanel>("Canvas/ChooseRolePanel")->chosen(), 1);
   Tap("Canvas/ChooseRolePanel/UserStrengthInGame/NoBtn");
   EXPECT_EQ(vars().playerConfig.nowUseMarital, vars().playerConfig.skinInfos[0].spriteMaritalTexture);
   EXPECT_GE(RunUntilScene("GameScene"), 100);

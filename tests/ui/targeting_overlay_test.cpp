@@ -2,13 +2,13 @@
 
 #include <spdlog/fmt/fmt.h>
 
-#include "enemies/born_enemy_group.h"
-#include "enemies/i_be_damage.h"
+#include "enemies/enemy_squad.h"
+#include "enemies/damageable.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/render/camera.h"
 #include "support/scenario.h"
-#include "ui/secound_ui.h"
+#include "ui/targeting_overlay.h"
 
 namespace hc::test {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 const std::string kStreet = std::string(HEROCITY_TEST_SOURCE_DIR) + "/support/scenes/HeroStreet.json";
 
 // A target with hit points and nothing else.
-class Dummy : public Behaviour, public IBeDamage {
+class Dummy : public Behaviour, public Damageable {
  public:
   int hp = 10;
   HC_FIELDS(Dummy, hp)
@@ -33,7 +33,7 @@ class Overlay : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(s.loaded()) << s.error();
-    overlay = s.Spawn("Canvas_Secound", {0, 0, 0})->GetBehaviour<SecoundUi>();
+    overlay = s.Spawn("Canvas_Secound", {0, 0, 0})->GetBehaviour<TargetingOverlay>();
     hero = s.world().CreateObject("Hero");
     hero->SetTag("Player");
     s.gm().Player(hero);
@@ -54,7 +54,7 @@ class Overlay : public ::testing::Test {
   SceneObject* Crosshair() { return overlay->object().Find("zhunXin"); }
 
   Scenario s{{.scene = kStreet, .isHulk = false}};
-  SecoundUi* overlay = nullptr;
+  TargetingOverlay* overlay = nullptr;
   SceneObject* hero = nullptr;
   Camera* cam = nullptr;
 };
@@ -123,11 +123,11 @@ TEST_F(Overlay, OfEquallyNearTargetsTheLaterOneIsLocked) {
 TEST_F(Overlay, NothingIsLockedWhileTheOverlayIsFrozen) {
   hero->SetPosition(Centre(10));
   Target("Enemy", NearCentre(20));
-  s.gm().lockSecoundUI = true;
+  s.gm().lockTargetingOverlay = true;
   s.Step(0.3f);
   EXPECT_EQ(s.CrosshairTarget(), nullptr);
   EXPECT_FALSE(s.gm().isLoackEnemy);
-  s.gm().lockSecoundUI = false;
+  s.gm().lockTargetingOverlay = false;
   s.Frame();
   EXPECT_NE(s.CrosshairTarget(), nullptr);
 }
@@ -150,13 +150,13 @@ class OverlayMarkers : public Overlay {
   void SetUp() override {
     Overlay::SetUp();
     SceneObject* groupObject = s.world().CreateObject("MissionGroup");
-    group = groupObject->AddBehaviour<BornEnemyGroup>();
+    group = groupObject->AddBehaviour<EnemySquad>();
     group->SetEnabled(false);  // only its list of live enemies is used here
-    overlay->bornEnemyGroup = Handle<BornEnemyGroup>(group);
+    overlay->bornEnemyGroup = Handle<EnemySquad>(group);
     markers = overlay->kuangTrans.get();
     hero->SetPosition(Centre(10));
   }
-  BornEnemyGroup* group = nullptr;
+  EnemySquad* group = nullptr;
   SceneObject* markers = nullptr;
 };
 

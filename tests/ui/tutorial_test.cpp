@@ -1,23 +1,27 @@
 #include "platform/ui/button.h"
-#include "ui/guide_controller.h"
-#include "ui/yin_dao_task.h"
+#include "ui/tutorial_mask.h"
+#include "ui/tutorial_step.h"
 #include "ui_scene_fixture.h"
 
 namespace hc::test {
 namespace {
 
 const char* kGuide = R"({"objects": [{"name": "Canvas", "behaviours": [{"type": "Canvas"}], "children": [
-  {"name": "Control", "position": [100, 50, 0], "behaviours": [{"type": "RectTransform", "fields": {"sizeDelta": [200, 100]}}]},
-  {"name": "Mask", "behaviours": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
-     {"type": "Image"}, {"type": "CircleGuide", "fields": {"radius": 5}}, {"type": "RectGuide", "fields": {"widths": 4, "heights": 2}},
-     {"type": "GuideController", "fields": {"rectMat": {"shader": "UI/GuideRect"}, "circleMat": {"shader": "UI/GuideCircle"}}}]}]}]})";
+  {"name": "Control", "position": [100, 50, 0], "behaviours": [{"type": "RectTransform", "fields": {"sizeDelta": [200,
+  100]}}]},
+  {"name": "Mask", "behaviours": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+  "sizeDelta": [0, 0]}},
+     {"type": "Image"}, {"type": "CircleGuide", "fields": {"radius": 5}}, {"type": "RectGuide", "fields": {"widths": 4,
+     "heights": 2}},
+     {"type": "GuideController", "fields": {"rectMat": {"shader": "UI/GuideRect"},
+     "circleMat": {"shader": "UI/GuideCircle"}}}]}]}]})";
 
 class GuideTest : public UiSceneTest {};
 
 TEST_F(GuideTest, TheHoleFitsTheControlAndShrinksOntoIt) {
   BuildObjects(Json::parse(kGuide), "guide_test.json", world);
   world.Tick(kFrame);
-  auto* guide = Get<GuideController>("Canvas/Mask");
+  auto* guide = Get<TutorialMask>("Canvas/Mask");
   auto* canvas = Get<Canvas>("Canvas");
   auto* control = Get<RectTransform>("Canvas/Control");
   ASSERT_TRUE(guide->usable());
@@ -67,7 +71,7 @@ TEST_F(GuideTest, ABrokenMaskIsReportedAndLeftUnusable) {
     BuildObjects(Json::parse(std::string(R"({"objects": [{"name": "M", "behaviours": )") + c.behaviours + "}]}"),
                  "guide_test.json", w);
     EXPECT_TRUE(logs.Contains(LogLevel::Error, c.message)) << c.message;
-    EXPECT_FALSE(w.FindByName("M")->GetBehaviour<GuideController>()->usable());
+    EXPECT_FALSE(w.FindByName("M")->GetBehaviour<TutorialMask>()->usable());
   }
 }
 
@@ -77,7 +81,7 @@ TEST_F(GuideTest, TheTutorialPassesATouchInsideItsHoleAndBlocksOneOutside) {
   Frames(1);
   auto* heal = Get<Button>("GameUI/Canvas/MainPanel/GiftGroup/Heal");
   EXPECT_TRUE(heal->interactable);
-  EXPECT_EQ(Get<GuideController>("GameUI/Guide/Mask")->targetRect(), heal->object().GetBehaviour<RectTransform>());
+  EXPECT_EQ(Get<TutorialMask>("GameUI/Guide/Mask")->targetRect(), heal->object().GetBehaviour<RectTransform>());
 
   // Outside the hole: the settings button does not hear it.
   Tap("GameUI/Canvas/MainPanel/SettingBtn");

@@ -22,7 +22,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_input.h"
 #include "platform/world.h"
-#include "ui/orvel_load_scene.h"
+#include "ui/scene_loader.h"
 #include "ui/run_level.h"
 #include "ui/ui_manager.h"
 
@@ -132,7 +132,7 @@ class UiSceneTest : public ::testing::Test {
 
   // Frames until the loader has finished (a reload of the same scene); the number of frames it took.
   int RunUntilLoaded(int limit = 400) {
-    OrvelLoadScene* loader = OrvelLoadScene::Registered();
+    SceneLoader* loader = SceneLoader::Registered();
     for (int i = 1; i <= limit; ++i) {
       world.Tick(kFrame);
       if (!loader || !loader->loading()) return i;

@@ -85,7 +85,7 @@ class Physics : public WorldSystem {
 
   // Brings moved objects and edited colliders into the physics world now.
   void SyncTransforms();
-  // Wire frames of every registered collider: static grey-green, triggers yellow, bodies blue (asleep grey).
+  // WebLine frames of every registered collider: static grey-green, triggers yellow, bodies blue (asleep grey).
   void AppendDebugLines(std::vector<DebugLine>& out) const;
 
   size_t colliderCount() const;

@@ -1,4 +1,4 @@
-// Wire frames of the registered colliders for the client's debug view.
+// WebLine frames of the registered colliders for the client's debug view.
 #include <cmath>
 
 #include "platform/physics/physics_internal.h"

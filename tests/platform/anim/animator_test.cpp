@@ -50,7 +50,8 @@ const char* kHero = R"({
   },
   "layers": [
     { "name": "Base", "default": "Idle",
-      "states": [ {"name": "Idle", "clip": "Idle"}, {"name": "Run", "clip": "Run"}, {"name": "Punch", "clip": "Atk_1"} ],
+      "states": [ {"name": "Idle", "clip": "Idle"}, {"name": "Run", "clip": "Run"}, {"name": "Punch",
+      "clip": "Atk_1"} ],
       "transitions": [
         {"from": "Idle", "to": "Run", "conditions": [{"parameter": "Speed", "mode": "Greater", "threshold": 0.1}]},
         {"from": "Run", "to": "Idle", "conditions": [{"parameter": "Speed", "mode": "Less", "threshold": 0.1}]},
@@ -162,7 +163,7 @@ TEST_F(AnimatorTest, ExitTimeWithConditionAndDurationBlendsIntoTheNextAttack) {
   Frames(2);  // 0.5 of the clip: before the exit time
   EXPECT_EQ(State(1), "Atk_1");
   EXPECT_FALSE(anim->IsInTransition(1));
-  Frames(1);  // 0.75: the exit time is reached and IsFit holds
+  Frames(1);  // 0.75: the exit time is reached and IsAttacking holds
   EXPECT_TRUE(anim->IsInTransition(1));
   EXPECT_TRUE(anim->GetNextAnimatorStateInfo(1).IsName("Atk_2"));
   Frames(2);  // the 0.25 s blend
@@ -301,6 +302,7 @@ TEST_F(AnimatorContentTest, ControllersLoadByNameOnceAndBadFilesNameFileAndField
   const Case cases[] = {
       {R"({"layers": []})", "layers"},
       {R"({"layers": [{"name": "B", "states": [{"name": "A"}], "transitions": [{"from": "A", "to": "Z", "hasExitTime": true}]}]})",
+
        "layers.B.transitions[0].to"},
       {R"({"parameters": {"P": {"type": "bool"}}, "layers": [{"name": "B", "states": [{"name": "A"}],
           "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "P", "mode": "Greater"}]}]}]})",
@@ -308,6 +310,7 @@ TEST_F(AnimatorContentTest, ControllersLoadByNameOnceAndBadFilesNameFileAndField
       {R"({"layers": [{"name": "B", "states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A"}]}]})",
        "layers.B.transitions[0].conditions"},
       {R"({"clips": {"C": {"length": 1, "events": [{"time": 1.5, "function": "F"}]}}, "layers": [{"name": "B", "states": [{"name": "A", "clip": "C"}]}]})",
+
        "clips.C.events[0].time"},
       {R"({"clips": {"C": {"length": 0}}, "layers": [{"name": "B", "states": [{"name": "A"}]}]})", "clips.C.length"},
       {R"({"layers": [{"name": "B", "mask": "NoSuchMask", "states": [{"name": "A"}]}]})", "layers.B.mask"},

@@ -1,0 +1,205 @@
+#include "ui/targeting_overlay.h"
+
+#include <algorithm>
+#include <spdlog/fmt/fmt.h>
+
+#include "city/target_marker.h"
+#include "core/game_manager.h"
+#include "core/crosshair_coordinates.h"
+#include "enemies/enemy_squad.h"
+#include "enemies/damageable.h"
+#include "platform/behaviour_registry.h"
+#include "platform/log.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/render/screen.h"
+#include "platform/scene_object.h"
+#include "platform/tween/tweens.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/world.h"
+
+namespace hc {
+
+HC_REGISTER_BEHAVIOUR(TargetingOverlay);
+
+std::vector<ObjectRef>* TargetingOverlay::_enemptyListC() {
+  EnemySquad* group = bornEnemyGroup.get();
+  return group ? &group->enemyList : nullptr;
+}
+
+void TargetingOverlay::Update() {
+  HitPointScreen();
+  ChangeCrosshair();
+  if (std::vector<ObjectRef>* enemies = _enemptyListC()) {
+    // An entry whose object is gone is dropped; that frame shows and publishes nothing more.
+    auto gone = std::find_if(enemies->begin(), enemies->end(), [](const ObjectRef& e) { return !e.get(); });
+    if (gone != enemies->end()) {
+      enemies->erase(gone);
+      return;
+    }
+    TouShiDiRen();
+  }
+  GameManager* gm = GameManager::Instance();
+  gm->outPos = oldDis;
+  gm->outPoint = outPoint;
+}
+
+void TargetingOverlay::HitPointScreen() {
+  Camera* cam = Camera::main(world());
+  if (!cam) return;
+  const Screen& screen = world().Service<Screen>();
+  const Vec2 at(static_cast<float>(screen.width() / 2), static_cast<float>(screen.height() / 2) + crosshairsVerPos);
+  Ray ray = cam->ScreenPointToRay(at);
+  if (auto hit = world().Service<Physics>().Raycast(ray.origin, ray.direction, kInfinity, AllLayersExcept(kIgnoredLayer)))
+    outPoint = hit->point + kUp;
+}
+
+void TargetingOverlay::ChangeCrosshair() {
+  oldDis = ObjectRef();
+  GameManager* gm = GameManager::Instance();
+  SceneObject* hero = gm->Player();
+  Camera* cam = Camera::main(world());
+  SceneObject* best = nullptr;
+  if (hero && cam) {
+    std::vector<SceneObject*> gathered = world().FindAllWithTag("Enemy");
+    std::vector<SceneObject*> cars = world().FindAllWithTag("Car");
+    gathered.insert(gathered.end(), cars.begin(), cars.end());
+    float bestDistance = 0;
+    const Vec3 from = hero->position();
+    for (SceneObject* o : gathered) {
+      if (!o->activeInHierarchy()) continue;
+      const float d = glm::distance(o->position(), from);
+      if (d >= crosshairsFollowDis) continue;
+      // Whatever cannot be hurt cannot be aimed at.
+      Damageable* body = o->GetBehaviourInChildren<Damageable>();
+      if (!body) continue;
+      if (body->GetHP() <= 0) {
+        log::Info("敌人生命值过低");
+        continue;
+      }
+      const Vec3 v = cam->WorldToViewportPoint(o->position());
+      if (v.z < 0) continue;
+      if (v.x < Arear.x / 2 || v.x > 1 - Arear.x / 2 || v.y < Arear.y / 2 || v.y > 1 - Arear.y / 2) continue;
+      if (o->name() == "Door") continue;
+      // Nearest wins; of equally near ones, the one gathered later.
+      if (!best || d <= bestDistance) {
+        best = o;
+        bestDistance = d;
+      }
+    }
+  }
+  oldDis = best ? best->handle() : ObjectRef();
+  EnemptyUIPos(best);
+}
+
+void TargetingOverlay::EnemptyUIPos(SceneObject* target) {
+  GameManager* gm = GameManager::Instance();
+  Vec3 offset(0, 0, 0);
+  if (target)
+    if (TargetMarker* tag = target->GetBehaviour<TargetMarker>()) offset = tag->PosUIOff;
+  Vec2 p(0, 0);
+  if (!gm->lockTargetingOverlay) p = CrosshairCoordinates::Reposition(target, offset, Arear, crosshairsVerPos);
+  if (p != Vec2(0, 0)) {
+    gm->isLoackEnemy = true;
+    MoveCrosshair(Vec3(p.x, p.y, 0));
+  } else {
+    oldDis = ObjectRef();
+    MoveCrosshair(Vec3(crosshairsHorPos, crosshairsVerPos, 0));
+    gm->isLoackEnemy = false;
+  }
+}
+
+void TargetingOverlay::MoveCrosshair(const Vec3& to) {
+  SceneObject* crosshair = object().Find("zhunXin");
+  if (!crosshair) return;
+  // One move at a time: a new aim replaces the move under way; the same aim lets it finish.
+  if (crosshairTween_.IsActive() && glm::distance(crosshairGoal_, to) < 0.5f) return;
+  if (!crosshairTween_.IsActive() && glm::distance(crosshair->localPosition(), to) < 1e-4f) return;
+  crosshairTween_.Kill();
+  crosshairGoal_ = to;
+  crosshairTween_ = world().Service<Tweens>().LocalMove(*crosshair, to, kCrosshairMove);
+}
+
+void TargetingOverlay::TouShiDiRen() {
+  SceneObject* markers = kuangTrans.get();
+  GameManager* gm = GameManager::Instance();
+  SceneObject* hero = gm->Player();
+  Camera* cam = Camera::main(world());
+  if (!markers || !cam) return;
+  std::vector<SceneObject*> targets;
+  if (std::vector<ObjectRef>* enemies = _enemptyListC())
+    for (const ObjectRef& e : *enemies)
+      if (SceneObject* o = e.get(); o && o->activeInHierarchy()) targets.push_back(o);
+  if (SceneObject* extra = tartgetPos.get()) targets.push_back(extra);
+
+  const Screen& screen = world().Service<Screen>();
+  size_t shown = 0;
+  for (; shown < targets.size() && shown < markers->childCount(); ++shown) {
+    SceneObject* target = targets[shown];
+    SceneObject* marker = markers->GetChild(shown);
+    Image* picture = marker->GetBehaviour<Image>();
+    const Vec3 v = cam->WorldToViewportPoint(target->position());
+    const bool behind = v.z < 0;
+    const bool edge = behind || v.y >= 0.8f || v.y <= 0.1f || v.x >= 0.98f || v.x <= 0.02f;
+    if (edge) {
+      const float y = behind ? 0.1f : std::clamp(v.y, 0.1f, 0.8f);
+      const float x = std::clamp(v.x, 0.02f, 0.98f);
+      if (picture && !localSgin.empty()) {
+        picture->SetSprite(localSgin[0]);
+        picture->SetNativeSize();
+      }
+      marker->SetLocalScale(Vec3(1));
+      marker->SetPosition(Vec3(x * screen.width(), y * screen.height(), 0));
+    } else {
+      marker->SetLocalRotation(Quat(1, 0, 0, 0));
+      if (picture && localSgin.size() > 1) picture->SetSprite(localSgin[1]);
+      marker->SetLocalScale(Vec3(1));
+      const Vec3 s = cam->WorldToScreenPoint(target->position() + posOF);
+      marker->SetPosition(Vec3(s.x, s.y, 0));
+    }
+    marker->SetActive(true);
+    if (Text* distance = marker->GetBehaviourInChildren<Text>(true); distance && hero)
+      distance->SetText(fmt::format("{:.1f}m", glm::distance(hero->position(), target->position())));
+  }
+  for (size_t k = shown; k < markers->childCount(); ++k) markers->GetChild(k)->SetActive(false);
+}
+
+void TargetingOverlay::SetArea(Vec2 area) {
+  Arear = area;
+  SceneObject* box = areaImg.get();
+  if (!box) return;
+  Tweens& tweens = world().Service<Tweens>();
+  for (size_t i = 0; i < box->childCount() && i < 4; ++i) {
+    SceneObject* edge = box->GetChild(i);
+    Vec3 s = edge->localScale();
+    if (i < 2) s.x = area.x;
+    else s.y = area.y;
+    tweens.Scale(*edge, s, 0.2f);
+  }
+}
+
+void TargetingOverlay::FadeUIOutLine(float to) {
+  SceneObject* markers = kuangTrans.get();
+  CanvasGroup* group = markers ? markers->GetBehaviour<CanvasGroup>() : nullptr;
+  if (!group) return;
+  outlineTween_.Kill();
+  outlineTween_ = world().Service<Tweens>().Fade(
+      markers->handle(), [h = Handle<CanvasGroup>(group)] { return h.get() ? h.get()->alpha : 0.0f; },
+      [h = Handle<CanvasGroup>(group)](const float& a) {
+        if (CanvasGroup* g = h.get()) g->alpha = a;
+      },
+      to, 0.2f);
+}
+
+void TargetingOverlay::ShowUIOutLine() {
+  if (!kuangTrans.get() || !kuangTrans.get()->GetBehaviour<CanvasGroup>()) return;
+  FadeUIOutLine(1);
+  CancelInvoke(hideOutline_);
+  hideOutline_ = Invoke([this] { HiedUIOutLine(); }, 5);
+}
+
+void TargetingOverlay::HiedUIOutLine() { FadeUIOutLine(0); }
+
+}  // namespace hc

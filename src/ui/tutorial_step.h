@@ -1,0 +1,28 @@
+#pragma once
+// A tutorial step: points the mask's hole and a bobbing pointer at one control. Pressing the step's own
+// button runs it again.
+#include "core/scene_singleton.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/canvas.h"
+#include "ui/tutorial_mask.h"
+
+namespace hc {
+
+class TutorialStep : public SceneSingleton<TutorialStep> {
+ public:
+  Handle<TutorialMask> guideController;
+  Handle<Canvas> canvas;
+  ObjectRef game;   // the control to point at
+  ObjectRef yinDao;  // the pointer image
+  HC_FIELDS_BASE(TutorialStep, SceneSingleton<TutorialStep>, guideController, canvas, game, yinDao)
+  HC_CONTENT_KEY("YinDaoTask")
+
+  void Start() override;
+  void EventYinDao(SceneObject* neddUI, float tim);
+
+ private:
+  Tween yinDaoJianTouClicking;
+  Tween yinDaoJianTouClicking2;
+};
+
+}  // namespace hc
