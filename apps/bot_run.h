@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "audio_recording.h"
+
 struct BotCli {
   bool bot = false;
   std::string mode = "gta";
@@ -17,6 +19,7 @@ struct BotCli {
   std::string replay;
   std::string report;  // taken from the shared --report option
   bool vitals = false;
+  AudioRecordCli audio;  // taken from the shared --record-audio options
   bool wanted() const { return bot || !replay.empty(); }
 };
 
