@@ -794,6 +794,8 @@ Json GenerateCarTemplates() {
                              {"height", 1.6f}});
     car.Add("Rigidbody", {{"mass", 1000}, {"constraints", Json::array({"FreezePosition", "FreezeRotation"})}});
     car.Add("Animator", {{"controller", "TrafficCar"}});
+    // Heard from where it drives, and gone past a street or two: the mixer fades placed sources with distance.
+    car.Add("AudioSource", {{"clip", "EngineCar"}, {"loop", true}, {"volume", 0.15f}, {"spatial", true}});
     float lift = 0.35f;
     Obj hull("CarBody");
     hull.Tag("Car");
