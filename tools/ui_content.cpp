@@ -382,9 +382,12 @@ J Entry(const std::string& path, const std::string& op = "", int arg = -1, const
   return e;
 }
 
-J PanelFields(const std::string& name, const char* scene, const char* kind, J entries) {
-  return {{"panelInfo", {{"name", name}, {"scenceType", scene}, {"panelType", kind}}}, {"btnCtrls",
-  std::move(entries)}};
+// The entries come as a list, not as one JSON value: a braced list of a single entry would be read as that
+// entry by one compiler and as an array of it by another.
+J PanelFields(const std::string& name, const char* scene, const char* kind, std::vector<J> entries) {
+  J list = J::array();
+  for (J& e : entries) list.push_back(std::move(e));
+  return {{"panelInfo", {{"name", name}, {"scenceType", scene}, {"panelType", kind}}}, {"btnCtrls", std::move(list)}};
 }
 
 N PanelRoot(const std::string& name) {
