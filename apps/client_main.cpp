@@ -12,7 +12,7 @@ void AddClientOptions(CLI::App& app, ClientCli& cli) {
       ->check(CLI::Range(0.0f, 3600.0f));
   app.add_option("--press", cli.presses,
                  "press a key (its name: escape, j, space...) for the player after so much game time, as "
-                 "KEY@SECONDS; may be repeated");
+                 "KEY@SECONDS, or hold it from one time to another, as KEY@START-END; may be repeated");
   app.add_option("--click", cli.clicks,
                  "click the left mouse button for the player at a window pixel (from the top left) after so much "
                  "game time, as X,Y@SECONDS; may be repeated");
@@ -53,6 +53,28 @@ bool RunWindowed(hc::World& world, ClientCli& cli, int& exitCode) {
   };
   for (const std::string& p : cli.presses) {
     hc::ClientOptions::Scripted in;
+    // KEY@START-END holds the key; the end must come after the start.
+    const size_t at = p.rfind('@'), dash = p.find('-', at == std::string::npos ? 0 : at + 1);
+    if (at != std::string::npos && dash != std::string::npos) {
+      float start = 0, end = 0;
+      size_t used = 0, usedEnd = 0;
+      try {
+        start = std::stof(p.substr(at + 1, dash - at - 1), &used);
+        end = std::stof(p.substr(dash + 1), &usedEnd);
+      } catch (const std::exception&) {
+        used = usedEnd = std::string::npos;
+      }
+      if (at == 0 || used != dash - at - 1 || usedEnd != p.size() - dash - 1 || !(start >= 0) || !(end > start)) {
+        hc::log::Error("--press \"{}\": expected KEY@START-END with END after START (game seconds); it is left out",
+                       p);
+        continue;
+      }
+      in.key = p.substr(0, at);
+      in.at = start;
+      in.until = end;
+      cli.options.script.push_back(in);
+      continue;
+    }
     if (timed(p, "--press", in.key, in.at)) cli.options.script.push_back(in);
   }
   for (const std::string& c : cli.clicks) {

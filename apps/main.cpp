@@ -74,11 +74,17 @@ int Run(int argc, char** argv) {
   CLI::Option* seedOption =
       app.add_option("--seed", seed, "random seed; the same seed and inputs give the same game (default: from the clock)")
           ->check(kWholeSeed);
+  std::string logLevel = "info";
+  app.add_option("--log-level", logLevel,
+                 "info (default): the game's own lines, warnings and errors; debug: the developers' lines too")
+      ->check(CLI::IsMember({"info", "debug"}));
   CLI11_PARSE(app, argc, argv);
+  hc::log::SetDebug(logLevel == "debug");
   PlayChoiceFrom(app, bot.mode, bot.level, bot.heroKind, headless);
 
   if (bot.wanted()) {
     bot.report = client.reportFile;
+    TakeClientOptions(bot, client.options);
     try {
       return RunBot(bot, seedOption->count() ? std::optional<uint64_t>(seed) : std::nullopt,
                     secondsOption->count() ? seconds : 60.0f, dataDir, content);
