@@ -441,7 +441,7 @@ N SettingsPanel(const char* scene) {
     N row(std::string("Key_") + action);
     row.At(x, y, 270, 40).Img("Bar_Back", {1, 1, 1, 1});
     row.Kid(Label("Label", label, -62, 0, 130, 36, 20))
-        .Kid(Label("Key", "", 70, 0, 120, 36, 20, {1, 0.85f, 0.35f, 1}));
+        .Kid(Label("Key", "", 68, 0, 130, 36, 20, {1, 0.85f, 0.35f, 1}));
     row.Add("KeyBindingRow", {{"action", action}, {"keyText", "Key"}});
     board.Kid(row);
   }
@@ -521,8 +521,9 @@ J UICanvas(const std::string& name, int order = 0) {
 J LodingScene() {
   J canvas = UICanvas("LodingCanvas");
   N splash = PanelRoot("LodingPanel");
+  // Wider than the panel: the panel keeps its shape, the backdrop covers any window.
   N bg("Bg");
-  bg.Stretch().Img("Mask_Dark", {0.08f, 0.1f, 0.2f, 1});
+  bg.At(0, 0, 1280 * 3, 720 * 3).Img("Mask_Dark", {0.08f, 0.1f, 0.2f, 1});
   splash.Kid(bg)
       .Kid(Label("Title", "超级英雄城市", 0, 60, 900, 120, 84, {1, 0.85f, 0.3f, 1}))
       .Kid(Label("Hint", "守护城市，从这里开始", 0, -60, 900, 60, 34));
@@ -553,9 +554,9 @@ N MenuPanel() {
       .Kid(Button("MissionBtn", "任务模式", 420, 70, 300, 84))
       .Kid(Button("SiegeBtn", "生存模式", 420, -30, 300, 84))
       .Kid(Button("NewGameBtn", "新游戏", 420, -130, 300, 84, "Btn_Green"))
-      .Kid(Button("SignBtn", "签到", 260, -260, 150, 80, "Btn_Blue"))
-      .Kid(Button("AchiveBtn", "成就", 420, -260, 150, 80, "Btn_Blue"))
-      .Kid(Button("SetBtn", "设置", 580, -260, 150, 80, "Btn_Blue"));
+      .Kid(Button("SignBtn", "签到", 240, -260, 150, 80, "Btn_Blue"))
+      .Kid(Button("AchiveBtn", "成就", 400, -260, 150, 80, "Btn_Blue"))
+      .Kid(Button("SetBtn", "设置", 560, -260, 150, 80, "Btn_Blue"));
   p.Add("ManuePanel", PanelFields("主菜单", "MANUE_Scence", "MANUE_PANEL",
                                   {Entry("GtaBtn", "OnGtaGameClick"), Entry("MissionBtn", "OnMissionGameClick"),
                                    Entry("SiegeBtn", "OnSiegeGameClick"), Entry("NewGameBtn", "OnNewGameClick"),
@@ -867,19 +868,19 @@ N HudPanel() {
   N coinText("Coin");
   coinText.At(20, 0, 160, 50).Txt("0", 28, {1, 0.9f, 0.4f, 1});
   coinBox.Kid(coinIcon).Kid(coinText);
-  p.Kid(Gauge("Blood", "Bar_Blood", -420, 320, "生命"))
-      .Kid(Gauge("Exp", "Bar_Exp", -420, 285, "经验"))
-      .Kid(Gauge("Crime", "Bar_Crime", -420, 250, "罪恶"))
+  p.Kid(Gauge("Blood", "Bar_Blood", -400, 320, "生命"))
+      .Kid(Gauge("Exp", "Bar_Exp", -400, 285, "经验"))
+      .Kid(Gauge("Crime", "Bar_Crime", -400, 250, "罪恶"))
       .Kid([] {
         // Aboard, the mech's health reads beside the hero's (its bar over the machine would cross the view).
-        N g = Gauge("MechBlood", "Bar_Blood", -420, 215, "机甲");
+        N g = Gauge("MechBlood", "Bar_Blood", -400, 215, "机甲");
         return g.Off();
       }())
       .Kid(coinBox)
       .Kid(Button("SettingBtn", "设置", 580, 250, 110, 56, "Btn_Blue", 24));
 
   N clearGroup("ClearCrimeGroup");
-  clearGroup.At(-420, 190, 300, 70).Off();
+  clearGroup.At(-330, 160, 300, 70).Off();
   clearGroup.Kid(Button("ClearCrimeBtn", "清除罪恶 1000", 0, 0, 280, 64, "Btn_Red", 24));
   p.Kid(clearGroup);
 
@@ -960,8 +961,8 @@ N HudPanel() {
   // The mission board tells from the top of the screen, clear of the middle where the view is dragged; only
   // its button takes touches.
   N missionBoard("MessionBord");
-  missionBoard.At(0, 265, 540, 150).Img("Panel_Bg", {1, 1, 1, 1}, false).Add("CanvasGroup", {{"alpha", 0}}).Off();
-  missionBoard.Kid(Label("Info", "", 0, 20, 480, 80, 28)).Kid(Button("OkBtn", "好的", 0, -45, 160, 52, "Btn_Yellow", 24));
+  missionBoard.At(0, 265, 480, 150).Img("Panel_Bg", {1, 1, 1, 1}, false).Add("CanvasGroup", {{"alpha", 0}}).Off();
+  missionBoard.Kid(Label("Info", "", 0, 20, 430, 80, 26)).Kid(Button("OkBtn", "好的", 0, -45, 160, 52, "Btn_Yellow", 24));
 
   // Hits taken: the edges flash, an arrow points toward the attacker, a warning shows at low health.
   N flash("HitFlash");
