@@ -123,7 +123,7 @@ void BM_WeaponsFrame(benchmark::State& state) {
     seconds += kFrame;
     state.PauseTiming();
     if (w.objectCount() > before) objectsMade += w.objectCount() - before;
-    wingmenSeen += gm->liaoJiList.size();
+    wingmenSeen += gm->wingmanList.size();
     AllocationSites::Stop();
     std::erase_if(seen, [](const auto& e) { return !e.first; });
     for (ExplodingProjectile* p : w.FindObjectsOfType<ExplodingProjectile>()) {

@@ -1,9 +1,9 @@
 #pragma once
-// Event codes of the event center. COUCH and MsgBord are declared for later use; nothing sends them.
+// Event codes of the event center. COUCH and MessageBoard are declared for later use; nothing sends them.
 #include "core/game_enum.h"
 
 namespace hc {
 
-HC_GAME_ENUM(GameEvent, LevelUP, GameOver, (MISSION_UI, "MESSION_UI"), COUCH, MsgBord)
+HC_GAME_ENUM(GameEvent, LevelUP, GameOver, (MISSION_UI, "MESSION_UI"), COUCH, (MessageBoard, "MsgBord"))
 
 }  // namespace hc

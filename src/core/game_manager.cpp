@@ -63,10 +63,10 @@ void GameManager::HPChange(int change) {
     // A wingman that is already gone cannot take the hit; only live ones shield the hero. One that is
     // switched off would receive nothing, so the hit would reach nobody: it shields no one until it is
     // back, and the hero takes the hit.
-    std::erase_if(liaoJiList, [](const ObjectRef& w) { return !w; });
-    auto shield = std::find_if(liaoJiList.begin(), liaoJiList.end(),
+    std::erase_if(wingmanList, [](const ObjectRef& w) { return !w; });
+    auto shield = std::find_if(wingmanList.begin(), wingmanList.end(),
                                [](const ObjectRef& w) { return w->activeInHierarchy(); });
-    if (shield != liaoJiList.end()) {
+    if (shield != wingmanList.end()) {
       (*shield)->SendMessage("BeAttack", 1);
       return;
     }
@@ -190,7 +190,7 @@ SceneObject* GameManager::GetCar() {
   return carList.front().get();
 }
 
-SceneObject* GameManager::GetZhunXingEnemy() { return outEnemy.get(); }
+SceneObject* GameManager::GetCrosshairEnemy() { return outEnemy.get(); }
 
 SceneObject* GameManager::GetPoolTemplate(PoolGameType kind) {
   const auto& entries = Vars().poolObjectRes;

@@ -28,7 +28,7 @@ class GameManager : public SceneSingleton<GameManager> {
   bool isMissionStarted = false; // the mission enemy group has finished spawning
   std::vector<ObjectRef> enemyList;
   std::vector<ObjectRef> carList;
-  std::vector<ObjectRef> liaoJiList;  // the hero's live wingmen
+  std::vector<ObjectRef> wingmanList;  // the hero's live wingmen
   ObjectRef outEnemy;
 
   HC_FIELDS_BASE(GameManager, SceneSingleton<GameManager>)
@@ -65,7 +65,7 @@ class GameManager : public SceneSingleton<GameManager> {
   // or drives are passed over.
   SceneObject* GetEnemy();
   SceneObject* GetCar();
-  SceneObject* GetZhunXingEnemy();
+  SceneObject* GetCrosshairEnemy();
   void ArrEnemyLists();
   void ArrCarLists();
 

@@ -25,7 +25,7 @@ void ArmoredCarCtrl::OnEnable() {
     if (auto* gun = object().GetBehaviourInChildren<Gun>(true)) attackCtrl = gun->object().handle();
 }
 
-void ArmoredCarCtrl::RegisterWith(GroundMovement& movement) { movement.SetJiPuCarDefacultCtrl(this); }
+void ArmoredCarCtrl::RegisterWith(GroundMovement& movement) { movement.SetJeepDefaultCtrl(this); }
 
 std::vector<ObjectRef>& ArmoredCarCtrl::SpawnerList(EnemySpawner& system) {
   return system.enemysInfo.armoredCarList;

@@ -120,10 +120,10 @@ Sequence EnemySpawner::TopUp(int kind, bool notWhileFlying) {
       auto spawn = [&](const Vec3& p) {
         spawned = true;
         switch (kind) {
-          case kSoldier: InsNormalEnemy(p); break;
-          case kArmoredCar: InsArmoredCarEnemy(p); break;
-          case kHelicopter: InsArmoredHelicopterEnemy(p); break;
-          default: InsTankEnemy(p); break;
+          case kSoldier: SpawnSoldier(p); break;
+          case kArmoredCar: SpawnArmoredCar(p); break;
+          case kHelicopter: SpawnHelicopter(p); break;
+          default: SpawnTank(p); break;
         }
       };
       InitTrans(spawn);
@@ -149,7 +149,7 @@ SceneObject* EnemySpawner::SpawnKind(int kind, const Vec3& at, std::vector<Objec
   return e;
 }
 
-void EnemySpawner::InsNormalEnemy(const Vec3& p) {
+void EnemySpawner::SpawnSoldier(const Vec3& p) {
   SceneObject* e = SpawnKind(kSoldier, p, enemysInfo.normalEnemyList);
   if (!e) return;
   e->SetActive(true);
@@ -160,7 +160,7 @@ void EnemySpawner::InsNormalEnemy(const Vec3& p) {
   if (auto* soldier = e->GetBehaviour<SoldierCtrl>()) soldier->SetInfo(this);
 }
 
-void EnemySpawner::InsArmoredCarEnemy(const Vec3& p) {
+void EnemySpawner::SpawnArmoredCar(const Vec3& p) {
   SceneObject* e = SpawnKind(kArmoredCar, p + Vec3{0, 5, 0} + CameraBack(10), enemysInfo.armoredCarList);
   if (!e) return;
   if (auto* car = e->GetBehaviour<ArmoredVehicleEnemy>()) car->SetInfo(this);
@@ -168,7 +168,7 @@ void EnemySpawner::InsArmoredCarEnemy(const Vec3& p) {
   if (auto* move = e->GetBehaviour<GroundMovement>()) move->vanishingDistance = 50;
 }
 
-void EnemySpawner::InsArmoredHelicopterEnemy(const Vec3& p) {
+void EnemySpawner::SpawnHelicopter(const Vec3& p) {
   log::Debug("生成武装直升机");
   // A pass tops helicopters up within moments, all at the picker's one point: each new one takes a place
   // clear of those already flying, still out of the camera's view.
@@ -188,7 +188,7 @@ void EnemySpawner::InsArmoredHelicopterEnemy(const Vec3& p) {
   e->SetActive(true);
 }
 
-void EnemySpawner::InsTankEnemy(const Vec3& p) {
+void EnemySpawner::SpawnTank(const Vec3& p) {
   SceneObject* e = SpawnKind(kTank, p + Vec3{0, 5, 0} + CameraBack(10), enemysInfo.tankList);
   if (!e) return;
   if (auto* tank = e->GetBehaviour<ArmoredVehicleEnemy>()) tank->SetInfo(this);

@@ -60,10 +60,10 @@ class EnemySpawner : public EnemySpawnerBase {
   void InitTrans(F&& action) {
     if (Vec3 p; CurrentPoint(p)) action(p);
   }
-  void InsNormalEnemy(const Vec3& p);
-  void InsArmoredCarEnemy(const Vec3& p);
-  void InsArmoredHelicopterEnemy(const Vec3& p);
-  void InsTankEnemy(const Vec3& p);
+  void SpawnSoldier(const Vec3& p);
+  void SpawnArmoredCar(const Vec3& p);
+  void SpawnHelicopter(const Vec3& p);
+  void SpawnTank(const Vec3& p);
 
   // The level entry a pass uses, or -1 at crime level 0.
   int LevelIndex() const { return level_; }

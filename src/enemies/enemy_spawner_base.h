@@ -12,7 +12,6 @@ namespace hc {
 class EnemySpawnerBase : public Behaviour, public IEnemyRoster {
  public:
   HC_FIELDS(EnemySpawnerBase)
-  HC_CONTENT_KEY("BaseBorn")
 };
 
 // Removes `member` from `list` if it is there; drops entries whose object is gone.

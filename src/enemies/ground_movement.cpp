@@ -32,12 +32,12 @@ void GroundMovement::OnDisable() {
   if (GameManager* gm = GameManager::Registered()) gm->RemoveEnemy(&object());
 }
 
-void GroundMovement::SetDefacultCtrl(SoldierAnimator* anim, SoldierCtrl* soldier) {
+void GroundMovement::SetDefaultCtrl(SoldierAnimator* anim, SoldierCtrl* soldier) {
   anim_ = Handle<SoldierAnimator>(anim);
   attacker_ = Handle<Behaviour>(static_cast<Behaviour*>(soldier));
 }
-void GroundMovement::SetJiPuCarDefacultCtrl(Behaviour* armoredCar) { attacker_ = Handle<Behaviour>(armoredCar); }
-void GroundMovement::SetTankDefacultCtrl(Behaviour* tank) { attacker_ = Handle<Behaviour>(tank); }
+void GroundMovement::SetJeepDefaultCtrl(Behaviour* armoredCar) { attacker_ = Handle<Behaviour>(armoredCar); }
+void GroundMovement::SetTankDefaultCtrl(Behaviour* tank) { attacker_ = Handle<Behaviour>(tank); }
 
 void GroundMovement::BeAttack() {
   isBeAttack = true;

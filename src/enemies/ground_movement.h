@@ -44,9 +44,9 @@ class GroundMovement : public BaseMovement {
   void StopMove() override;
   void DestoryThis() override;
 
-  void SetDefacultCtrl(SoldierAnimator* anim, SoldierCtrl* soldier);
-  void SetJiPuCarDefacultCtrl(Behaviour* armoredCar);  // an IGroundAttacker
-  void SetTankDefacultCtrl(Behaviour* tank);           // an IGroundAttacker
+  void SetDefaultCtrl(SoldierAnimator* anim, SoldierCtrl* soldier);
+  void SetJeepDefaultCtrl(Behaviour* armoredCar);  // an IGroundAttacker
+  void SetTankDefaultCtrl(Behaviour* tank);           // an IGroundAttacker
   void SetMoveDirGroup(SceneObject* route) { moveDirGroup = route ? route->handle() : ObjectRef(); }
 
   void Awake() override;

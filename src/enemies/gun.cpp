@@ -114,19 +114,19 @@ void Gun::Pellets(const Ammunition& k) {
 
 int Gun::SalvoSlot(int i, int n) { return n % 2 != 0 ? i - n / 2 : i - n / 2 - 1; }
 
-void Gun::FireFeiDanStart(SceneObject* target, std::function<void()> action) {
+void Gun::FireMissileSalvoStart(SceneObject* target, std::function<void()> action) {
   StartSequence(Salvo(target ? target->handle() : ObjectRef(), target ? target->position() : Vec3{0, 0, 0},
                       std::move(action)));
 }
 
-void Gun::FireFeiDanStart(const Vec3& point, std::function<void()> action) {
+void Gun::FireMissileSalvoStart(const Vec3& point, std::function<void()> action) {
   StartSequence(Salvo(ObjectRef(), point, std::move(action)));
 }
 
 Sequence Gun::Salvo(ObjectRef target, Vec3 point, std::function<void()> action) {
   const Ammunition* k = Kind();
   if (k) {
-    int n = FeiDanCount;
+    int n = MissileCount;
     bool paused = Paused();
     GameManager* gm = GameManager::Registered();
     SceneObject* hero = gm ? gm->Player() : nullptr;
@@ -170,7 +170,7 @@ Sequence Gun::SteerMissile(ObjectRef missile, ObjectRef target, Vec3 point) {
     if (Torque) {
       SceneObject* at = spawnLocator.get();
       Vec3 axis = at ? at->up() : kUp;
-      body->AddTorque(axis * world().random().Range(Tor_min, Tor_max));
+      body->AddTorque(axis * world().random().Range(torqueMin, torqueMax));
     }
   }
   if (const Ammunition* k = Kind())

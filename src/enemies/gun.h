@@ -49,17 +49,18 @@ class Gun : public Behaviour {
   int bombType = 0;
   bool swarmMissileLauncher = false;
   bool Torque = false;
-  float Tor_min = 0;
-  float Tor_max = 0;
+  float torqueMin = 0;
+  float torqueMax = 0;
   bool MinorRotate = false;
   bool MajorRotate = false;
   bool isPlayer = false;  // bullets belong to the hero's side
   int attackPower = 0;       // damage base handed to every bullet
-  int FeiDanCount = 10;   // missiles per salvo
+  int MissileCount = 10;   // missiles per salvo
   HC_FIELDS(Gun, spawnLocator, spawnLocatorMuzzleFlare, shellLocator, recoilAnimator, shotgunLocator,
             bombList, FauxName, UImaster, CameraShake, rapidFireDelay, CameraShakeCaller, firingTimer, firing, bombType,
-            swarmMissileLauncher, Torque, Tor_min, Tor_max, MinorRotate, MajorRotate, isPlayer,
-            (attackPower, "fitPower"), FeiDanCount)
+            swarmMissileLauncher, Torque, (torqueMin, "Tor_min"), (torqueMax, "Tor_max"), MinorRotate, MajorRotate,
+            isPlayer,
+            (attackPower, "fitPower"), (MissileCount, "FeiDanCount"))
   HC_CONTENT_KEY("projectileActor")
   HC_OPERATIONS(FireStart, FireEnd, Fire, (SetAttackType, "SetFitType"), Switch, RandomizeRotation,
                 Major_RandomizeRotation)
@@ -71,8 +72,8 @@ class Gun : public Behaviour {
   void SetAttackType(int value) { bombType = value; }
   // Steps the selected kind, wrapping at both ends.
   void Switch(int value);
-  void FireFeiDanStart(SceneObject* target, std::function<void()> action);
-  void FireFeiDanStart(const Vec3& point, std::function<void()> action);
+  void FireMissileSalvoStart(SceneObject* target, std::function<void()> action);
+  void FireMissileSalvoStart(const Vec3& point, std::function<void()> action);
   void RandomizeRotation();
   void Major_RandomizeRotation();
 

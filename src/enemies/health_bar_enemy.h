@@ -24,7 +24,6 @@ class HealthBarEnemy : public BaseEnemy, public Damageable {
   int _hp = 0;                 // the hit points when enabled: the bar's 100 %
   HC_FIELDS_BASE(HealthBarEnemy, BaseEnemy, hpCubePos, hpCubeSca, _bloodScale, _bloodhideTime, _bloodInvokeTime,
                  _bloodLoseTime, _bloodDoMoving, _hp)
-  HC_CONTENT_KEY("BloodBarEnemy")
   HC_OPERATIONS(BeAttack, BloodShow, Die)
 
   // Ignored once dead; a surviving hit alerts the kind and shows the bar; the killing hit sets HP to

@@ -182,7 +182,7 @@ void HelicopterMove::AttackPlayer() {
     return;
   }
   if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::HelicopterGun, 2);
-  attackFrequency = attackFrequencyDefacult;
+  attackFrequency = attackFrequencyDefault;
   log::Info("发动了攻击");
   float damage = world().random().Range(attackDamage.x, attackDamage.y);
   log::Info("对{}air发动了攻击，造成{}伤害", hero->name(), damage);

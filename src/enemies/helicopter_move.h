@@ -3,7 +3,7 @@
 // the hero until it is within `disPlayer` horizontally, climbs instead when a building is less than 2
 // ahead, keeps between `plyerHeight.x` and `plyerHeight.y` above the hero, and while it is above that band
 // over a building it climbs clear of the roof and circles the hero. Every frame it faces the hero and,
-// within `attackArea.y`, fires its gun and deals `attackDamage` every `attackFrequencyDefacult` seconds.
+// within `attackArea.y`, fires its gun and deals `attackDamage` every `attackFrequencyDefault` seconds.
 // The rays see only the layers `groundLayer` and `buildingLayer`, which the scene must set.
 // Killed, it pays its rewards and vanishes at once; it holds fire while the game is paused. Helicopters of
 // one spawner keep `kKeepApart` from each other.
@@ -28,12 +28,12 @@ class HelicopterMove : public HealthBarEnemy {
   Vec3 targetMovePos{0, 0, 0};    // the position built for this step
   Vec2 attackArea{0, 30};         // y: attack range
   Vec2 attackDamage{1, 3};        // damage range of one attack
-  float attackFrequencyDefacult = 0.2f;
+  float attackFrequencyDefault = 0.2f;
   ObjectRef attackCtrl;              // the gun: the object of the first Gun among the children unless set
   float attackFrequency = 0;      // time left until the next attack
   HC_FIELDS_BASE(HelicopterMove, HealthBarEnemy, bornEnemySystem, moveTargetr, disPlayer, disBuilding, height, plyerHeight,
                  disBuildingHeight, groundLayer, buildingLayer, targetMovePos, attackArea, attackDamage,
-                 attackFrequencyDefacult, (attackCtrl, "fitCtrl"), attackFrequency)
+                 (attackFrequencyDefault, "attackFrequencyDefacult"), (attackCtrl, "fitCtrl"), attackFrequency)
   HC_CONTENT_KEY("AirMove")
   HC_OPERATIONS(PlaneMove, AttackPlayer)
 

@@ -329,8 +329,8 @@ Sequence MechCtrl::EnemyAttack() {
   if (Gun* gun = MountedGun()) gun->FireEnd();
 
   std::vector<ObjectRef> missiles = SpawnMissilePair();
-  const std::vector<ObjectRef> points{leftFeiDanTrans, rightFeiDanTrans};
-  for (size_t i = 0; i < Waypoints(leftFeiDanTrans); ++i) {
+  const std::vector<ObjectRef> points{leftMissileMount, rightMissileMount};
+  for (size_t i = 0; i < Waypoints(leftMissileMount); ++i) {
     LaunchStep(missiles, points, i);
     co_await WaitSeconds(kLaunchStep);
   }
@@ -355,7 +355,7 @@ Sequence MechCtrl::EnemyAttack() {
 
 std::vector<ObjectRef> MechCtrl::SpawnMissilePair() {
   std::vector<ObjectRef> missiles;
-  for (const ObjectRef& at : {leftFeiDanTrans, rightFeiDanTrans})
+  for (const ObjectRef& at : {leftMissileMount, rightMissileMount})
     if (SceneObject* p = at.get())
       if (SceneObject* m = SpawnMissile(*p)) missiles.push_back(m->handle());
   return missiles;
@@ -379,7 +379,7 @@ SceneObject* MechCtrl::SpawnMissile(SceneObject& launchPoint) {
   return m;
 }
 
-void MechCtrl::OnFeiDanBtnClick() {
+void MechCtrl::OnMissileBtnClick() {
   GameManager* gm = GameManager::Instance();
   if (!gm || gm->IS.get() != &object() || isShooting) return;
   missileSeq_ = StartSequence(DriverMissiles());
@@ -389,8 +389,8 @@ Sequence MechCtrl::DriverMissiles() {
   isShooting = true;
   if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::Missile);
   std::vector<ObjectRef> missiles = SpawnMissilePair();
-  const std::vector<ObjectRef> points{leftFeiDanTrans, rightFeiDanTrans};
-  for (size_t i = 0; i < Waypoints(leftFeiDanTrans); ++i) {
+  const std::vector<ObjectRef> points{leftMissileMount, rightMissileMount};
+  for (size_t i = 0; i < Waypoints(leftMissileMount); ++i) {
     LaunchStep(missiles, points, i);
     co_await WaitSeconds(kLaunchStep);
   }

@@ -8,7 +8,7 @@
 //
 // As a vehicle (tag "IS") the hero boards it: standing in its trigger shows the HUD's board button and
 // makes it the game manager's `IS`; the HUD then carries it on the hero, and the HUD's fire and missile
-// buttons reach ShootStart, ShootEnd and OnFeiDanBtnClick. Its walking animation stamps crushing
+// buttons reach ShootStart, ShootEnd and OnMissileBtnClick. Its walking animation stamps crushing
 // footprints (OnMoveEffect). The mech needs a child named "Seat" (where the driver sits); a mech without
 // one says so once and cannot be boarded.
 //
@@ -30,8 +30,8 @@ class MechCtrl : public Behaviour, public Damageable {
  public:
   ObjectRef leftShootTrans;     // its first child is the gun
   ObjectRef rightShootTrans;    // (not used)
-  ObjectRef leftFeiDanTrans;    // missile launch points; their children are the launch flight's waypoints
-  ObjectRef rightFeiDanTrans;
+  ObjectRef leftMissileMount;    // missile launch points; their children are the launch flight's waypoints
+  ObjectRef rightMissileMount;
   std::vector<ObjectRef> MissileData;  // entry 1 is the missile template
   int defcultBlood = 1000;      // the bar's 100 %
   int HP = 1000;
@@ -42,11 +42,13 @@ class MechCtrl : public Behaviour, public Damageable {
   bool isShooting = false;      // a missile launch is running
   ObjectRef leftFootFx;         // footprint effects, cloned where they stand
   ObjectRef rightFootFx;
-  HC_FIELDS(MechCtrl, leftShootTrans, rightShootTrans, leftFeiDanTrans, rightFeiDanTrans, (MissileData, "BullectData"),
+  HC_FIELDS(MechCtrl, leftShootTrans, rightShootTrans, (leftMissileMount, "leftFeiDanTrans"),
+            (rightMissileMount, "rightFeiDanTrans"), (MissileData, "BullectData"),
             defcultBlood, HP,
             isEnemy, (canAttack, "canFit"), isShootTrue, hpCube, isShooting, leftFootFx, rightFootFx)
   HC_CONTENT_KEY("IsCtrl")
-  HC_OPERATIONS(BeAttack, ShootStart, ShootEnd, OnFeiDanBtnClick, ShootPlayer, OnMoveEffect, OnMoveAudioEffect,
+  HC_OPERATIONS(BeAttack, ShootStart, ShootEnd, (OnMissileBtnClick, "OnFeiDanBtnClick"), ShootPlayer, OnMoveEffect,
+                OnMoveAudioEffect,
                 BloodShow, EffectBroken)
 
   static constexpr float kAttackRange = 15;       // the enemy role attacks a hero closer than this
@@ -62,7 +64,7 @@ class MechCtrl : public Behaviour, public Damageable {
   void ShootStart();
   void ShootEnd();
   // The driver's missile button: two missiles unless a launch runs.
-  void OnFeiDanBtnClick();
+  void OnMissileBtnClick();
   // The enemy role's attack: one series at a time.
   void ShootPlayer();
   // Animation events of the walk: a footprint under the foot that lands, and the step's sound.

@@ -23,7 +23,7 @@ void SoldierCtrl::OnEnable() {
   }
   movement_ = Handle<GroundMovement>(object().GetBehaviour<GroundMovement>());
   anim_ = Handle<SoldierAnimator>(object().GetBehaviour<SoldierAnimator>());
-  if (GroundMovement* move = movement_.get()) move->SetDefacultCtrl(anim_.get(), this);
+  if (GroundMovement* move = movement_.get()) move->SetDefaultCtrl(anim_.get(), this);
   if (SoldierAnimator* anim = anim_.get()) anim->ChangeAnimator(EnemyStatusType::IDLE, 1);
 }
 

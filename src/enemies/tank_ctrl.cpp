@@ -27,7 +27,7 @@ TankCtrl::TankCtrl() {
   hpCubeSca = {3.820659f, 0.3260226f, 0.3260226f};
 }
 
-void TankCtrl::RegisterWith(GroundMovement& movement) { movement.SetTankDefacultCtrl(this); }
+void TankCtrl::RegisterWith(GroundMovement& movement) { movement.SetTankDefaultCtrl(this); }
 
 std::vector<ObjectRef>& TankCtrl::SpawnerList(EnemySpawner& system) { return system.enemysInfo.tankList; }
 

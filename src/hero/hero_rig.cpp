@@ -68,9 +68,9 @@ void AddFlightJets(SceneObject& hero) {
 // The gun hero's special skills: the rocket, the wingman and its ten shots (alternating two looks), and
 // the wingmen's birth point, a child of the hero so it travels with it.
 constexpr const char* kRocketTemplate = "Rocket";
-constexpr const char* kLiaoJiTemplate = "Wingman";
-constexpr const char* kLiaoJiShotTemplates[] = {"WingmanShot", "WingmanShotBlue"};
-constexpr int kLiaoJiShotCount = 10;
+constexpr const char* kWingmanTemplate = "Wingman";
+constexpr const char* kWingmanShotTemplates[] = {"WingmanShot", "WingmanShotBlue"};
+constexpr int kWingmanShotCount = 10;
 constexpr const char* kRobotBornGroup = "RebortBornGroup";
 
 SceneObject* SpecialSkillTemplate(const SceneObject& hero, const char* name) {
@@ -81,17 +81,17 @@ SceneObject* SpecialSkillTemplate(const SceneObject& hero, const char* name) {
 
 // Checked before the rig changes anything, so a refused hero is left as it was.
 bool SpecialSkillTemplatesPresent(const SceneObject& hero) {
-  bool ok = SpecialSkillTemplate(hero, kRocketTemplate) && SpecialSkillTemplate(hero, kLiaoJiTemplate);
-  for (const char* shot : kLiaoJiShotTemplates) ok = ok && SpecialSkillTemplate(hero, shot);
+  bool ok = SpecialSkillTemplate(hero, kRocketTemplate) && SpecialSkillTemplate(hero, kWingmanTemplate);
+  for (const char* shot : kWingmanShotTemplates) ok = ok && SpecialSkillTemplate(hero, shot);
   return ok;
 }
 
 void RigSpecialSkills(SceneObject& hero, SkillController& skills) {
-  skills.rocletInfo.rocket = Templates::Shared().Find(kRocketTemplate)->handle();
-  skills.wingmanSquadron.robot = {Templates::Shared().Find(kLiaoJiTemplate)->handle()};
+  skills.rocketInfo.rocket = Templates::Shared().Find(kRocketTemplate)->handle();
+  skills.wingmanSquadron.robot = {Templates::Shared().Find(kWingmanTemplate)->handle()};
   skills.wingmanSquadron.fireList.clear();
-  for (int i = 0; i < kLiaoJiShotCount; ++i)
-    skills.wingmanSquadron.fireList.push_back(Templates::Shared().Find(kLiaoJiShotTemplates[i % 2])->handle());
+  for (int i = 0; i < kWingmanShotCount; ++i)
+    skills.wingmanSquadron.fireList.push_back(Templates::Shared().Find(kWingmanShotTemplates[i % 2])->handle());
   SceneObject* group = hero.Find(kRobotBornGroup);
   if (!group) group = hero.world().CreateObject(kRobotBornGroup, &hero);
   group->SetLocalPosition({0, 0, 0});
@@ -155,7 +155,7 @@ bool HeroRig::Apply(SceneObject& hero, const Res& res, bool isHulk) {
     if (p.ref == &Res::player_2017_Trans) {
       skills->Gun = Handle<Gun>(placed->GetBehaviourInChildren<Gun>(true));
     } else if (p.ref == &Res::rocketTurnPos_Trans) {
-      skills->rocletInfo.rocketMovePosList = ChildrenOf(*placed);
+      skills->rocketInfo.rocketMovePosList = ChildrenOf(*placed);
     } else if (p.ref == &Res::onGiftSuperPower_Trans) {
       skills->giftSkillInfo[kSuperPowerEntry].skillObject = placed->handle();
     } else if (p.ref == &Res::yuanQiDan_Trans) {
@@ -164,9 +164,9 @@ bool HeroRig::Apply(SceneObject& hero, const Res& res, bool isHulk) {
       skills->giftSkillInfo[kBeamEntry].skillObject = placed->handle();
     } else if (p.ref == &Res::wingman_Trans) {
       skills->wingmanSquadron.robotMovePosList = ChildrenOf(*placed);
-      auto& slots = skills->wingmanSquadron.liaoJiTrans;
+      auto& slots = skills->wingmanSquadron.wingmanSlots;
       if (slots.size() < placed->childCount()) slots.resize(placed->childCount());
-      for (size_t i = 0; i < placed->childCount(); ++i) slots[i].liaoJiTran = placed->GetChild(i)->handle();
+      for (size_t i = 0; i < placed->childCount(); ++i) slots[i].wingmanSlot = placed->GetChild(i)->handle();
     }
   }
   if (!isHulk) RigSpecialSkills(hero, *skills);

@@ -180,7 +180,7 @@ bool MissionLevelSteps::MechStepDone(float& timer) {
 
 // --- step starts ----------------------------------------------------------------------------------------
 
-void MissionLevelSteps::MessionStart_01() {
+void MissionLevelSteps::MissionStart_01() {
   if (ChosenMode() == GameType::SIEGE_GAME) {
     object().SetActive(false);
     return;
@@ -194,10 +194,10 @@ void MissionLevelSteps::MessionStart_01() {
   }
   if (SceneObject* o = e->specialGo_01.get()) o->SetActive(true);
   Broadcast(e->finishInfo);
-  ListenToStick(&MissionLevelSteps::MessionBegin_01);
+  ListenToStick(&MissionLevelSteps::MissionBegin_01);
 }
 
-void MissionLevelSteps::MessionStart_02() {
+void MissionLevelSteps::MissionStart_02() {
   MissionLevelSettings* e = Entry(1);
   if (!e) return;
   if (SceneObject* o = e->specialGo_01.get()) o->SetActive(true);
@@ -207,10 +207,10 @@ void MissionLevelSteps::MessionStart_02() {
     if (SceneObject* other = hint->parent() ? hint->parent()->GetChild(0) : nullptr) other->SetActive(false);
   }
   Broadcast(e->finishInfo);
-  ListenToStick(&MissionLevelSteps::MessionBegin_02);
+  ListenToStick(&MissionLevelSteps::MissionBegin_02);
 }
 
-void MissionLevelSteps::MessionStart_03() {
+void MissionLevelSteps::MissionStart_03() {
   MissionLevelSettings* e = Entry(2);
   if (!e) return;
   SceneObject* holder = e->specialGo_01.get();
@@ -235,9 +235,9 @@ void MissionLevelSteps::StartGroupStep(size_t entry, SceneObject* at) {
   Broadcast(e->finishInfo);
 }
 
-void MissionLevelSteps::MessionStart_04() { StartGroupStep(3, Go(3, 2)); }
+void MissionLevelSteps::MissionStart_04() { StartGroupStep(3, Go(3, 2)); }
 
-void MissionLevelSteps::MessionStart_05() {
+void MissionLevelSteps::MissionStart_05() {
   MissionLevelSettings* e = Entry(4);
   if (!e) return;
   SceneObject* mech = e->specialGo_01.get();
@@ -246,15 +246,15 @@ void MissionLevelSteps::MessionStart_05() {
   Broadcast(e->finishInfo);
 }
 
-void MissionLevelSteps::MessionStart_06() { StartGroupStep(5, Go(3, 2)); }
+void MissionLevelSteps::MissionStart_06() { StartGroupStep(5, Go(3, 2)); }
 
-void MissionLevelSteps::MessionStart_07() {
+void MissionLevelSteps::MissionStart_07() {
   if (MissionLevelSettings* e = Entry(6)) Broadcast(e->finishInfo);
 }
 
 // --- stick listeners ------------------------------------------------------------------------------------
 
-void MissionLevelSteps::MessionBegin_01(Vec2 v) {
+void MissionLevelSteps::MissionBegin_01(Vec2 v) {
   if (v.y <= 0) return;
   MissionLevelSettings* e = Entry(0);
   if (!e) return;
@@ -264,7 +264,7 @@ void MissionLevelSteps::MessionBegin_01(Vec2 v) {
   _flyTime_01 += world().time().deltaTime;
 }
 
-void MissionLevelSteps::MessionBegin_02(Vec2 v) {
+void MissionLevelSteps::MissionBegin_02(Vec2 v) {
   if (v.y >= 0) return;
   MissionLevelSettings* e = Entry(1);
   if (!e) return;
@@ -320,12 +320,12 @@ void MissionLevelSteps::NextMission() {
   log::Info(kMoves[missionIndex]);
   ++missionIndex;
   switch (missionIndex) {
-    case 1: MessionStart_02(); break;
-    case 2: MessionStart_03(); break;
-    case 3: MessionStart_04(); break;
-    case 4: MessionStart_05(); break;
-    case 5: MessionStart_06(); break;
-    case 6: MessionStart_07(); break;
+    case 1: MissionStart_02(); break;
+    case 2: MissionStart_03(); break;
+    case 3: MissionStart_04(); break;
+    case 4: MissionStart_05(); break;
+    case 5: MissionStart_06(); break;
+    case 6: MissionStart_07(); break;
     default: break;
   }
 }

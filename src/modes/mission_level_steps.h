@@ -45,8 +45,10 @@ class MissionLevelSteps : public Behaviour {
             secoundUi, (missionIndex, "messionIndex"), _flyTime_01,
             _flyTime_02, _startTime_03, _startTime_04, _startTime_05, _startTime_06)
   HC_CONTENT_KEY("FreeModeGameMession")
-  HC_OPERATIONS(MessionStart_01, MessionStart_02, MessionStart_03, MessionStart_04, MessionStart_05, MessionStart_06,
-                MessionStart_07, (NextMission, "NextMession"))
+  HC_OPERATIONS((MissionStart_01, "MessionStart_01"), (MissionStart_02, "MessionStart_02"),
+                (MissionStart_03, "MessionStart_03"), (MissionStart_04, "MessionStart_04"),
+                (MissionStart_05, "MessionStart_05"), (MissionStart_06, "MessionStart_06"),
+                (MissionStart_07, "MessionStart_07"), (NextMission, "NextMession"))
 
   static constexpr float kStartAfter = 2;
   static constexpr float kGuard = 3;        // a group's step is not judged before it had time to spawn
@@ -58,15 +60,15 @@ class MissionLevelSteps : public Behaviour {
   void Update() override;
   void OnDestroy() override;
 
-  void MessionStart_01();
-  void MessionStart_02();
-  void MessionStart_03();
-  void MessionStart_04();
-  void MessionStart_05();
-  void MessionStart_06();
-  void MessionStart_07();
-  void MessionBegin_01(Vec2 v);
-  void MessionBegin_02(Vec2 v);
+  void MissionStart_01();
+  void MissionStart_02();
+  void MissionStart_03();
+  void MissionStart_04();
+  void MissionStart_05();
+  void MissionStart_06();
+  void MissionStart_07();
+  void MissionBegin_01(Vec2 v);
+  void MissionBegin_02(Vec2 v);
   virtual void NextMission();
 
   // This script plays the level (it is enabled and was chosen).

@@ -55,7 +55,7 @@ void StickTutorialLevel::NextMission() {
   if (missionIndex == 0) {
     log::Info("完成第一个任务");
     missionIndex = 1;
-    MessionStart_02();
+    MissionStart_02();
   } else if (missionIndex == 1) {
     log::Info("完成第二个任务");
     missionIndex = 2;

@@ -97,8 +97,8 @@ void FleetWingmanCtrl::EndFire() {
 
 void FleetWingmanCtrl::ReleaseSlot() {
   if (WingmanFleet* owner = fleet.get())
-    for (WingmanSlot& slot : owner->liaoJiTrans)
-      if (slot.liaoJiTran == transClose) slot.isInit = false;
+    for (WingmanSlot& slot : owner->wingmanSlots)
+      if (slot.wingmanSlot == transClose) slot.isInit = false;
 }
 
 }  // namespace hc

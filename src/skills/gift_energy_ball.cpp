@@ -58,7 +58,7 @@ Sequence SkillController::ThrowBall(float wait) {
   ReleaseBall(*ball);
 }
 
-void SkillController::ThrowYuanQiDan() {
+void SkillController::ThrowEnergyOrb() {
   log::Info("END");
   SceneObject* ball = yuanQidan.get();
   if (!ball) return;

@@ -81,7 +81,7 @@ Sequence SkillController::SuperLaser() {
   lockAttack = false;
 }
 
-void SkillController::OnLayZerClick() {
+void SkillController::OnLaserClick() {
   const GiftSkillInfo* entry = GiftEntry(GiftSkillType::OverheadLaser);
   if (!entry) return;
   if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::SmallLaser);

@@ -39,19 +39,19 @@ Sequence SkillController::Recover() {
   }
 }
 
-void SkillController::OnWuDiBtnClick() {
+void SkillController::OnInvincibleBtnClick() {
   const GiftSkillInfo* entry = GiftEntry(GiftSkillType::InvincibleSprint);
   if (!entry) return;
   if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::BlackHole);
   world().Destroy(world().Clone(*entry->skillObject, &object()), kEffectLife);
-  StartSequence(WuDiSprint());
+  StartSequence(InvincibleSprintRun());
 }
 
-Sequence SkillController::WuDiSprint() {
+Sequence SkillController::InvincibleSprintRun() {
   if (Animator* a = Anim()) a->speed = 2;
-  HoldWuDi();
+  HoldInvincibility();
   co_await WaitSeconds(kSprintSeconds);
-  ReleaseWuDi();
+  ReleaseInvincibility();
   if (Animator* a = Anim()) a->speed = 1;
 }
 

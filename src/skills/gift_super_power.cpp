@@ -15,7 +15,7 @@ void SkillController::OnGiftSuperPower() {
   onGiftSuperPowerWait = onGiftSuperPower;
   entry->skillObject->SetActive(true);
   if (!superPowerCountdown_) {
-    HoldWuDi();
+    HoldInvincibility();
     superPowerCountdown_ = StartSequence(SuperPowerCountdown());
   }
   attackLV = kSuperPowerAttackLV;
@@ -32,7 +32,7 @@ Sequence SkillController::SuperPowerCountdown() {
   if (SceneObject* fx = i < 0 ? nullptr : giftSkillInfo[i].skillObject.get()) fx->SetActive(false);
   attackLV = 0;
   attackPowerTotal = 0;
-  ReleaseWuDi();
+  ReleaseInvincibility();
 }
 
 void SkillController::GiftSuperPowerExit() {
@@ -40,12 +40,12 @@ void SkillController::GiftSuperPowerExit() {
   SetGiftSkill(0);
 }
 
-void SkillController::HoldWuDi() {
+void SkillController::HoldInvincibility() {
   ++wuDiHolds_;
   GameManager::Instance()->wuDiTime = true;
 }
 
-void SkillController::ReleaseWuDi() {
+void SkillController::ReleaseInvincibility() {
   if (wuDiHolds_ <= 0) return;
   // Super power and the sprint may overlap: the first to end leaves the flag to the other.
   if (--wuDiHolds_ == 0)

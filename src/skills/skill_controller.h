@@ -35,21 +35,21 @@ struct RocketLauncher {
 };
 
 struct WingmanSlot {
-  ObjectRef liaoJiTran;  // the wingman slot
+  ObjectRef wingmanSlot;  // the wingman slot
   bool isInit = false;   // a wingman was already made for it
-  HC_STRUCT(WingmanSlot, liaoJiTran, isInit)
+  HC_STRUCT(WingmanSlot, (wingmanSlot, "liaoJiTran"), isInit)
 };
 
 struct WingmanSquadron {
   std::vector<ObjectRef> robotMovePosList;
   std::vector<ObjectRef> robot;    // wingman templates
   std::vector<ObjectRef> fireList;  // wingman shot templates
-  std::vector<ObjectRef> liaoJi;
+  std::vector<ObjectRef> wingmen;
   std::vector<ObjectRef> robotList;
-  std::vector<WingmanSlot> liaoJiTrans;
+  std::vector<WingmanSlot> wingmanSlots;
   ObjectRef robotBornGroup;
-  HC_STRUCT(WingmanSquadron, (robotMovePosList, "rebortMovePosList"), (robot, "rebort"), fireList, liaoJi,
-            (robotList, "rebortList"), liaoJiTrans, (robotBornGroup, "rebortBornGroup"))
+  HC_STRUCT(WingmanSquadron, (robotMovePosList, "rebortMovePosList"), (robot, "rebort"), fireList, (wingmen, "liaoJi"),
+            (robotList, "rebortList"), (wingmanSlots, "liaoJiTrans"), (robotBornGroup, "rebortBornGroup"))
 };
 
 class SkillController : public Behaviour {
@@ -65,7 +65,7 @@ class SkillController : public Behaviour {
   int attackLV = 0;
   int attackPowerTotal = 0;
   int attackPower = 10;
-  RocketLauncher rocletInfo;
+  RocketLauncher rocketInfo;
   bool isRocket = false;
   WingmanSquadron wingmanSquadron;
   Vec3 posSetr{0, 0, 0};
@@ -83,15 +83,17 @@ class SkillController : public Behaviour {
   HC_FIELDS(SkillController, target, isFiring, (Gun, "projectileActor"), normalSkillType, specialSkillType,
             (isAttacking, "isFit"), (lockAttack, "lockFit"),
             (attackDefault, "fitDefault"), (attackLV, "fitLV"), (attackPowerTotal, "fitPowerTotal"),
-            (attackPower, "fitPower"), rocletInfo, isRocket, (wingmanSquadron, "rebortClass"), posSetr, initPlane,
+            (attackPower, "fitPower"), (rocketInfo, "rocletInfo"), isRocket, (wingmanSquadron, "rebortClass"), posSetr,
+            initPlane,
             waitTime,
             giftSkillInfo, onGiftSuperPower, onGiftSuperPowerWait, nengliangdanIIscale, nengliangdanIIscaleTime,
             yuanQidan, yuanQiDanPos, layzerTime, hulkCtrl)
   HC_CONTENT_KEY("PlayerSkillCtrlBase")
   HC_OPERATIONS(OnAnimStart, OnAnimCallBack, OnAnimEnd, MoveAudio, OnBigSkill, FireCallBack, GetThing, GetThingEnd, ThrowThing, ThrowThingEnd, OnPutingFireOff,
                 OnGiftSuperPower, OnGiftAirburstBomb, InitSuperLayzerSkill, InitDarkHole, OnGiftRecower,
-                OnWuDiBtnClick, OnLayZerClick, (OnGroundAttackClick, "OnFitGroundClick"),
-                (GiftSuperPowerExit, "GiftSuperPowerExcit"), ThrowYuanQiDan,
+                (OnInvincibleBtnClick, "OnWuDiBtnClick"), (OnLaserClick, "OnLayZerClick"),
+                (OnGroundAttackClick, "OnFitGroundClick"),
+                (GiftSuperPowerExit, "GiftSuperPowerExcit"), (ThrowEnergyOrb, "ThrowYuanQiDan"),
                 (OnGroundPoundStart, "OnFitGroundStart"), (OnGroundPoundExit, "OnFitGroundExcit"), FallDown)
 
   // The normal attack's rhythm: a gatling burst is open this long, and the laser's burst is this many shots.
@@ -134,12 +136,12 @@ class SkillController : public Behaviour {
   void InitSuperLayzerSkill();
   void InitDarkHole();
   void OnGiftRecower();
-  void OnWuDiBtnClick();
-  void OnLayZerClick();
+  void OnInvincibleBtnClick();
+  void OnLaserClick();
   void OnGroundAttackClick();
   // Animation events of the gift skills.
   void GiftSuperPowerExit();
-  void ThrowYuanQiDan();
+  void ThrowEnergyOrb();
   void OnGroundPoundStart();
   SceneObject* FallDown();
   void OnGroundPoundExit();
@@ -168,7 +170,7 @@ class SkillController : public Behaviour {
   Sequence SuperLaser();
   Sequence DarkHole(ObjectRef hole);
   Sequence Recover();
-  Sequence WuDiSprint();
+  Sequence InvincibleSprintRun();
   Sequence OverheadLaser(ObjectRef beam);
   Sequence GroundPoundImpact();
   // The entry of the kind when it has an effect to use; otherwise one log line and null.
@@ -181,8 +183,8 @@ class SkillController : public Behaviour {
   SceneObject& Hero() const;
   // An effect left in the scene by a running skill: it goes with the controller if the skill is cut short.
   void Own(SceneObject& effect);
-  void HoldWuDi();
-  void ReleaseWuDi();
+  void HoldInvincibility();
+  void ReleaseInvincibility();
   // Ends every running skill's hold on the shared flags, the gun and the animation.
   void EndSkills();
 
@@ -205,7 +207,7 @@ class SkillController : public Behaviour {
   // Starts the normal attack and, when the rocket is selected and the hero is not driving the mech, the
   // rocket loop (once: a second call leaves the running loops as they are).
   void OnPutingFireOn();
-  void OnFeiDanSkill();
+  void OnMissileSkill();
   void RocketStart();
   // One salvo per period while the aim target is a heavy vehicle.
   Sequence RocketLoop();
@@ -219,9 +221,9 @@ class SkillController : public Behaviour {
 
  private:
   // The first slot that is free and has a transform, or -1.
-  int FreeLiaoJiSlot();
+  int FreeWingmanSlot();
   // Clones wingman template `transPI` for slot `slot`; false (with an error naming the field) if it cannot.
-  bool MakeLiaoJi(size_t slot, int transPI);
+  bool MakeWingman(size_t slot, int transPI);
   void LaunchRocket(const SceneObject& launchPoint, ObjectRef target);
   // Switched on again: the loops that ended with the switch-off start over.
   void RestartSpecialSkills();

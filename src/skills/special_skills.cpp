@@ -32,7 +32,7 @@ bool IsHeavyTarget(const SceneObject& o) {
 
 constexpr float kLaunchSeconds = 0.5f;
 constexpr int kDismissDamage = 100;
-constexpr float kLiaoJiScale = 0.3f;
+constexpr float kWingmanScale = 0.3f;
 
 }  // namespace
 
@@ -60,7 +60,7 @@ void SkillController::RestartSpecialSkills() {
   if (rocketWanted_ && !rocketLoop_) rocketLoop_ = StartSequence(RocketLoop());
 }
 
-void SkillController::OnFeiDanSkill() { StartSequence(RocketLoop()); }
+void SkillController::OnMissileSkill() { StartSequence(RocketLoop()); }
 
 void SkillController::RocketStart() { rocketCo = StartSequence(RocketLoop()); }
 
@@ -72,17 +72,17 @@ Sequence SkillController::RocketLoop() {
       SceneObject* e = gm->outPos.get();
       if (e && IsHeavyTarget(*e)) {
         ObjectRef target = e->handle();
-        for (const ObjectRef& p : rocletInfo.rocketMovePosList)
+        for (const ObjectRef& p : rocketInfo.rocketMovePosList)
           if (const SceneObject* point = p.get()) LaunchRocket(*point, target);
       }
     }
-    co_await WaitSeconds(rocletInfo.rocketFireTime);
+    co_await WaitSeconds(rocketInfo.rocketFireTime);
     isRocket = false;
   }
 }
 
 void SkillController::LaunchRocket(const SceneObject& launchPoint, ObjectRef target) {
-  const SceneObject* tpl = rocletInfo.rocket.get();
+  const SceneObject* tpl = rocketInfo.rocket.get();
   if (!tpl) {
     if (world().FirstReport("PlayerSkillCtrlBase", "rocletInfo.rocket"))
       log::Error("skill controller \"{}\": rocletInfo.rocket names no template; no rockets are fired",
@@ -120,9 +120,9 @@ Sequence SkillController::InitWingmen() {
     } else {
       // Rockets selected: the wingmen are dismissed, each taking a blow it cannot survive.
       if (GameManager* gm = GameManager::Instance()) {
-        for (size_t i = gm->liaoJiList.size(); i-- > 0;) {
-          if (i >= gm->liaoJiList.size()) continue;
-          ObjectRef w = gm->liaoJiList[i];
+        for (size_t i = gm->wingmanList.size(); i-- > 0;) {
+          if (i >= gm->wingmanList.size()) continue;
+          ObjectRef w = gm->wingmanList[i];
           if (SceneObject* o = w.get()) o->SendMessage(kBeAttack, kDismissDamage);
         }
       }
@@ -137,25 +137,25 @@ void SkillController::InitPlane(int transPI) { StartSequence(InnitPlane(transPI)
 Sequence SkillController::InnitPlane(int transPI) {
   if (initPlane) co_return;
   initPlane = true;
-  if (int slot = FreeLiaoJiSlot(); slot >= 0) MakeLiaoJi(static_cast<size_t>(slot), transPI);
+  if (int slot = FreeWingmanSlot(); slot >= 0) MakeWingman(static_cast<size_t>(slot), transPI);
   co_await WaitSeconds(1);
   initPlane = false;
 }
 
 void SkillController::InitAllPlane() {
-  for (size_t i = 0; i < wingmanSquadron.liaoJiTrans.size(); ++i) {
-    const WingmanSlot& slot = wingmanSquadron.liaoJiTrans[i];
-    if (!slot.isInit && slot.liaoJiTran) MakeLiaoJi(i, 0);
+  for (size_t i = 0; i < wingmanSquadron.wingmanSlots.size(); ++i) {
+    const WingmanSlot& slot = wingmanSquadron.wingmanSlots[i];
+    if (!slot.isInit && slot.wingmanSlot) MakeWingman(i, 0);
   }
 }
 
 // A slot whose transform is missing could never hold a wingman: it is passed over (and reported once)
 // rather than taken, so it does not stay marked for the rest of the run.
-int SkillController::FreeLiaoJiSlot() {
-  for (size_t i = 0; i < wingmanSquadron.liaoJiTrans.size(); ++i) {
-    const WingmanSlot& slot = wingmanSquadron.liaoJiTrans[i];
+int SkillController::FreeWingmanSlot() {
+  for (size_t i = 0; i < wingmanSquadron.wingmanSlots.size(); ++i) {
+    const WingmanSlot& slot = wingmanSquadron.wingmanSlots[i];
     if (slot.isInit) continue;
-    if (slot.liaoJiTran) return static_cast<int>(i);
+    if (slot.wingmanSlot) return static_cast<int>(i);
     if (world().FirstReport("PlayerSkillCtrlBase", "rebortClass.liaoJiTrans.liaoJiTran"))
       log::Error("skill controller \"{}\": rebortClass.liaoJiTrans[{}].liaoJiTran names no object; the slot is "
                  "skipped",
@@ -164,7 +164,7 @@ int SkillController::FreeLiaoJiSlot() {
   return -1;
 }
 
-bool SkillController::MakeLiaoJi(size_t slotIndex, int transPI) {
+bool SkillController::MakeWingman(size_t slotIndex, int transPI) {
   const SceneObject* tpl = transPI >= 0 && static_cast<size_t>(transPI) < wingmanSquadron.robot.size()
                                ? wingmanSquadron.robot[transPI].get()
                                : nullptr;
@@ -174,10 +174,10 @@ bool SkillController::MakeLiaoJi(size_t slotIndex, int transPI) {
                  object().path(), transPI, wingmanSquadron.robot.size());
     return false;
   }
-  WingmanSlot& slot = wingmanSquadron.liaoJiTrans[slotIndex];
+  WingmanSlot& slot = wingmanSquadron.wingmanSlots[slotIndex];
   slot.isInit = true;
   log::Info("sdada");
-  ObjectRef slotRef = slot.liaoJiTran;
+  ObjectRef slotRef = slot.wingmanSlot;
   Handle<SkillController> self = handle<SkillController>();
   ObjectRef me = object().handle();
   SceneObject* group = wingmanSquadron.robotBornGroup.get();
@@ -196,8 +196,8 @@ bool SkillController::MakeLiaoJi(size_t slotIndex, int transPI) {
       group);
   plane->SetParent(nullptr);
   if (auto* w = plane->GetBehaviour<WingmanCtrl>()) w->shotIndex = world().random().Range(0, 10);
-  if (GameManager* gm = GameManager::Instance()) gm->liaoJiList.push_back(plane->handle());
-  plane->SetLocalScale(Vec3(kLiaoJiScale));
+  if (GameManager* gm = GameManager::Instance()) gm->wingmanList.push_back(plane->handle());
+  plane->SetLocalScale(Vec3(kWingmanScale));
   return true;
 }
 

@@ -159,7 +159,7 @@ void WingmanCtrl::BeAttack(int damage) {
     world().Destroy(burst, 1);
   }
   if (GameManager* gm = GameManager::Instance())
-    std::erase_if(gm->liaoJiList, [this](const ObjectRef& w) { return w.get() == &object(); });
+    std::erase_if(gm->wingmanList, [this](const ObjectRef& w) { return w.get() == &object(); });
   if (SceneObject* show = gameShow.get()) world().Destroy(show);
   Hide();
 }
@@ -172,15 +172,15 @@ void WingmanCtrl::Hide() {
 
 void WingmanCtrl::ReleaseSlot() {
   if (SkillController* ctrl = companionPlaneCtrl.get())
-    for (WingmanSlot& slot : ctrl->wingmanSquadron.liaoJiTrans)
-      if (slot.liaoJiTran == transClose) slot.isInit = false;
+    for (WingmanSlot& slot : ctrl->wingmanSquadron.wingmanSlots)
+      if (slot.wingmanSlot == transClose) slot.isInit = false;
 }
 
 // Gone by any other way (a scene change, a script): it leaves the registry and its slot as a death would.
 void WingmanCtrl::OnDestroy() {
   if (!moveAround) ReleaseSlot();
   if (GameManager* gm = GameManager::Instance())
-    std::erase_if(gm->liaoJiList, [this](const ObjectRef& w) { return !w || w.get() == &object(); });
+    std::erase_if(gm->wingmanList, [this](const ObjectRef& w) { return !w || w.get() == &object(); });
 }
 
 }  // namespace hc

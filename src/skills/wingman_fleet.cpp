@@ -27,8 +27,8 @@ void WingmanFleet::InitPlane(int transPI) { StartSequence(InnitPlane(transPI)); 
 Sequence WingmanFleet::InnitPlane(int transPI) {
   if (initPlane) co_return;
   initPlane = true;
-  for (WingmanSlot& slot : liaoJiTrans) {
-    if (slot.isInit || !slot.liaoJiTran) continue;
+  for (WingmanSlot& slot : wingmanSlots) {
+    if (slot.isInit || !slot.wingmanSlot) continue;
     const SceneObject* tpl =
         transPI >= 0 && static_cast<size_t>(transPI) < planeList.size() ? planeList[transPI].get() : nullptr;
     if (!tpl) {
@@ -39,7 +39,7 @@ Sequence WingmanFleet::InnitPlane(int transPI) {
     }
     slot.isInit = true;
     log::Info("sdada");
-    ObjectRef slotRef = slot.liaoJiTran;
+    ObjectRef slotRef = slot.wingmanSlot;
     Handle<WingmanFleet> self = handle<WingmanFleet>();
     SceneObject* plane = world().Clone(
         *tpl,
@@ -51,11 +51,11 @@ Sequence WingmanFleet::InnitPlane(int transPI) {
             w.fleet = self;
           });
         },
-        slot.liaoJiTran.get());
+        slot.wingmanSlot.get());
     plane->SetLocalEulerAngles({0, 0, 0});
     plane->SetParent(nullptr);
     if (auto* w = plane->GetBehaviour<FleetWingmanCtrl>()) w->shotIndex = world().random().Range(0, 10);
-    if (GameManager* gm = GameManager::Instance()) gm->liaoJiList.push_back(plane->handle());
+    if (GameManager* gm = GameManager::Instance()) gm->wingmanList.push_back(plane->handle());
     plane->SetLocalScale(Vec3(0.3f));
     break;
   }

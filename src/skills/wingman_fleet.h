@@ -16,11 +16,12 @@ class WingmanFleet : public Behaviour {
   int planeID = 0;
   std::vector<ObjectRef> planeList;  // wingman templates
   std::vector<ObjectRef> fireList;   // shot templates
-  std::vector<ObjectRef> liaoJi;
-  std::vector<WingmanSlot> liaoJiTrans;
+  std::vector<ObjectRef> wingmen;
+  std::vector<WingmanSlot> wingmanSlots;
   Vec3 posSetr{0, 0, 0};
   bool initPlane = false;
-  HC_FIELDS(WingmanFleet, planeID, planeList, fireList, liaoJi, liaoJiTrans, posSetr, initPlane)
+  HC_FIELDS(WingmanFleet, planeID, planeList, fireList, (wingmen, "liaoJi"), (wingmanSlots, "liaoJiTrans"), posSetr,
+            initPlane)
   HC_CONTENT_KEY("CompanionPlaneCtrl")
   HC_OPERATIONS(InitPlane)
 

@@ -50,7 +50,7 @@ void TargetingOverlay::HideUnderModalPanel() {
 void TargetingOverlay::Update() {
   HideUnderModalPanel();
   HitPointScreen();
-  ChangeZhunXing();
+  ChangeCrosshair();
   if (std::vector<ObjectRef>* enemies = _enemptyListC()) {
     // An entry whose object is gone is dropped; that frame shows and publishes nothing more.
     auto gone = std::find_if(enemies->begin(), enemies->end(), [](const ObjectRef& e) { return !e.get(); });
@@ -75,7 +75,7 @@ void TargetingOverlay::HitPointScreen() {
     outPoint = hit->point + kUp;
 }
 
-void TargetingOverlay::ChangeZhunXing() {
+void TargetingOverlay::ChangeCrosshair() {
   oldDis = ObjectRef();
   GameManager* gm = GameManager::Instance();
   SceneObject* hero = gm->Player();

@@ -46,7 +46,7 @@ class TargetingOverlay : public Behaviour {
 
  private:
   void HitPointScreen();
-  void ChangeZhunXing();
+  void ChangeCrosshair();
   void EnemptyUIPos(SceneObject* target);
   void TouShiDiRen();
   void MoveCrosshair(const Vec3& to);

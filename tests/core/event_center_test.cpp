@@ -103,13 +103,13 @@ TEST_F(EventCenterTest, AListenerMayRemoveItselfWhileCalled) {
     int calls = 0;
     void Fire() {
       ++calls;
-      EventCenter::RemoveListener(GameEvent::MsgBord, EventCallback<>(this, &Once::Fire));
+      EventCenter::RemoveListener(GameEvent::MessageBoard, EventCallback<>(this, &Once::Fire));
     }
   } once;
-  EventCenter::AddListener(GameEvent::MsgBord, EventCallback<>(&once, &Once::Fire));
-  EventCenter::AddListener(GameEvent::MsgBord, EventCallback<>(&board, &Board::Ping));
-  EventCenter::Broadcast(GameEvent::MsgBord);
-  EventCenter::Broadcast(GameEvent::MsgBord);
+  EventCenter::AddListener(GameEvent::MessageBoard, EventCallback<>(&once, &Once::Fire));
+  EventCenter::AddListener(GameEvent::MessageBoard, EventCallback<>(&board, &Board::Ping));
+  EventCenter::Broadcast(GameEvent::MessageBoard);
+  EventCenter::Broadcast(GameEvent::MessageBoard);
   EXPECT_EQ(once.calls, 1);
   EXPECT_EQ(board.plain, 2);
 }

@@ -60,7 +60,7 @@ TEST_F(GameManagerTest, EarningAtTheTopOfTheRangeKeepsTheBalanceSaveable) {
 TEST_F(GameManagerTest, ALiveWingmanTakesTheHit) {
   SceneObject* wing = world.CreateObject("Wingman");
   auto* probe = wing->AddBehaviour<WingmanProbe>();
-  gm->liaoJiList.push_back(wing->handle());
+  gm->wingmanList.push_back(wing->handle());
   gm->HPChange(3);
   EXPECT_EQ(vars().playerConfig.HP, 100);
   EXPECT_EQ(probe->taken, 1);

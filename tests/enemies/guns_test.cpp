@@ -100,12 +100,12 @@ TEST_F(GunTest, AMissileSalvoFliesAtItsTargetAndThenCallsBack) {
   Gun* gun = MakeGun(true);
   gun->bombList[0].bombTemplate = Templates::Shared().Find("EnemyMissile")->handle();
   gun->bombList[0].rapidFire = false;
-  gun->FeiDanCount = 4;
+  gun->MissileCount = 4;
   SceneObject* target = Wall("Tank", Tags::Enemy, 30, true);
   target->GetBehaviour<BoxCollider>()->size = {8, 8, 2};  // a vehicle's hull
   auto* probe = target->AddBehaviour<DamageProbe>();
   int calls = 0;
-  gun->FireFeiDanStart(target, [&] { ++calls; });
+  gun->FireMissileSalvoStart(target, [&] { ++calls; });
   EXPECT_EQ(Bullets(), 4) << "the whole salvo leaves at once";
   Run(0.25f, 0.02f);
   EXPECT_EQ(calls, 0);

@@ -63,17 +63,17 @@ TEST_P(HeroRigTest, TemplateCarriesMoverBodyAndWiredSlots) {
   EXPECT_NEAR(hero->Find("beamSpawn")->localScale().x, 1.5f, 1e-5f);
   EXPECT_NEAR(hero->Find("Camerarole")->localEulerAngles().x, 22.209f, 1e-3f);
 
-  const auto& rockets = skills->rocletInfo.rocketMovePosList;
+  const auto& rockets = skills->rocketInfo.rocketMovePosList;
   ASSERT_EQ(rockets.size(), hero->Find("rocketTurnPos")->childCount());
   for (const auto& r : rockets) EXPECT_EQ(r.get()->parent(), hero->Find("rocketTurnPos"));
   EXPECT_EQ(skills->giftSkillInfo[0].skillObject.get(), hero->Find("onGiftSuperPower"));
   EXPECT_EQ(skills->giftSkillInfo[1].skillInitTrans.get(), hero->Find("yuanQiDan"));
   EXPECT_EQ(skills->giftSkillInfo[4].skillObject.get(), hero->Find("beamSpawn"));
   SceneObject* wing = hero->Find("wingman");
-  ASSERT_EQ(skills->wingmanSquadron.liaoJiTrans.size(), wing->childCount());
+  ASSERT_EQ(skills->wingmanSquadron.wingmanSlots.size(), wing->childCount());
   for (size_t i = 0; i < wing->childCount(); ++i) {
     EXPECT_EQ(skills->wingmanSquadron.robotMovePosList[i].get(), wing->GetChild(i));
-    EXPECT_EQ(skills->wingmanSquadron.liaoJiTrans[i].liaoJiTran.get(), wing->GetChild(i));
+    EXPECT_EQ(skills->wingmanSquadron.wingmanSlots[i].wingmanSlot.get(), wing->GetChild(i));
   }
 }
 

@@ -68,10 +68,10 @@ class SpecialSkillsTest : public ::testing::Test {
   void Select(SpecialSkillType type) { skills->specialSkillType = type; }
   World& world() { return s->world(); }
   GameManager& gm() { return s->gm(); }
-  std::vector<ObjectRef>& liaoJi() { return gm().liaoJiList; }
+  std::vector<ObjectRef>& wingmen() { return gm().wingmanList; }
   size_t FreeSlots() const {
     size_t n = 0;
-    for (const WingmanSlot& slot : skills->wingmanSquadron.liaoJiTrans) n += slot.isInit ? 0 : 1;
+    for (const WingmanSlot& slot : skills->wingmanSquadron.wingmanSlots) n += slot.isInit ? 0 : 1;
     return n;
   }
 

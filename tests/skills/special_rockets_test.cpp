@@ -22,7 +22,7 @@ class RocketsTest : public SpecialSkillsTest {
 };
 
 TEST_F(RocketsTest, HeavyTargetsDrawOneRocketPerLaunchPointEverySecondAndTheRocketsHomeIn) {
-  const size_t launchPoints = skills->rocletInfo.rocketMovePosList.size();
+  const size_t launchPoints = skills->rocketInfo.rocketMovePosList.size();
   ASSERT_GE(launchPoints, 2u);
   for (E kind : {E::ArmoredCar, E::Helicopter, E::Tank}) {
     SCOPED_TRACE(static_cast<int>(kind));

@@ -15,10 +15,10 @@ using E = ToolTypes::EnemyKind;
 class WingmenTest : public SpecialSkillsTest {
  protected:
   WingmanCtrl* Wingman(size_t i) {
-    if (i >= liaoJi().size() || !liaoJi()[i]) return nullptr;
-    return liaoJi()[i]->GetBehaviour<WingmanCtrl>();
+    if (i >= wingmen().size() || !wingmen()[i]) return nullptr;
+    return wingmen()[i]->GetBehaviour<WingmanCtrl>();
   }
-  size_t Slots() const { return skills->wingmanSquadron.liaoJiTrans.size(); }
+  size_t Slots() const { return skills->wingmanSquadron.wingmanSlots.size(); }
 };
 
 TEST_F(WingmenTest, TheRobotFillsTheSlotsThenReplacesTheDeadOneAPassAndTheyFollowTheHero) {
@@ -26,7 +26,7 @@ TEST_F(WingmenTest, TheRobotFillsTheSlotsThenReplacesTheDeadOneAPassAndTheyFollo
   // The rocket was selected on the passes so far: the first robot pass fills every slot.
   Select(SpecialSkillType::Robot);
   s->Step(1.1f);
-  ASSERT_EQ(liaoJi().size(), Slots());
+  ASSERT_EQ(wingmen().size(), Slots());
   WingmanCtrl* first = Wingman(0);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->object().tag(), "LiaoJi");
@@ -41,19 +41,19 @@ TEST_F(WingmenTest, TheRobotFillsTheSlotsThenReplacesTheDeadOneAPassAndTheyFollo
   Wingman(0)->BeAttack(30);
   ASSERT_EQ(FreeSlots(), 2u);
   ASSERT_TRUE(s->StepUntil([&] { return FreeSlots() == 1; }, 1.1f));
-  EXPECT_EQ(liaoJi().size(), Slots() - 1) << "one wingman a pass";
+  EXPECT_EQ(wingmen().size(), Slots() - 1) << "one wingman a pass";
   s->Step(0.5f);
   EXPECT_EQ(FreeSlots(), 1u);
   ASSERT_TRUE(s->StepUntil([&] { return FreeSlots() == 0; }, 2.1f));
   s->Step(3);
-  EXPECT_EQ(liaoJi().size(), Slots()) << "no wingman beyond the slots";
+  EXPECT_EQ(wingmen().size(), Slots()) << "no wingman beyond the slots";
 
   // No enemies spawned: each follows its slot beside the hero, wherever it walks.
   s->HoldStick({0, 1});
   s->Step(2);
   s->ReleaseStick();
   s->Step(1.5f);
-  for (size_t i = 0; i < liaoJi().size(); ++i) {
+  for (size_t i = 0; i < wingmen().size(); ++i) {
     WingmanCtrl* w = Wingman(i);
     ASSERT_TRUE(w);
     EXPECT_LT(Distance(w->object().position(), w->transClose->position()), 0.5f) << "wingman " << i;
@@ -62,9 +62,9 @@ TEST_F(WingmenTest, TheRobotFillsTheSlotsThenReplacesTheDeadOneAPassAndTheyFollo
 
 TEST_F(WingmenTest, AWingmanTakesTheHerosHitAndLeavesTheRegistryWhenItDies) {
   Select(SpecialSkillType::Robot);
-  ASSERT_TRUE(s->StepUntil([&] { return liaoJi().size() >= 2; }, 5));
+  ASSERT_TRUE(s->StepUntil([&] { return wingmen().size() >= 2; }, 5));
   const int hp = s->HeroHP();
-  ObjectRef firstRef = liaoJi()[0];
+  ObjectRef firstRef = wingmen()[0];
   WingmanCtrl* first = Wingman(0);
   gm().HPChange(25);
   EXPECT_EQ(s->HeroHP(), hp) << "the hero is shielded";
@@ -73,7 +73,7 @@ TEST_F(WingmenTest, AWingmanTakesTheHerosHitAndLeavesTheRegistryWhenItDies) {
 
   ObjectRef slot = first->transClose;
   first->BeAttack(29);
-  EXPECT_TRUE(std::find(liaoJi().begin(), liaoJi().end(), firstRef) == liaoJi().end()) << "dead: out of the registry";
+  EXPECT_TRUE(std::find(wingmen().begin(), wingmen().end(), firstRef) == wingmen().end()) << "dead: out of the registry";
   EXPECT_EQ(FreeSlots(), 1u) << "its slot is free again";
   first->BeAttack(100);  // a falling wingman takes no more blows
   EXPECT_EQ(FreeSlots(), 1u);
@@ -83,7 +83,7 @@ TEST_F(WingmenTest, AWingmanTakesTheHerosHitAndLeavesTheRegistryWhenItDies) {
   const int hpBefore = s->HeroHP();
   gm().HPChange(3);
   EXPECT_EQ(s->HeroHP(), hpBefore) << "the next wingman shields the hero now";
-  EXPECT_TRUE(s->StepUntil([&] { return FreeSlots() == 0 && liaoJi().size() == Slots(); }, 4)) << "the slot is refilled";
+  EXPECT_TRUE(s->StepUntil([&] { return FreeSlots() == 0 && wingmen().size() == Slots(); }, 4)) << "the slot is refilled";
 }
 
 TEST_F(WingmenTest, SwitchingBetweenRocketAndRobot) {
@@ -91,14 +91,14 @@ TEST_F(WingmenTest, SwitchingBetweenRocketAndRobot) {
   s->Step(1.5f);
   EXPECT_EQ(skills->waitTime, 1);
   Select(SpecialSkillType::Robot);
-  ASSERT_TRUE(s->StepUntil([&] { return !liaoJi().empty(); }, 1.1f));
-  EXPECT_EQ(liaoJi().size(), Slots()) << "all slots at once";
+  ASSERT_TRUE(s->StepUntil([&] { return !wingmen().empty(); }, 1.1f));
+  EXPECT_EQ(wingmen().size(), Slots()) << "all slots at once";
   EXPECT_EQ(skills->waitTime, 5);
 
   // Robot to rocket: every live wingman is dismissed with 100 damage on the next pass.
-  std::vector<ObjectRef> made = liaoJi();
+  std::vector<ObjectRef> made = wingmen();
   Select(SpecialSkillType::Rocket);
-  ASSERT_TRUE(s->StepUntil([&] { return liaoJi().empty(); }, 1.1f));
+  ASSERT_TRUE(s->StepUntil([&] { return wingmen().empty(); }, 1.1f));
   EXPECT_EQ(FreeSlots(), Slots());
   s->Step(1.1f);
   for (const ObjectRef& w : made) EXPECT_FALSE(w);
@@ -109,7 +109,7 @@ TEST_F(WingmenTest, SwitchingBetweenRocketAndRobot) {
 
 TEST_F(WingmenTest, WingmenFlyAtASpawnedEnemyAndShootIt) {
   Select(SpecialSkillType::Robot);
-  ASSERT_TRUE(s->StepUntil([&] { return liaoJi().size() >= 1; }, 2));
+  ASSERT_TRUE(s->StepUntil([&] { return wingmen().size() >= 1; }, 2));
   // A soldier of the spawner's list, near the hero.
   SceneObject* soldier = Target(E::Soldier, Around(6, 6));
   gm().outPos = {};
@@ -140,28 +140,28 @@ TEST_F(WingmenTest, RocketsAndWingmenKeepWorkingAcrossASkillLevelChange) {
   EXPECT_TRUE(s->StepUntil([&] { return !world().FindObjectsOfType<HomingRocket>().empty(); }, 1.1f)) << "salvos go on";
 
   Select(SpecialSkillType::Robot);
-  ASSERT_TRUE(s->StepUntil([&] { return liaoJi().size() == Slots(); }, 1.1f));
+  ASSERT_TRUE(s->StepUntil([&] { return wingmen().size() == Slots(); }, 1.1f));
   for (SkillInfo& skill : p.skillInfos_Iron) skill.level += 1;
   Wingman(0)->BeAttack(30);
-  EXPECT_TRUE(s->StepUntil([&] { return liaoJi().size() == Slots(); }, 3)) << "and the wingmen are refilled";
+  EXPECT_TRUE(s->StepUntil([&] { return wingmen().size() == Slots(); }, 3)) << "and the wingmen are refilled";
 }
 
 TEST_F(WingmenTest, ASlotWithoutTransformIsPassedOverAndReportedOnce) {
   ASSERT_GE(Slots(), 2u);
-  skills->wingmanSquadron.liaoJiTrans[0].liaoJiTran = {};
+  skills->wingmanSquadron.wingmanSlots[0].wingmanSlot = {};
   Select(SpecialSkillType::Robot);
-  ASSERT_TRUE(s->StepUntil([&] { return !liaoJi().empty(); }, 1.1f));
-  EXPECT_FALSE(skills->wingmanSquadron.liaoJiTrans[0].isInit) << "not taken by nobody";
-  EXPECT_TRUE(skills->wingmanSquadron.liaoJiTrans[1].isInit) << "the wingman went to the next slot";
+  ASSERT_TRUE(s->StepUntil([&] { return !wingmen().empty(); }, 1.1f));
+  EXPECT_FALSE(skills->wingmanSquadron.wingmanSlots[0].isInit) << "not taken by nobody";
+  EXPECT_TRUE(skills->wingmanSquadron.wingmanSlots[1].isInit) << "the wingman went to the next slot";
   s->Step(4);
-  EXPECT_EQ(liaoJi().size(), Slots() - 1);
+  EXPECT_EQ(wingmen().size(), Slots() - 1);
   EXPECT_EQ(s->logs().CountContaining("liaoJiTran"), 1u);
 
   // A controller without a wingman template makes none and says which field.
   skills->wingmanSquadron.robot.clear();
   Wingman(0)->BeAttack(100);
   s->Step(3);
-  EXPECT_EQ(liaoJi().size(), Slots() - 2);
+  EXPECT_EQ(wingmen().size(), Slots() - 2);
   EXPECT_EQ(s->logs().CountContaining("rebortClass.rebort["), 1u);
 }
 
@@ -183,24 +183,24 @@ TEST_F(WingmenTest, TheStandAloneFleetMakesItsOwnWingmenIntoItsOwnSlots) {
   auto* fleet = fleetObject->AddBehaviour<WingmanFleet>([&](WingmanFleet& f) {
     f.planeList = {Templates::Shared().Find("Wingman")->handle()};
     f.fireList = skills->wingmanSquadron.fireList;
-    f.liaoJiTrans.resize(1);
-    f.liaoJiTrans[0].liaoJiTran = slot->handle();
+    f.wingmanSlots.resize(1);
+    f.wingmanSlots[0].wingmanSlot = slot->handle();
   });
   s->Frame();
   fleet->InitPlane(0);
-  ASSERT_EQ(liaoJi().size(), 1u);
-  auto* w = liaoJi()[0]->GetBehaviour<FleetWingmanCtrl>();
+  ASSERT_EQ(wingmen().size(), 1u);
+  auto* w = wingmen()[0]->GetBehaviour<FleetWingmanCtrl>();
   ASSERT_TRUE(w);
-  EXPECT_TRUE(fleet->liaoJiTrans[0].isInit);
+  EXPECT_TRUE(fleet->wingmanSlots[0].isInit);
   fleet->InitPlane(0);
-  EXPECT_EQ(liaoJi().size(), 1u) << "its only slot is taken";
+  EXPECT_EQ(wingmen().size(), 1u) << "its only slot is taken";
   s->Step(1);
   EXPECT_LT(Distance(w->object().position(), slot->position()), 0.5f) << "it keeps to its slot";
   gm().HPChange(5);
   EXPECT_EQ(w->blood, 29);
   w->BeAttack(29);
-  EXPECT_FALSE(fleet->liaoJiTrans[0].isInit) << "its death frees the fleet's slot";
-  EXPECT_TRUE(liaoJi().empty());
+  EXPECT_FALSE(fleet->wingmanSlots[0].isInit) << "its death frees the fleet's slot";
+  EXPECT_TRUE(wingmen().empty());
 }
 
 }  // namespace
@@ -213,7 +213,7 @@ namespace {
 // loops start over, and the pass that was cut short does not block the making for good.
 TEST_F(WingmenTest, TheLoopsComeBackWhenTheHeroIsSwitchedOnAgain) {
   Select(SpecialSkillType::Robot);
-  ASSERT_TRUE(s->StepUntil([&] { return liaoJi().size() == Slots(); }, 1.1f));
+  ASSERT_TRUE(s->StepUntil([&] { return wingmen().size() == Slots(); }, 1.1f));
   s->Step(1.2f);
   Wingman(0)->BeAttack(30);
   ASSERT_TRUE(s->StepUntil([&] { return skills->initPlane; }, 1.1f)) << "a making pass holds the guard";

@@ -169,6 +169,24 @@ IDENTIFIERS = {
     "InitNextMession": "InitNextMission", "InitMessionReStart": "InitMissionRestart",
     "GiftSuperPowerExcit": "GiftSuperPowerExit", "rebortList": "robotList", "messionCodeId": "missionCodeId",
     "BeBullectAttack": "BeMissileAttack", "Bullects": "Bullets",
+    # wingmen, missiles, invincibility and the crosshair, said in English
+    "liaoJiTrans": "wingmanSlots", "liaoJiList": "wingmanList", "liaoJiTran": "wingmanSlot", "liaoJi": "wingmen",
+    "MakeLiaoJi": "MakeWingman", "FreeLiaoJiSlot": "FreeWingmanSlot", "kLiaoJiTemplate": "kWingmanTemplate",
+    "kLiaoJiShotTemplates": "kWingmanShotTemplates", "kLiaoJiShotCount": "kWingmanShotCount",
+    "kLiaoJiScale": "kWingmanScale", "leftFeiDanTrans": "leftMissileMount", "rightFeiDanTrans": "rightMissileMount",
+    "FireFeiDanStart": "FireMissileSalvoStart", "FeiDanCount": "MissileCount", "OnFeiDanBtnClick": "OnMissileBtnClick",
+    "OnFeiDanSkill": "OnMissileSkill", "HoldWuDi": "HoldInvincibility", "ReleaseWuDi": "ReleaseInvincibility",
+    "WuDiSprint": "InvincibleSprintRun", "OnWuDiBtnClick": "OnInvincibleBtnClick",
+    "SetJiPuCarDefacultCtrl": "SetJeepDefaultCtrl", "SetDefacultCtrl": "SetDefaultCtrl",
+    "SetTankDefacultCtrl": "SetTankDefaultCtrl", "attackFrequencyDefacult": "attackFrequencyDefault",
+    "InsNormalEnemy": "SpawnSoldier", "InsArmoredCarEnemy": "SpawnArmoredCar",
+    "InsArmoredHelicopterEnemy": "SpawnHelicopter", "InsTankEnemy": "SpawnTank",
+    "ThrowYuanQiDan": "ThrowEnergyOrb", "OnLayZerClick": "OnLaserClick", "ChangeZhunXing": "ChangeCrosshair",
+    "GetZhunXingEnemy": "GetCrosshairEnemy", "Tor_min": "torqueMin", "Tor_max": "torqueMax",
+    "rocletInfo": "rocketInfo", "MsgBord": "MessageBoard",
+    "MessionStart_01": "MissionStart_01", "MessionStart_02": "MissionStart_02", "MessionStart_03": "MissionStart_03",
+    "MessionStart_04": "MissionStart_04", "MessionStart_05": "MissionStart_05", "MessionStart_06": "MissionStart_06",
+    "MessionStart_07": "MissionStart_07", "MessionBegin_01": "MissionBegin_01", "MessionBegin_02": "MissionBegin_02",
 }
 
 # Files named after a class move with it (from the tree's root, without the extension).
