@@ -85,7 +85,6 @@ class City {
     objects.push_back(Camera().j);
     objects.push_back(Hero().j);
     objects.push_back(Streets().j);
-    objects.push_back(Edge().j);
     objects.push_back(Districts().j);
     objects.push_back(Traffic().j);
     objects.push_back(EnemySpawner().j);
@@ -148,59 +147,6 @@ class City {
     o.Tag("Player").At(0, 0, 0);
     if (s_.heroBorn) o.Add("HeroBorn");
     return o;
-  }
-
-  // --- the city's edge: fields out to the horizon, low hills on it, and walls no one sees ---
-  Obj Edge() {
-    Obj edge("CityEdge");
-    const float inner = Half() + RoadHalf(), outer = Half() + 2500, span = outer - inner;
-    // Fields all round: stood on, drawn, left out of the navigation mesh (nothing walks there).
-    Obj fields("Fields");
-    const float mid = (inner + outer) / 2;
-    const struct { float x, z, sx, sz; } sides[] = {{0, mid, 2 * outer, span},
-                                                     {0, -mid, 2 * outer, span},
-                                                     {mid, 0, span, 2 * inner},
-                                                     {-mid, 0, span, 2 * inner}};
-    for (const auto& f : sides) {
-      Obj o("Field");
-      o.Tag("Ground").Layer(kGroundLayer).At(f.x, -0.26f, f.z).Scale(f.sx, 0.5f, f.sz);
-      o.Solid("Ignore").Draw("Cube", "Grass");
-      fields.Child(o);
-    }
-    edge.Child(fields);
-    // Woods and hills on the fields, drawn only: the city reads as a town in open country.
-    Obj scenery("Scenery");
-    Dice r(s_.seed * 7919 + 3);
-    for (int i = 0; i < 48; ++i) {
-      const float a = (i + r.Range(0.2f, 0.8f)) / 48 * 6.2831853f;
-      const float d = Half() + r.Range(120, 700);
-      const float x = std::cos(a) * d, z = std::sin(a) * d;
-      // Square the ring onto the fields, so nothing stands inside the city's square.
-      const float k = std::max(std::fabs(x), std::fabs(z)) < Half() + 80 ? (Half() + 80) / std::max(std::fabs(x), std::fabs(z)) : 1;
-      const bool hill = i % 3 == 0;
-      Obj o(hill ? "Hill" : "Wood");
-      const float w = hill ? r.Range(120, 260) : r.Range(30, 70), h = hill ? r.Range(20, 45) : r.Range(10, 16);
-      o.At(x * k, h / 2 - 0.5f, z * k).Turn(r.Range(0, 90)).Scale(w, h, w * r.Range(0.6f, 1.2f));
-      o.Draw(hill ? "Sphere" : "Cube", hill ? "Grass" : "Leaves");
-      scenery.Child(o);
-    }
-    edge.Child(scenery);
-    // The playable square is closed by walls just past the last street, high above anything that flies:
-    // the hero, on foot, flying or in the mech, stops there.
-    Obj walls("Walls");
-    const float at = inner + 2, height = 800, thick = 4, len = 2 * at + 2 * thick;
-    const struct { float x, z, sx, sz; } sidesOfWall[] = {{0, at + thick / 2, len, thick},
-                                                          {0, -at - thick / 2, len, thick},
-                                                          {at + thick / 2, 0, thick, len},
-                                                          {-at - thick / 2, 0, thick, len}};
-    for (const auto& w : sidesOfWall) {
-      Obj o("Wall");
-      o.At(w.x, height / 2 - 1, w.z).Scale(w.sx, height, w.sz);
-      o.Solid("Ignore");
-      walls.Child(o);
-    }
-    edge.Child(walls);
-    return edge;
   }
 
   // --- always present: the street surfaces the traffic and the navigation mesh need ---
