@@ -6,6 +6,7 @@
 
 #include "platform/input/key_map.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "ui/key_binding_row.h"
@@ -93,6 +94,27 @@ TEST_F(HudKeysTest, TheSettingsListTheKeyMapsControls) {
     EXPECT_EQ(r->action, c.control);
     EXPECT_EQ(Get<Text>(row + "/Label")->text, c.label);
   }
+}
+
+TEST_F(HudKeysTest, APanelThatStopsPlayHidesTheCrosshairAndTheLockAreaIsNeverDrawn) {
+  OpenGame();
+  CanvasGroup* overlay = Get<CanvasGroup>("Canvas_Secound");
+  ASSERT_NE(overlay, nullptr);
+  Frames(1);
+  EXPECT_FLOAT_EQ(overlay->alpha, 1);
+  for (PanelType kind : {PanelType::SET_PANEL, PanelType::GAMEOVER_PANEL, PanelType::MISSION_PANEL}) {
+    SceneObject* panel = ui().GetPanel(SceneKind::GameScene, kind);
+    ASSERT_NE(panel, nullptr);
+    panel->SetActive(true);
+    Frames(1);
+    EXPECT_FLOAT_EQ(overlay->alpha, 0) << panel->path();
+    panel->SetActive(false);
+    Frames(1);
+    EXPECT_FLOAT_EQ(overlay->alpha, 1) << panel->path();
+  }
+  SceneObject* area = At("Canvas_Secound/AreaImg");
+  ASSERT_NE(area, nullptr);
+  for (SceneObject* edge : area->children()) EXPECT_FALSE(edge->activeInHierarchy()) << edge->path();
 }
 
 TEST_F(HudKeysTest, AHitFlashesTheEdgesThenFadesAndLowHealthWarns) {
