@@ -1,9 +1,13 @@
 #include "bot_run.h"
 #include "player_data.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +18,7 @@
 #include "core/manager_vars.h"
 #include "core/scene_object_pool.h"
 #include "platform/content.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/reflect.h"
@@ -116,18 +121,42 @@ int RunBot(const BotCli& cli, std::optional<uint64_t> seed, float seconds, const
 
   TempFolder temp;
   if (dataDir.empty()) {
-    temp.path = (std::filesystem::temp_directory_path() / ("herocity-bot-" + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(temp.path);
+    // A fresh folder of a name no one can foresee, made by this run alone (never one found in place).
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "herocity-bot-XXXXXX").string();
+    if (ec || !::mkdtemp(pattern.data())) {
+      hc::log::Error("cannot make a data folder for the bot in the temporary folder: {}",
+                     ec ? ec.message() : std::strerror(errno));
+      return 1;
+    }
+    temp.path = pattern;
     hc::SetDataFolderOverride(temp.path);
   } else {
     hc::SetDataFolderOverride(dataDir);
   }
   const std::string data = hc::DataFolder();
   if (!hc::EnsureWritableFolder(data)) return 1;
+  // The outputs are checked before the run, so a refused one costs no play.
+  for (const auto& [option, file] : {std::pair{"--report", cli.report}, std::pair{"--record", cli.record}}) {
+    if (file.empty() || (tape && std::string(option) == "--record")) continue;
+    if (auto problem = hc::OwnFileProblem(file, data, content)) {
+      hc::log::Error("{} {}: refused: {}", option, file, *problem);
+      return 1;
+    }
+  }
   hc::log::OpenFile(data + "/herocity.log");
+  if (!CheckAudioRecordPath(cli.audio, data)) return 1;
   hc::SetContentRoot(content);
   hc::Templates::Shared().EnsureLoaded();
   hc::autoplay::PrepareGame(settings);
+  // The level list offers as many levels as the story has, five at most (later entries replay the last).
+  const int levels = std::min<int>(5, static_cast<int>(hc::ManagerVars::GetManagerVars().missionSystem.size()));
+  if (settings.level > levels) {
+    hc::log::Error("{}: the game has levels 1 to {}", tape ? cli.replay + ": level " + std::to_string(settings.level)
+                                                           : "--level " + std::to_string(settings.level),
+                   levels);
+    return 1;
+  }
 
   hc::World world(hc::WorldOptions{settings.seed});
   if (!UsePlayerData(world, data)) return 1;
@@ -139,6 +168,7 @@ int RunBot(const BotCli& cli, std::optional<uint64_t> seed, float seconds, const
   std::optional<hc::autoplay::AutoplaySession> session;
   if (tape) session.emplace(world, *tape);
   else session.emplace(world, settings, cli.record.empty() ? nullptr : &recording);
+  StartAudioRecording(world, cli.audio);
   if (!session->Start()) return 1;
   const auto wallStart = std::chrono::steady_clock::now();
   long long minute = 0;
@@ -152,32 +182,52 @@ int RunBot(const BotCli& cli, std::optional<uint64_t> seed, float seconds, const
     if (cli.vitals && static_cast<long long>(world.time().time / 60) > minute) {
       minute = static_cast<long long>(world.time().time / 60);
       const auto [held, waiting] = PooledObjects();
-      std::printf("vitals minute %lld  rss %ld KB  objects %zu  pooled %zu (waiting %zu)  sequences %zu  scene %s\n",
-                  minute, ResidentKilobytes(), world.objectCount(), held, waiting, world.sequences().running(),
-                  world.activeSceneName().c_str());
+      // The heap's bytes in use beside the resident size: the two growing together is something kept
+      // (a leak, a list that only grows); the resident size alone, the allocator holding freed memory.
+      const struct mallinfo2 heap = mallinfo2();
+      std::printf("vitals minute %lld  rss %ld KB  heap %zu KB (of %zu KB held)  objects %zu  pooled %zu (waiting %zu)  sequences %zu  "
+                  "scene %s\n",
+                  minute, ResidentKilobytes(), (heap.uordblks + heap.hblkhd) / 1024, (heap.arena + heap.hblkhd) / 1024,
+                  world.objectCount(), held, waiting,
+                  world.sequences().running(), world.activeSceneName().c_str());
       std::fflush(stdout);
     }
   }
   hc::autoplay::RunReport report = session->Finish();
+  // A bot that never got into a game (a scene that will not load, a menu it cannot get through) has not
+  // played, whatever its frames: that is a failure, told by the first error that stood in its way.
+  const hc::autoplay::LoggedProblem* firstError = nullptr;
+  for (const auto& p : report.problems)
+    if (p.level == hc::LogLevel::Error && !firstError) firstError = &p;
+  const bool couldNotPlay = !tape && report.gamesStarted == 0 && firstError;
   report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const bool soundWritten = FinishAudioRecording(world, cli.audio);
   world.Quit();
   world.DestroySceneObjects();
 
   std::printf("%s", report.ToText().c_str());
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    hc::log::Error("could not print the report: {}", std::strerror(errno));
+    return 1;
+  }
+  // Each output goes to a temporary file renamed over the old one only once it is whole on the disk, so a
+  // full disk leaves the old file and an error, never an empty file and a claim that it was written.
+  bool written = true;
   if (!cli.report.empty()) {
-    std::ofstream out(cli.report, std::ios::trunc);
-    out << report.ToJson().dump(2) << "\n";
-    if (!out) {
+    if (hc::WriteTextFile(cli.report, report.ToJson().dump(2) + "\n")) {
+      hc::log::Info("wrote the report to {}", cli.report);
+    } else {
       hc::log::Error("could not write the report to {}", cli.report);
-      return 1;
+      written = false;
     }
   }
   if (!cli.record.empty() && !tape) {
-    if (!recording.Write(cli.record)) {
+    if (recording.Write(cli.record)) {
+      hc::log::Info("recorded {} inputs to {}", recording.events.size(), cli.record);
+    } else {
       hc::log::Error("could not write the recording to {}", cli.record);
-      return 1;
+      written = false;
     }
-    hc::log::Info("recorded {} inputs to {}", recording.events.size(), cli.record);
   }
   if (photoFailed) {
     if (!cli.screenshot.empty() && world.time().unscaledTime + 1e-4f < cli.screenshotAt)
@@ -185,6 +235,12 @@ int RunBot(const BotCli& cli, std::optional<uint64_t> seed, float seconds, const
                      cli.screenshot, world.time().unscaledTime, cli.screenshotAt);
     return 1;
   }
+  if (!written) return 1;
+  if (couldNotPlay && cli.screenshot.empty()) {  // a picture of the menu is not a failed game
+    hc::log::Error("the bot could not play: no game started; the first error: {}", firstError->text);
+    return 1;
+  }
+  if (!soundWritten) return 1;
   if (tape && tape->traceHash != 0 && cli.screenshot.empty()) {
     if (tape->traceHash != report.traceHash) {
       hc::log::Error("the replay went another way: trace hash {:016x}, the recording's {:016x}", report.traceHash,

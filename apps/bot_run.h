@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "audio_recording.h"
+
 struct BotCli {
   bool bot = false;
   std::string mode = "gta";
@@ -23,6 +25,7 @@ struct BotCli {
   int height = 720;
   std::string screenshot;
   float screenshotAt = 0;
+  AudioRecordCli audio;  // taken from the shared --record-audio options
   bool wanted() const { return bot || !replay.empty(); }
 };
 

@@ -3,19 +3,22 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "cli_checks.h"
 #include "platform/log.h"
 
 void AddClientOptions(CLI::App& app, ClientCli& cli) {
   app.add_flag("--headless", cli.headless, "no window: run the game for --seconds and stop");
   app.add_option("--screenshot", cli.options.screenshot, "write a PNG of the window after --at seconds, then exit");
   app.add_option("--at", cli.options.screenshotAt, "game seconds before the screenshot (default 0)")
-      ->check(CLI::Range(0.0f, 3600.0f));
+      ->check(cli_checks::FiniteSeconds(3600));
   app.add_option("--press", cli.presses,
                  "press a key (its name: escape, j, space...) for the player after so much game time, as "
-                 "KEY@SECONDS, or hold it from one time to another, as KEY@START-END; may be repeated");
+                 "KEY@SECONDS, or hold it from one time to another, as KEY@START-END; may be repeated")
+      ->check(cli_checks::Timed(false));
   app.add_option("--click", cli.clicks,
                  "click the left mouse button for the player at a window pixel (from the top left) after so much "
-                 "game time, as X,Y@SECONDS; may be repeated");
+                 "game time, as X,Y@SECONDS; may be repeated")
+      ->check(cli_checks::Timed(true));
   app.add_option("--frames", cli.options.frames, "run this many frames in the window, then exit")
       ->check(CLI::Range(0, 10000000));
   // One option for both reports: alone it asks the window for its frame timings, with a file (--bot) it
@@ -35,57 +38,23 @@ void AddClientOptions(CLI::App& app, ClientCli& cli) {
 }
 
 bool RunWindowed(hc::World& world, ClientCli& cli, int& exitCode) {
-  // KEY@SECONDS or X,Y@SECONDS: what comes before the last '@', and a time that is a plain number.
-  auto timed = [](const std::string& arg, const char* option, std::string& what, float& seconds) {
-    const size_t at = arg.rfind('@');
-    try {
-      if (at == std::string::npos || at == 0) throw std::invalid_argument(arg);
-      size_t used = 0;
-      seconds = std::stof(arg.substr(at + 1), &used);
-      if (used != arg.size() - at - 1 || !(seconds >= 0)) throw std::invalid_argument(arg);
-    } catch (const std::exception&) {
-      hc::log::Error("{} \"{}\": expected {}@SECONDS; it is left out", option, arg,
-                     std::string(option) == "--press" ? "KEY" : "X,Y");
-      return false;
-    }
-    what = arg.substr(0, at);
-    return true;
-  };
+  // The values were checked when the command line was read; nothing is left out here.
   for (const std::string& p : cli.presses) {
+    cli_checks::TimedInput t;
+    if (!cli_checks::ReadTimedInput(p, false, t).empty()) continue;
     hc::ClientOptions::Scripted in;
-    // KEY@START-END holds the key; the end must come after the start.
-    const size_t at = p.rfind('@'), dash = p.find('-', at == std::string::npos ? 0 : at + 1);
-    if (at != std::string::npos && dash != std::string::npos) {
-      float start = 0, end = 0;
-      size_t used = 0, usedEnd = 0;
-      try {
-        start = std::stof(p.substr(at + 1, dash - at - 1), &used);
-        end = std::stof(p.substr(dash + 1), &usedEnd);
-      } catch (const std::exception&) {
-        used = usedEnd = std::string::npos;
-      }
-      if (at == 0 || used != dash - at - 1 || usedEnd != p.size() - dash - 1 || !(start >= 0) || !(end > start)) {
-        hc::log::Error("--press \"{}\": expected KEY@START-END with END after START (game seconds); it is left out",
-                       p);
-        continue;
-      }
-      in.key = p.substr(0, at);
-      in.at = start;
-      in.until = end;
-      cli.options.script.push_back(in);
-      continue;
-    }
-    if (timed(p, "--press", in.key, in.at)) cli.options.script.push_back(in);
+    in.key = t.what;
+    in.at = t.seconds;
+    in.until = t.until;
+    cli.options.script.push_back(in);
   }
   for (const std::string& c : cli.clicks) {
+    cli_checks::TimedInput t;
+    if (!cli_checks::ReadTimedInput(c, true, t).empty()) continue;
     hc::ClientOptions::Scripted in;
-    std::string point;
-    if (!timed(c, "--click", point, in.at)) continue;
-    char comma = 0, rest = 0;
-    if (std::sscanf(point.c_str(), "%d%c%d%c", &in.x, &comma, &in.y, &rest) != 3 || comma != ',') {
-      hc::log::Error("--click \"{}\": expected X,Y@SECONDS (window pixels from the top left); it is left out", c);
-      continue;
-    }
+    in.x = t.x;
+    in.y = t.y;
+    in.at = t.seconds;
     cli.options.script.push_back(in);
   }
   cli.options.report = (cli.reportOption && cli.reportOption->count() > 0) || cli.options.reportPhases;

@@ -5,15 +5,19 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <optional>
 
+#include "audio_recording.h"
 #include "bot_run.h"
+#include "cli_checks.h"
 #include "client_main.h"
 #include "headless_report.h"
 #include "player_data.h"
 
 #include "core/manager_vars.h"
 #include "platform/content.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/scene_manager.h"
@@ -21,20 +25,7 @@
 
 namespace {
 
-// CLI11 converts before it checks, and its conversions let "nan", "-5" and 2^64 through (as a number no
-// range check refuses, and as silently wrapped seeds), so the texts are checked first.
-CLI::Validator FiniteSeconds(double most) {
-  return CLI::Validator(
-      [most](std::string& s) -> std::string {
-        double v = 0;
-        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v) || v < 0 || v > most)
-          return "expected a number of seconds from 0 to " + std::to_string(static_cast<int>(most)) + ", got \"" + s +
-                 "\"";
-        return {};
-      },
-      "SECONDS");
-}
+using cli_checks::FiniteSeconds;
 
 const CLI::Validator kWholeSeed(
     [](std::string& s) -> std::string {
@@ -50,6 +41,32 @@ const CLI::Validator kNonEmpty(
     [](std::string& s) -> std::string { return s.empty() ? "expected a folder, got an empty path" : std::string(); },
     "FOLDER");
 
+// Combinations whose parts each read well but do nothing together; nothing when the options agree.
+std::optional<std::string> OptionsProblem(const CLI::App& app, const ClientCli& client, const BotCli& bot) {
+  if (client.headless && !client.options.screenshot.empty())
+    return "--screenshot: a screenshot needs a window, and --headless runs without one";
+  if (!client.reportFile.empty() && !bot.wanted())
+    return "--report " + client.reportFile +
+           ": a report file is the bot's (give --bot or --replay); --report alone prints the window's frame timings";
+  if (bot.wanted()) {
+    // The bot plays without a window; it opens one only for --screenshot (at --width x --height).
+    for (const char* windowOnly : {"--press", "--click", "--frames"})
+      if (app.count(windowOnly)) return std::string(windowOnly) + ": the bot plays without a window";
+    if (app.count("--at") && client.options.screenshot.empty()) return "--at: the time of a --screenshot, and none is asked for";
+    if (app.count("--scene")) return "--scene: the bot starts from the splash, as a player does";
+  }
+  return std::nullopt;
+}
+
+// The level list offers as many levels as the story has, five at most (later entries replay the last one).
+bool LevelWithinGame(const CLI::App& app, int level) {
+  if (!app.count("--level")) return true;
+  const int levels = std::min<int>(5, static_cast<int>(hc::ManagerVars::GetManagerVars().missionSystem.size()));
+  if (level <= levels) return true;
+  hc::log::Error("--level {}: the game has levels 1 to {}", level, levels);
+  return false;
+}
+
 int Run(int argc, char** argv) {
   CLI::App app{"herocity - a superhero loose in an open city"};
   float seconds = 3;
@@ -63,6 +80,8 @@ int Run(int argc, char** argv) {
   AddHeadlessOptions(app, headless);
   BotCli bot;
   AddBotOptions(app, bot);
+  AudioRecordCli audio;
+  AddAudioRecordOptions(app, audio);
   CLI::Option* secondsOption =
       app.add_option("--seconds", seconds, "seconds of game time to run headless (the bot: 60 unless given)")
           ->check(FiniteSeconds(86400));
@@ -70,7 +89,8 @@ int Run(int argc, char** argv) {
   app.add_option("--data-dir", dataDir, "folder for settings, saves and logs (default: $HEROCITY_DATA_DIR, "
                                         "else $XDG_DATA_HOME/herocity)")
       ->check(kNonEmpty);
-  app.add_option("--scene", startScene, "scene to start in (default: the first of content/scenes.json)");
+  app.add_option("--scene", startScene, "scene to start in (default: the first of content/scenes.json)")
+      ->check(cli_checks::kNonEmptyName);
   CLI::Option* seedOption =
       app.add_option("--seed", seed, "random seed; the same seed and inputs give the same game (default: from the clock)")
           ->check(kWholeSeed);
@@ -80,11 +100,18 @@ int Run(int argc, char** argv) {
       ->check(CLI::IsMember({"info", "debug"}));
   CLI11_PARSE(app, argc, argv);
   hc::log::SetDebug(logLevel == "debug");
+  // Options that would be taken without effect (or for another game than the one asked for) are refused
+  // rather than left to run a game the player did not ask for.
+  if (auto problem = OptionsProblem(app, client, bot)) {
+    std::fprintf(stderr, "%s\nRun with --help for more information.\n", problem->c_str());
+    return 2;
+  }
   PlayChoiceFrom(app, bot.mode, bot.level, bot.heroKind, headless);
 
   if (bot.wanted()) {
     bot.report = client.reportFile;
     TakeClientOptions(bot, client.options);
+    bot.audio = audio;
     try {
       return RunBot(bot, seedOption->count() ? std::optional<uint64_t>(seed) : std::nullopt,
                     secondsOption->count() ? seconds : 60.0f, dataDir, content);
@@ -97,7 +124,15 @@ int Run(int argc, char** argv) {
   if (!dataDir.empty()) hc::SetDataFolderOverride(dataDir);
   const std::string data = hc::DataFolder();
   if (!hc::EnsureWritableFolder(data)) return 1;
+  if (!client.options.screenshot.empty()) {
+    for (const std::string& file : {client.options.screenshot, client.options.screenshot + ".json"})
+      if (auto problem = hc::OwnFileProblem(file, data, content)) {
+        hc::log::Error("--screenshot {}: refused: {}", client.options.screenshot, *problem);
+        return 1;
+      }
+  }
   hc::log::OpenFile(data + "/herocity.log");
+  if (!CheckAudioRecordPath(audio, data)) return 1;
   hc::SetContentRoot(content);
   if (seedOption->count() == 0)
     seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -106,23 +141,28 @@ int Run(int argc, char** argv) {
     hc::Templates::Shared().EnsureLoaded();
     // The configuration is read once, up front, so a broken file stops the game before anything runs.
     hc::ManagerVars::GetManagerVars();
+    if (!LevelWithinGame(app, bot.level)) return 1;
     hc::World world(hc::WorldOptions{seed});
     if (!UsePlayerData(world, data)) return 1;
     auto& scenes = world.Service<hc::SceneManager>();
     const std::string first = startScene.empty() ? scenes.scenes().front() : startScene;
     hc::log::Info("herocity: content from {}, player data in {}, seed {}", content, data, seed);
     ApplyPlayChoice(headless);
+    StartAudioRecording(world, audio);
     hc::log::Info("loading scene \"{}\"", first);
     if (!scenes.LoadScene(first)) return 1;
     int exitCode = 0;
     if (RunWindowed(world, client, exitCode)) {
+      if (!FinishAudioRecording(world, audio) && exitCode == 0) exitCode = 1;
       world.Quit();
       return exitCode;
     }
     const int frames = RunHeadless(world, seconds, headless);
     hc::log::Info("ran {} frames ({:.2f} s of game time) in \"{}\" with {} objects", frames, world.time().time,
                   world.activeSceneName(), world.objectCount());
+    const bool soundWritten = FinishAudioRecording(world, audio);
     world.Quit();
+    if (!soundWritten) return 1;
   } catch (const hc::ContentError& e) {
     hc::log::Error("{}", e.what());
     return 1;

@@ -1,5 +1,5 @@
 // The generated city: generating it, building its navigation mesh, loading "GameScene" to its first
-// frame, and a frame of the populated city in free roam at crime level 0 and 5 (with the counts of cars,
+// frame (its mesh read from the tiles baked beside it) and loading it again, and a frame of the populated city in free roam at crime level 0 and 5 (with the counts of cars,
 // pedestrians and enemies alive).
 #include <benchmark/benchmark.h>
 
@@ -47,8 +47,23 @@ void BM_LoadGameScene(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["objects"] = double(objects);
+  // 1 when the mesh came from the tiles baked beside the scene (0: it was built at load).
+  auto world = LoadCity();
+  state.counters["baked"] = NavMesh::Of(*world).baked() ? 1 : 0;
 }
 BENCHMARK(BM_LoadGameScene)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same scene loaded again in the same world (the siege's next round): the mesh is kept.
+void BM_ReloadGameScene(benchmark::State& state) {
+  auto world = LoadCity();
+  world->Tick(1.0f / 60);
+  for (auto _ : state) {
+    world->Service<SceneManager>().LoadScene("GameScene");
+    world->Tick(1.0f / 60);
+  }
+  state.counters["baked"] = NavMesh::Of(*world).baked() ? 1 : 0;
+}
+BENCHMARK(BM_ReloadGameScene)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CityNavMeshBuild(benchmark::State& state) {
   auto world = LoadCity();

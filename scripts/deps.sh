@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, once; later calls find them and do nothing.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config lld
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev libbullet-dev librecast-dev
   libsdl2-dev libimgui-dev fonts-wqy-microhei

@@ -411,16 +411,40 @@ N Dim(float alpha = 0.55f) {
 
 // --- shared panels ---------------------------------------------------------------------------------------
 
+// A volume row of the settings: its label, a slider the finger drags (fill and knob) and the percent.
+N VolumeRow(const std::string& name, const std::string& label, const char* channel, float y) {
+  N row(name + "Row");
+  row.At(-230, y, 300, 44);
+  N slider(name);
+  slider.At(10, 0, 190, 28).Img("Bar_Back", {1, 1, 1, 1});
+  N area("Fill Area");
+  area.Stretch();
+  N fill("Fill");
+  fill.Add("RectTransform", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}})
+      .Img("Bar_Loading", {1, 1, 1, 1}, false);
+  area.Kid(fill);
+  N knob("Handle");
+  knob.Add("RectTransform", {{"anchorMin", {1, 0.5f}}, {"anchorMax", {1, 0.5f}}, {"sizeDelta", {30, 40}}})
+      .Img("Btn_Round", {1, 1, 1, 1}, false);
+  slider.Kid(area).Kid(knob);
+  slider.Add("Slider", {{"fillRect", "Fill Area/Fill"}, {"handleRect", "Handle"}, {"value", 1}});
+  slider.Add("VolumeSlider", {{"channel", channel}, {"valueText", "../Value"}});
+  row.Kid(Label("Label", label, -110, 0, 80, 40, 24)).Kid(slider).Kid(Label("Value", "100%", 150, 0, 70, 40, 22));
+  return row;
+}
+
 N SettingsPanel(const char* scene) {
   N p = PanelRoot("SettingPanel");
   N check("Check");
-  check.At(-70, 0, 48, 48).Img("Icon_Check", {1, 1, 1, 1}, false);
-  N sound = Button("SoundBtn", "声音", -285, 120, 300, 80, "Btn_Blue");
+  check.At(-70, 0, 44, 44).Img("Icon_Check", {1, 1, 1, 1}, false);
+  N sound = Button("SoundBtn", "声音", -230, 118, 300, 64, "Btn_Blue");
   sound.Kid(check);
-  N shake = Button("ShakeBtn", "震动", -285, 20, 300, 80, "Btn_Blue");
+  N shake = Button("ShakeBtn", "震动", -230, 44, 300, 64, "Btn_Blue");
   shake.Kid(check);
   N board = Board("Board", 1100, 620, "设置");
   board.Kid(sound).Kid(shake)
+      .Kid(VolumeRow("MusicVolume", "音乐", "music", -22))
+      .Kid(VolumeRow("EffectsVolume", "音效", "effects", -76))
       .Kid(Button("HomeBtn", "返回主页", -400, -200, 200, 72, "Btn_Red"))
       .Kid(Button("CloseBtn", "继续游戏", -170, -200, 200, 72, "Btn_Green"));
   // The keys of the HUD's controls, one row each (the game's key map lists the same controls): a click on a

@@ -541,7 +541,10 @@ void AutoplayBot::Fight(ScreenView& view) {
   } else {
     // Nobody about: walk the streets so the city sends someone, a new goal every few seconds.
     if (frame_ >= wanderUntil_) {
-      wanderGoal_ = at + Vec3(random_.Range(-60.0f, 60.0f), 0, random_.Range(-60.0f, 60.0f));
+      // Drawn one by one (z first, as the shipped build always drew them): the order of a call's
+      // arguments is the compiler's choice, and one seed must give one game whatever builds it.
+      const float dz = random_.Range(-60.0f, 60.0f), dx = random_.Range(-60.0f, 60.0f);
+      wanderGoal_ = at + Vec3(dx, 0, dz);
       wanderUntil_ = frame_ + FramesOf(6);
     }
     goal = wanderGoal_;

@@ -1,8 +1,11 @@
 #include "autoplay/input_tape.h"
 
-#include <fstream>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "platform/content.h"
+#include "platform/files.h"
 #include "platform/reflect.h"
 
 namespace hc::autoplay {
@@ -71,12 +74,29 @@ InputTape InputTape::FromJson(const Json& j, const std::string& file) {
   t.settings.mode = Field<std::string>(j, "mode", file, "", "gta");
   if (t.settings.mode != "gta" && t.settings.mode != "mission" && t.settings.mode != "siege")
     Bad(file, "mode", "expected gta, mission or siege, got \"" + t.settings.mode + "\"");
-  t.settings.level = Field<int>(j, "level", file, "", 1);
-  t.settings.hero = Field<int>(j, "hero", file, "", 0);
+  // Read wide, so a value past an int is refused rather than wrapped into range.
+  // Whole numbers only: a fraction, or a number past 64 bits, is not converted but refused.
+  auto wholeField = [&](const char* key, int64_t fallback) -> int64_t {
+    if (!j.contains(key)) return fallback;
+    if (!j[key].is_number_integer() || (j[key].is_number_unsigned() && j[key].get<uint64_t>() > INT64_MAX))
+      Bad(file, key, "expected a whole number");
+    return j[key].get<int64_t>();
+  };
+  const int64_t level = wholeField("level", 1), hero = wholeField("hero", 0);
+  if (level < 1 || level > 99) Bad(file, "level", "expected 1 to 99");
+  if (hero < 0 || hero > 2) Bad(file, "hero", "expected 0 to 2");
+  t.settings.level = static_cast<int>(level);
+  t.settings.hero = static_cast<int>(hero);
   t.settings.heroKind = Field<std::string>(j, "heroKind", file, "", "");
-  t.settings.seconds = Field<float>(j, "seconds", file, "", 60);
-  if (!(t.settings.seconds >= 0 && t.settings.seconds <= 86400)) Bad(file, "seconds", "expected 0 to 86400");
-  t.settings.frameSeconds = Field<float>(j, "frameSeconds", file, "", 1.0f / 60);
+  if (!t.settings.heroKind.empty() && t.settings.heroKind != "hulk" && t.settings.heroKind != "iron")
+    Bad(file, "heroKind", "expected hulk, iron or nothing, got \"" + t.settings.heroKind + "\"");
+  // Checked as read, before they are narrowed to a float.
+  const double seconds = Field<double>(j, "seconds", file, "", 60);
+  if (!(seconds >= 0 && seconds <= 86400)) Bad(file, "seconds", "expected 0 to 86400");
+  t.settings.seconds = static_cast<float>(seconds);
+  const double frame = Field<double>(j, "frameSeconds", file, "", 1.0 / 60);
+  if (!(frame >= 0.001 && frame <= 0.1)) Bad(file, "frameSeconds", "expected 0.001 to 0.1");
+  t.settings.frameSeconds = static_cast<float>(frame);
   if (!(t.settings.frameSeconds >= 0.001f && t.settings.frameSeconds <= 0.1f))
     Bad(file, "frameSeconds", "expected 0.001 to 0.1");
   t.settings.screenWidth = Field<int>(j, "screenWidth", file, "", 1280);
@@ -101,8 +121,12 @@ InputTape InputTape::FromJson(const Json& j, const std::string& file) {
     else if (a == "move") e.action = PointerAction::Move;
     else if (a == "up") e.action = PointerAction::Up;
     else Bad(file, where, "unknown action \"" + a + "\"");
-    e.pointer = row[2].get<int>();
-    e.at = Vec2(row[3].get<float>(), row[4].get<float>());
+    const int64_t pointer = row[2].get<int64_t>();
+    if (pointer < 0 || pointer > std::numeric_limits<int32_t>::max()) Bad(file, where, "pointer id out of range");
+    e.pointer = static_cast<int>(pointer);
+    const double x = row[3].get<double>(), y = row[4].get<double>();
+    if (!(std::abs(x) <= 1e6 && std::abs(y) <= 1e6)) Bad(file, where, "position out of range (at most 1e6)");
+    e.at = Vec2(static_cast<float>(x), static_cast<float>(y));
     t.events.push_back(e);
   }
   return t;
@@ -110,11 +134,7 @@ InputTape InputTape::FromJson(const Json& j, const std::string& file) {
 
 InputTape InputTape::Read(const std::string& file) { return FromJson(ReadJsonFile(file), file); }
 
-bool InputTape::Write(const std::string& file) const {
-  std::ofstream out(file, std::ios::trunc);
-  out << ToJson().dump() << "\n";
-  return static_cast<bool>(out);
-}
+bool InputTape::Write(const std::string& file) const { return WriteTextFile(file, ToJson().dump() + "\n"); }
 
 void Fingers::Push(int64_t frame, PointerAction action, int pointer, const Vec2& at) {
   switch (action) {

@@ -68,7 +68,7 @@ void CarHull::Damage(int idamage) {
 void CarHull::ShowDamage(float r) {
   if (r <= 0) {
     Show(object(), kExplosion);
-    if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::MissileBlast, 1);
+    if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::MissileBlast, 1, object().position());
   }
   if (r <= 0.4f) Show(object(), kFire);
   if (r <= 0.6f) Show(object(), kSmoke);

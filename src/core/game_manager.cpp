@@ -218,7 +218,13 @@ void GameManager::GetAchive() {
   SettingsStore& store = world().Service<Preferences>().store();
   std::optional<std::string> text = store.Find(kArchiveKey);
   if (!text) return;
-  if (ReadSaveRecord(*text, Vars())) return;
+  SaveRecordRead carried;
+  if (ReadSaveRecord(*text, Vars(), &carried)) {
+    // The other hero kind's skills are not in the record; they were kept aside at the last save.
+    if (std::optional<std::string> aside = store.Find(kSkillsAsideKey))
+      ReadSkillsAside(*aside, !carried.hulkSkills, Vars());
+    return;
+  }
   // The fields after the fault keep their authored values, and the next save would write those over the
   // player's record; its text is kept first. If even that fails, this manager does not save at all.
   keepStoredRecord = !store.SetString(kUnreadArchiveKey, *text);
@@ -236,8 +242,13 @@ void GameManager::SetAchive() {
     log::Error("{}: progress not saved: {} {}", kArchiveKey, fault->field, fault->what);
     return;
   }
-  if (!world().Service<Preferences>().store().SetString(kArchiveKey, WriteSaveRecord(Vars())))
+  SettingsStore& store = world().Service<Preferences>().store();
+  if (!store.SetString(kArchiveKey, WriteSaveRecord(Vars()))) {
     log::Error("{}: progress not saved: the settings store refused it", kArchiveKey);
+    return;
+  }
+  if (!store.SetString(kSkillsAsideKey, WriteSkillsAside(Vars())))
+    log::Error("{}: the skills of both hero kinds not saved: the settings store refused them", kSkillsAsideKey);
 }
 
 }  // namespace hc

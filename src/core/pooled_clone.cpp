@@ -4,6 +4,7 @@
 
 #include "core/scene_object_pool.h"
 #include "platform/behaviour_registry.h"
+#include "platform/physics/collider.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
 
@@ -67,6 +68,7 @@ void PooledClone::RestoreFromTemplate() {
     Behaviour* cb = c.get();
     if (!tb || !cb || cb == this) continue;
     cb->CopyFieldsFrom(*tb, map_);
+    if (auto* collider = dynamic_cast<Collider*>(cb)) collider->Edited();
     if (cb->enabled() != tb->enabled()) cb->SetEnabled(tb->enabled());
   }
 }

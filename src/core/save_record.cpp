@@ -1,5 +1,6 @@
 #include "core/save_record.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <vector>
@@ -9,6 +10,9 @@
 namespace hc {
 
 namespace {
+
+constexpr size_t kHulkSkillFlags = 4;
+constexpr size_t kIronSkillFlags = 5;
 
 std::vector<std::string_view> Split(std::string_view text, char sep) {
   std::vector<std::string_view> parts;
@@ -53,7 +57,7 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 // Walks the groups and values in order; the first failure is logged and ends the walk.
 class RecordReader {
  public:
-  explicit RecordReader(std::string_view text) : groups_(Split(text, '_')) {}
+  explicit RecordReader(std::string_view text, const char* key = kArchiveKey) : groups_(Split(text, '_')), key_(key) {}
 
   bool Group(size_t g) {
     if (failed_) return false;
@@ -104,20 +108,30 @@ class RecordReader {
 
   bool failed() const { return failed_; }
 
+  // Whether the current group has exactly n values, every one a flag.
+  bool CountIs(size_t n) const { return values_.size() == n; }
+  bool AllFlags() const {
+    for (std::string_view v : values_) {
+      std::string_view t = Trim(v);
+      if (!EqualsNoCase(t, "true") && !EqualsNoCase(t, "false")) return false;
+    }
+    return true;
+  }
+
+  bool Fail(const std::string& what) {
+    failed_ = true;
+    log::Error("{}: the saved progress could not be read completely: {}; the rest keeps its values", key_, what);
+    return false;
+  }
+
  private:
   bool Bad(std::string_view value, const char* expected) {
     return Fail("group " + std::to_string(group_) + " value " + std::to_string(index_) + " \"" + std::string(value) +
                 "\" is not " + expected);
   }
-  bool Fail(const std::string& what) {
-    failed_ = true;
-    log::Error("{}: the saved progress could not be read completely: {}; the rest keeps its values", kArchiveKey,
-               what);
-    return false;
-  }
-
   std::vector<std::string_view> groups_;
   std::vector<std::string_view> values_;
+  const char* key_;
   size_t group_ = 0;
   size_t index_ = 0;
   bool failed_ = false;
@@ -177,7 +191,7 @@ std::string WriteSaveRecord(const ManagerVars& vars) {
          Join(achievements, '-');
 }
 
-bool ReadSaveRecord(std::string_view text, ManagerVars& vars) {
+bool ReadSaveRecord(std::string_view text, ManagerVars& vars, SaveRecordRead* carried) {
   RecordReader r(text);
   PlayerConfig& p = vars.playerConfig;
 
@@ -190,13 +204,22 @@ bool ReadSaveRecord(std::string_view text, ManagerVars& vars) {
   if (!r.Bool(0, s.isSign) || !r.Text(1, s.signDay) || !r.Int(2, s.signDayCount)) return false;
 
   if (!r.Group(2)) return false;
-  if (vars.gameDefaultConfig.isHulk) {
-    for (size_t i = 0; i < 4; ++i)
-      if (!r.Bool(i, p.skillInfos_Hulk.at(i).isLock)) return false;
-  } else {
-    for (size_t i = 0; i < 5; ++i)
-      if (!r.Bool(i, p.skillInfos_Iron.at(i).isLock)) return false;
-  }
+  // The group holds the skills of the hero kind that wrote it. A player who changed kinds, or whose
+  // build's default kind changed with a content update, still has a record of the other kind's layout:
+  // a group of exactly that kind's number of flags is read as that kind's, so the rest of the progress
+  // is not lost at the next save.
+  const bool hulkBuild = vars.gameDefaultConfig.isHulk;
+  const bool hulkRecord = r.CountIs(kHulkSkillFlags) && r.AllFlags() ? true
+                          : r.CountIs(kIronSkillFlags) && r.AllFlags() ? false
+                                                                      : hulkBuild;
+  std::vector<SkillInfo>& skills = hulkRecord ? p.skillInfos_Hulk : p.skillInfos_Iron;
+  const size_t count = hulkRecord ? kHulkSkillFlags : kIronSkillFlags;
+  if (skills.size() < count)
+    return r.Fail(std::string(hulkRecord ? "playerConfig.skillInfos_Hulk" : "playerConfig.skillInfos_Iron") +
+                  " has fewer skills than the record's group 2");
+  for (size_t i = 0; i < count; ++i)
+    if (!r.Bool(i, skills[i].isLock)) return false;
+  if (carried) *carried = SaveRecordRead{hulkRecord};
 
   if (!r.Group(3)) return false;
   if (!r.Int(0, p.coin) || !r.Int(1, p.MissionMaxLevel)) return false;
@@ -204,6 +227,26 @@ bool ReadSaveRecord(std::string_view text, ManagerVars& vars) {
   if (!r.Group(4)) return false;
   for (size_t i = 0; i < 3; ++i)
     if (!r.Bool(i, vars.achievementInfos.at(i).isGet)) return false;
+  return true;
+}
+
+std::string WriteSkillsAside(const ManagerVars& vars) {
+  const PlayerConfig& p = vars.playerConfig;
+  std::vector<std::string> hulk, iron;
+  for (size_t i = 0; i < kHulkSkillFlags && i < p.skillInfos_Hulk.size(); ++i)
+    hulk.push_back(Flag(p.skillInfos_Hulk[i].isLock));
+  for (size_t i = 0; i < kIronSkillFlags && i < p.skillInfos_Iron.size(); ++i)
+    iron.push_back(Flag(p.skillInfos_Iron[i].isLock));
+  return Join(hulk, '-') + "_" + Join(iron, '-');
+}
+
+bool ReadSkillsAside(std::string_view text, bool hulk, ManagerVars& vars) {
+  RecordReader r(text, kSkillsAsideKey);
+  std::vector<SkillInfo>& skills = hulk ? vars.playerConfig.skillInfos_Hulk : vars.playerConfig.skillInfos_Iron;
+  const size_t count = std::min(skills.size(), hulk ? kHulkSkillFlags : kIronSkillFlags);
+  if (!r.Group(hulk ? 0 : 1)) return false;
+  for (size_t i = 0; i < count; ++i)
+    if (!r.Bool(i, skills[i].isLock)) return false;
   return true;
 }
 

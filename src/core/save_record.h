@@ -29,9 +29,24 @@ std::optional<SaveRecordFault> SaveRecordProblem(const ManagerVars& vars);
 // The record of the current configuration; the configuration must have no SaveRecordProblem.
 std::string WriteSaveRecord(const ManagerVars& vars);
 
+// What a record that was read carried besides its values: which hero kind's skills its group 2 held.
+struct SaveRecordRead {
+  bool hulkSkills = true;
+};
+
 // Copies a stored record into the configuration in its fixed order. The first value that is missing or
 // does not parse stops the reading: what was assigned before it stays, the rest keeps its value, and the
 // problem is logged. Returns whether the whole record was read. Extra groups and values are ignored.
-bool ReadSaveRecord(std::string_view text, ManagerVars& vars);
+// Group 2 is read as the other hero kind's skills when it holds exactly that kind's number of flags (a
+// record written before the kind changed); otherwise as the current kind's.
+bool ReadSaveRecord(std::string_view text, ManagerVars& vars, SaveRecordRead* carried = nullptr);
+
+// The record holds the skills of one hero kind only; the skill flags of both kinds are kept beside it
+// under this key ("<4 melee flags>_<5 flying flags>"), so that switching kinds and back keeps both.
+inline constexpr const char* kSkillsAsideKey = "archiveSignSkills";
+std::string WriteSkillsAside(const ManagerVars& vars);
+// Reads one kind's flags from the text kept aside (nothing else); false, logged, when they do not read
+// completely, leaving the flags not yet read as they were.
+bool ReadSkillsAside(std::string_view text, bool hulk, ManagerVars& vars);
 
 }  // namespace hc

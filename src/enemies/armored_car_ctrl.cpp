@@ -43,7 +43,7 @@ void ArmoredCarCtrl::AttackHero(float) {
   if (attackRange.x <= d && d <= attackRange.y) {
     StartSequence(Attack());
     if (isAttackingHero)
-      if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::ArmoredCarCannon, 2);
+      if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::ArmoredCarCannon, 2, object().position());
   } else {
     GunOn(false);
   }

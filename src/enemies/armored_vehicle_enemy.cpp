@@ -67,7 +67,7 @@ void ArmoredVehicleEnemy::EffectBroken() {
   bool destroyed = HP <= 0;
   if (destroyed) {
     if (SceneObject* boom = child(kExplosion)) boom->SetActive(true);
-    if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::MissileBlast, 1);
+    if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::MissileBlast, 1, object().position());
   }
   float r = _hp > 0 ? static_cast<float>(HP) / static_cast<float>(_hp) : 0.0f;
   if (SceneObject* smoke = child(kSmoke); smoke && r <= 0.7f) smoke->SetActive(true);

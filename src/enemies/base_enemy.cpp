@@ -16,7 +16,7 @@ void BaseEnemy::Die() {
     gm->ExpChange(getExpValue);
     gm->CirValeChange(getCirValue);
   }
-  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::DIE);
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::DIE, object().position());
 }
 
 }  // namespace hc

@@ -35,7 +35,7 @@ bool ShowDamageEffects(SceneObject& machine, int hp, int fullHp) {
   bool exploded = false;
   if (hp <= 0) {
     if (effects) Activate(*effects, 2);
-    if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::MissileBlast, 1);
+    if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::MissileBlast, 1, machine.position());
     exploded = true;
   }
   if (!effects) return exploded;

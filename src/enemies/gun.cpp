@@ -81,7 +81,7 @@ void Gun::Fire() {
     return;
   }
   if (HoldingFire()) return;
-  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::HelicopterGun);
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::HelicopterGun, object().position());
   bool paused = Paused();
   if (SceneObject* flareAt = spawnLocatorMuzzleFlare.get()) Spawn(k->muzzleflare, *flareAt, !paused);
   if (k->hasShells)

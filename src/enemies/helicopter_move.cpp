@@ -181,7 +181,7 @@ void HelicopterMove::AttackPlayer() {
     attackFrequency -= world().time().deltaTime;
     return;
   }
-  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::HelicopterGun, 2);
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::HelicopterGun, 2, object().position());
   attackFrequency = attackFrequencyDefault;
   log::Info("发动了攻击");
   float damage = world().random().Range(attackDamage.x, attackDamage.y);
@@ -196,7 +196,7 @@ void HelicopterMove::Die() {
     gm->ExpChange(getExpValue);
     gm->CirValeChange(getCirValue);
   }
-  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::DIE);
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::DIE, object().position());
   // It stops counting for its spawner the moment it dies, not at the end of the frame.
   if (EnemySpawner* s = bornEnemySystem.get()) LeaveList(s->enemysInfo.armoredHelicopterList, object());
   world().Destroy(&object());

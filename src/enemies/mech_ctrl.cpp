@@ -387,7 +387,7 @@ void MechCtrl::OnMissileBtnClick() {
 
 Sequence MechCtrl::DriverMissiles() {
   isShooting = true;
-  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::Missile);
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::Missile, object().position());
   std::vector<ObjectRef> missiles = SpawnMissilePair();
   const std::vector<ObjectRef> points{leftMissileMount, rightMissileMount};
   for (size_t i = 0; i < Waypoints(leftMissileMount); ++i) {
@@ -428,7 +428,7 @@ void MechCtrl::OnMoveEffect(int isLeft) {
 }
 
 void MechCtrl::OnMoveAudioEffect() {
-  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::MechSteps);
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::MechSteps, object().position());
   log::Info("~~~~~~~~");
 }
 

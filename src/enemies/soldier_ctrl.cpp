@@ -78,7 +78,7 @@ Sequence SoldierCtrl::TimedAttack() {
   }
   isAttackingHero = false;
   if (!holds)
-    if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::SoldierAttack, 1);
+    if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::SoldierAttack, 1, object().position());
   if (Gun* g = attackCtrl.get()) g->object().SetActive(false);
 }
 
@@ -93,7 +93,7 @@ void SoldierCtrl::AttackCallback() {
   if (gm && gm->GamePause()) return;
   if (SceneObject* hero = Target()) PosLookAt::RotationAt(object(), *hero);
   HitHero();
-  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::SoldierAttack, 1);
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::SoldierAttack, 1, object().position());
 }
 
 void SoldierCtrl::OnSurvivedHit() {

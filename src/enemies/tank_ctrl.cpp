@@ -52,7 +52,7 @@ Sequence TankCtrl::Attack() {
 }
 
 void TankCtrl::Fire(SceneObject& hero) {
-  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::TankCannon, 2);
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::TankCannon, 2, object().position());
   if (SceneObject* turret = horPaoKou.get()) RestartEffect(turret->Find(kMuzzle));
   if (GameManager* gm = GameManager::Instance()) gm->HPChange(kShellDamage);
   SceneObject* hit = hero.Find(kHeroExplosion);

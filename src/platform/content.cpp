@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/behaviour_registry.h"
+#include "platform/files.h"
 #include "platform/log.h"
 
 #ifndef HEROCITY_CONTENT_DIR
@@ -247,12 +248,23 @@ size_t MaxContentObjects() { return MaxObjects(); }
 std::string ContentRoot() { return ContentRootValue(); }
 void SetContentRoot(std::string path) { ContentRootValue() = std::move(path); }
 
+bool StaysInContent(std::string_view name) {
+  if (name.empty()) return true;
+  if (name.front() == '/' || name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos)
+    return false;
+  for (size_t start = 0;;) {
+    const size_t slash = name.find('/', start);
+    if (name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start) == "..")
+      return false;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
+}
+
 Json ReadJsonFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ContentError(path + ": cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseJson(ss.str(), path);
+  std::string text, error;
+  if (!ReadWholeFile(path, text, error)) throw ContentError(error);
+  return ParseJson(text, path);
 }
 
 Json ParseJson(std::string_view text, const std::string& fileName) {

@@ -28,6 +28,11 @@ void SetContentRoot(std::string path);
 void SetMaxContentObjects(size_t most);
 size_t MaxContentObjects();
 
+// Whether a name that becomes a path under the content folder (a texture, a sprite's picture) stays in
+// it: relative, with no ".." part and no backslash, so content can never make the game read a file
+// outside the content folder.
+bool StaysInContent(std::string_view name);
+
 // Reads and parses a content file; throws ContentError naming the file on failure.
 Json ReadJsonFile(const std::string& path);
 // Parses content text as the file `fileName` holds it; throws ContentError naming the file on failure.

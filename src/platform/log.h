@@ -43,8 +43,10 @@ template <class... A>
 void Debug(fmt::format_string<A...> f, A&&... a) { WriteFormatted(LogLevel::Debug, f, std::forward<A>(a)...); }
 
 // Adds a log file (appended to; its folder is created). Returns false with a console error if it can't be opened.
-// Once the file passes maxBytes it becomes name.1.ext (the older ones move up, the oldest past keptFiles
-// is dropped), so the log never takes more than about (keptFiles + 1) * maxBytes of the disk saves need.
+// The first time in a run the file passes maxBytes it becomes name.start.ext, kept whatever follows (the
+// run's start); after that it becomes name.1.ext (the older ones move up, the oldest past keptFiles is
+// dropped), so the log never takes more than about (keptFiles + 2) * maxBytes of the disk saves need.
+// A line that repeats the one before it reaches the file as a count ("the line before came N more times").
 inline constexpr size_t kLogFileBytes = 4 * 1024 * 1024;
 inline constexpr size_t kLogFilesKept = 3;
 bool OpenFile(const std::string& path, size_t maxBytes = kLogFileBytes, size_t keptFiles = kLogFilesKept);

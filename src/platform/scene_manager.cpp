@@ -1,5 +1,9 @@
 #include "platform/scene_manager.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/content.h"
 #include "platform/log.h"
 #include "platform/nav/nav_mesh.h"
@@ -97,8 +101,9 @@ void SceneManager::EndFrame() {
         return;
       }
       case Stage::Navigate:
-        // The navigation mesh is made here, under the loading bar, not on the scene's first frame.
-        NavMesh::Of(world_).Prepare(*staging_, pending_->scene);
+        // The navigation mesh is made here, under the loading bar, not on the scene's first frame (read
+        // from the tiles the scene's generator baked beside it, when they fit the scene).
+        NavMesh::Of(world_).Prepare(*staging_, pending_->scene, BakedNavMeshFile(FileOf(pending_->scene)));
         pending_->progress = 0.9f;
         stage_ = Stage::Wait;
         [[fallthrough]];
@@ -121,6 +126,15 @@ void SceneManager::Activate() {
   if (auto* nav = world_.FindService<NavMesh>()) nav->AdoptPrepared(op->scene);
   std::vector<const SceneObject*> originals(staged.begin(), staged.end());
   world_.CloneAll(originals);
+  staging.reset();
+  staged.clear();
+  originals.clear();
+#ifdef __GLIBC__
+  // A load holds the old scene, the scene's document, its staging copy and the clones at once; freed,
+  // that leaves holes all through the heap that the allocator keeps resident, and each load would add
+  // its own. Giving the free pages back after each load keeps a session of many loads at one size.
+  malloc_trim(0);
+#endif
   op->progress = 1.0f;
   op->isDone = true;
   log::Info("scene \"{}\" is active", op->scene);

@@ -131,11 +131,24 @@ std::optional<std::string> SqliteSettingsStore::Find(std::string_view key) {
     log::Error("cannot read setting '{}' from {}: {}", key, path_, Reason(db_, rc));
     return std::nullopt;
   }
+  // A value no setting of the game comes near is a damaged or foreign file; taking it in whole could
+  // exhaust the memory.
+  const size_t bytes = static_cast<size_t>(sqlite3_column_bytes(find_, 0));
+  if (bytes > kMaxSettingBytes) {
+    log::Error("cannot read setting '{}' from {}: its value has {} bytes, more than the {} a setting may have", key,
+               path_, bytes, kMaxSettingBytes);
+    return std::nullopt;
+  }
   const char* text = reinterpret_cast<const char*>(sqlite3_column_text(find_, 0));
-  return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(find_, 0)));
+  return std::string(text ? text : "", bytes);
 }
 
 bool SqliteSettingsStore::SetString(std::string_view key, std::string_view value) {
+  if (value.size() > kMaxSettingBytes) {
+    log::Error("cannot save setting '{}' to {}: its value has {} bytes, more than the {} a setting may have", key,
+               path_, value.size(), kMaxSettingBytes);
+    return false;
+  }
   StatementReset reset{store_};
   int rc = Bind(store_, 1, key) && Bind(store_, 2, value) ? sqlite3_step(store_) : SQLITE_TOOBIG;
   if (rc == SQLITE_DONE) return true;

@@ -15,6 +15,9 @@ struct sqlite3_stmt;
 
 namespace hc {
 
+// The longest value a setting may have; longer ones are refused when stored and when read.
+inline constexpr size_t kMaxSettingBytes = size_t{16} << 20;
+
 class SettingsStore {
  public:
   virtual ~SettingsStore() = default;

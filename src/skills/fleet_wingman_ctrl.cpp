@@ -20,7 +20,10 @@ void FleetWingmanCtrl::Start() {
   if (!firePoint)
     if (SceneObject* muzzle = object().Find("Player_2017FeiDan")) firePoint = muzzle->handle();
   Random& r = world().random();
-  offasPos = Vec3(r.Range(-1.2f, 2.0f), r.Range(-0.5f, 2.0f), r.Range(-1.2f, 2.0f));
+  // Drawn one by one: the order of a call's arguments is the compiler's choice, and with it the game.
+  // The order is the one the shipped build always had (z, y, x), so seeded games stay as they were.
+  const float z = r.Range(-1.2f, 2.0f), y = r.Range(-0.5f, 2.0f), x = r.Range(-1.2f, 2.0f);
+  offasPos = Vec3(x, y, z);
 }
 
 void FleetWingmanCtrl::Update() {

@@ -58,7 +58,7 @@ void HomingRocket::OnTriggerEnter(Collider& other) {
                       o.CompareTag(Tags::Building) || (o.CompareTag(Tags::Player) && !isPlayer);
   // The blast is heard where the rocket bursts, not where it brushes past the hero or its own salvo.
   if (!bursts) return;
-  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::MissileBlast);
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::MissileBlast, object().position());
   if (o.CompareTag(Tags::Enemy)) {
     Explode();
     SpawnBlast();

@@ -23,7 +23,10 @@ float ParticleLife(const SceneObject& o) {
 }
 
 void SetSolid(SceneObject& o, bool solid) {
-  if (auto* sphere = o.GetBehaviour<SphereCollider>()) sphere->isTrigger = !solid;
+  if (auto* sphere = o.GetBehaviour<SphereCollider>()) {
+    sphere->isTrigger = !solid;
+    sphere->Edited();
+  }
 }
 }  // namespace
 

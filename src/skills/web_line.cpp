@@ -91,6 +91,7 @@ void WebLine::AttackCollider(const std::vector<Vec3>& poses, SceneObject* colls,
     capsule->radius = radius;
     capsule->height = length;
     capsule->direction = CapsuleDirection::Z;
+    capsule->Edited();
     volume->SetTag(Tags::WebLine);
   }
 }

@@ -1,6 +1,7 @@
 #include "ui/named_call.h"
 
 #include "platform/log.h"
+#include "platform/physics/collider.h"
 #include "platform/scene_object.h"
 
 namespace hc {
@@ -49,6 +50,7 @@ bool SetFieldBelow(SceneObject* root, std::string_view field, const Json& value)
   fields[std::string(field)] = value;
   try {
     b->ReadFields(fields, ctx);
+    if (auto* collider = dynamic_cast<Collider*>(b)) collider->Edited();
   } catch (const ContentError& e) {
     log::Error("{}", e.what());
     return false;

@@ -73,4 +73,52 @@ TEST(BotCommand, ARecordedRunReplaysToItsHashAndATamperedOneIsCaught) {
   fs::remove_all(dir);
 }
 
+// A tape's settings and rows out of range are refused naming the field, not wrapped, rounded to
+// infinity or replaced by some other level or hero.
+TEST(BotCommand, ATapeOutOfRangeIsRefusedNamingTheField) {
+  const fs::path dir = fs::path(::testing::TempDir()) / "herocity-bot-tape-range";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string row = R"([[3, "down", 1, 2, 2]])";
+  struct Case {
+    std::string tape;
+    const char* says;
+  } cases[] = {
+      {R"({"seed": "1", "level": 0, "events": [] })", "level: expected 1 to 99"},
+      {R"({"seed": "1", "level": 4294967297, "events": [] })", "level: expected 1 to 99"},
+      {R"({"seed": "1", "level": 6, "events": [] })", "level 6: the game has levels 1 to 5"},
+      {R"({"seed": "1", "hero": 3, "events": [] })", "hero: expected 0 to 2"},
+      {R"({"seed": "1", "hero": -1, "events": [] })", "hero: expected 0 to 2"},
+      {R"({"seed": "1", "heroKind": "gun", "events": [] })", "heroKind: expected hulk, iron or nothing"},
+      {R"({"seed": "1", "events": [[3, "down", 4294967297, 2, 2]] })", "events[0]: pointer id out of range"},
+      {R"({"seed": "1", "events": [[3, "down", 1, 1e300, 2]] })", "events[0]: position out of range"},
+  };
+  for (const Case& c : cases) {
+    const fs::path tape = dir / "t.tape";
+    std::ofstream(tape) << c.tape;
+    const Outcome o = RunGameWith("--replay " + tape.string());
+    EXPECT_EQ(o.exitCode, 1) << c.tape << "\n" << o.output;
+    EXPECT_NE(o.output.find(c.says), std::string::npos) << c.tape << "\n" << o.output;
+    EXPECT_EQ(o.output.find("trace hash"), std::string::npos) << "played anyway: " << c.tape;
+  }
+  fs::remove_all(dir);
+}
+
+// The menu's scene cannot be loaded: the bot gets no further than the splash, however long it runs, and
+// that is a failure told by the first error, not a report of a game with no kills.
+TEST(BotCommand, ABotThatCannotPlayFailsWithTheFirstError) {
+  const fs::path dir = fs::path(::testing::TempDir()) / "herocity-bot-cannot-play";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy(HEROCITY_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
+  std::ofstream(dir / "content" / "scenes" / "ManueScene.json") << "{ not json";
+  const Outcome o = RunGameWith("--bot --seconds 20 --content " + (dir / "content").string() + " --data-dir " +
+                                (dir / "data").string());
+  EXPECT_EQ(o.exitCode, 1) << o.output;
+  EXPECT_NE(o.output.find("the bot could not play: no game started; the first error: "), std::string::npos)
+      << o.output;
+  EXPECT_NE(o.output.find("ManueScene.json"), std::string::npos) << o.output;
+  fs::remove_all(dir);
+}
+
 }  // namespace

@@ -66,6 +66,69 @@ TEST_F(CommandLine, BadValuesAreRefusedWithAMessage) {
   }
 }
 
+// Values and combinations that each would have run some other game than the one asked for, or none
+// at all while exiting 0: all refused before anything runs, saying which option and why.
+TEST_F(CommandLine, OptionsThatCouldNotDoWhatTheySayAreRefused) {
+  const std::string report = (dir / "r.json").string();
+  struct Case {
+    std::string arguments;
+    const char* says;
+  } cases[] = {
+      {"--at nan", "expected a number of seconds from 0 to 3600, got \"nan\""},
+      {"--at 1e9", "got \"1e9\""},
+      {"--press j@nan", "expected KEY@SECONDS with SECONDS from 0 to 3600, got \"j@nan\""},
+      {"--press @1", "expected KEY@SECONDS, got \"@1\""},
+      {"--press j", "expected KEY@SECONDS, got \"j\""},
+      {"--press j@-1", "got \"j@-1\""},
+      {"--click 10@1", "expected X,Y@SECONDS (window pixels from the top left) with X and Y whole pixels"},
+      {"--click 10,x@1", "got \"10,x@1\""},
+      {"--click 10,20,30@1", "got \"10,20,30@1\""},
+      {"--click 10,20@1s", "got \"10,20@1s\""},
+      {"--screenshot " + (dir / "x.png").string(), "a screenshot needs a window, and --headless runs without one"},
+      {"--scene ''", "expected a name, got an empty one"},
+      {"--frames 10 --report " + report, "a report file is the bot's"},
+      {"--level 6", "--level 6: the game has levels 1 to 5"},
+      {"--level 99", "--level 99: the game has levels 1 to 5"},
+  };
+  for (const Case& c : cases) {
+    Outcome o = RunGame(Data() + " " + c.arguments);
+    EXPECT_GT(o.exitCode, 0) << c.arguments << "\n" << o.output;
+    EXPECT_NE(o.output.find(c.says), std::string::npos) << c.arguments << "\n" << o.output;
+    EXPECT_EQ(o.output.find("frames ("), std::string::npos) << "ran anyway: " << c.arguments;
+  }
+  EXPECT_FALSE(fs::exists(report));
+}
+
+// Outputs named on the command line never replace the game's own files, and one that cannot be written
+// is a failure, with the old file left as it was.
+TEST_F(CommandLine, OutputsNeverReplaceTheGamesFilesAndAFailedOneIsAnError) {
+  const fs::path data = dir / "data";
+  // A first run makes the store and the log.
+  ASSERT_EQ(RunGame(Data() + " --seconds 0.1").exitCode, 0);
+  ASSERT_TRUE(fs::exists(data / "settings.sqlite"));
+  const auto storeSize = fs::file_size(data / "settings.sqlite");
+  const std::string bot = "--bot --seconds 1 --data-dir " + data.string();
+  for (const std::string& output : {"--record " + (data / "settings.sqlite").string(),
+                                    "--report " + (data / "herocity.log").string(),
+                                    "--record " + (data / ".." / "data" / "settings.sqlite").string(),
+                                    "--report " + std::string(HEROCITY_CONTENT_DIR) + "/Manager.json"}) {
+    Outcome o = RunGame(bot + " " + output);
+    EXPECT_EQ(o.exitCode, 1) << output << "\n" << o.output;
+    EXPECT_NE(o.output.find("refused: "), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find("trace hash"), std::string::npos) << "played anyway: " << output;
+  }
+  EXPECT_EQ(fs::file_size(data / "settings.sqlite"), storeSize);
+  Outcome again = RunGame(Data() + " --seconds 0.1");
+  EXPECT_EQ(again.exitCode, 0) << again.output;
+
+  // /proc takes no new file: the write fails after the run, which must not say it wrote.
+  Outcome failed = RunGame(bot + " --report /proc/herocity-report.json");
+  EXPECT_EQ(failed.exitCode, 1) << failed.output;
+  EXPECT_NE(failed.output.find("could not write the report to /proc/herocity-report.json"), std::string::npos)
+      << failed.output;
+  EXPECT_EQ(failed.output.find("wrote the report"), std::string::npos) << failed.output;
+}
+
 TEST_F(CommandLine, AGoodCommandLineRunsItsFrames) {
   Outcome o = RunGame(Data() + " --seconds 0.5 --seed 18446744073709551615");
   EXPECT_EQ(o.exitCode, 0) << o.output;

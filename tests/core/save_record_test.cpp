@@ -50,6 +50,48 @@ TEST(SaveRecord, MeleeAndFlyingBuildsEachKeepTheirSkillLayout) {
   EXPECT_EQ(back.signConfig.signDayCount, 6);
 }
 
+// A record written by one hero kind and read by a build of the other (the player switched kinds, or a
+// content update flipped the default): the skins, sign-in, coins, levels and achievements all come
+// through, and the skill flags land on the kind that wrote them.
+TEST(SaveRecord, ARecordOfEitherHeroKindReadsInEitherBuild) {
+  for (bool writtenByMelee : {true, false}) {
+    SCOPED_TRACE(writtenByMelee ? "melee record, flying build" : "flying record, melee build");
+    ManagerVars played = SmallConfig();
+    played.gameDefaultConfig.isHulk = writtenByMelee;
+    played.playerConfig.coin = 168010;
+    played.playerConfig.MissionMaxLevel = 6;
+    played.playerConfig.skinInfos[2].isLock = false;
+    played.achievementInfos[1].isGet = true;
+    played.signConfig = {true, "2025:03:05", 4};
+    if (writtenByMelee) played.playerConfig.skillInfos_Hulk[1].isLock = false;
+    else played.playerConfig.skillInfos_Iron[3].isLock = false;
+    const std::string text = WriteSaveRecord(played);
+
+    ManagerVars other = SmallConfig();
+    other.gameDefaultConfig.isHulk = !writtenByMelee;
+    LogCapture log;
+    SaveRecordRead carried;
+    ASSERT_TRUE(ReadSaveRecord(text, other, &carried)) << text;
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "")) << log.lines().back().text;
+    EXPECT_EQ(carried.hulkSkills, writtenByMelee);
+    EXPECT_EQ(other.playerConfig.coin, 168010);
+    EXPECT_EQ(other.playerConfig.MissionMaxLevel, 6);
+    EXPECT_FALSE(other.playerConfig.skinInfos[2].isLock);
+    EXPECT_TRUE(other.achievementInfos[1].isGet);
+    EXPECT_EQ(other.signConfig.signDay, "2025:03:05");
+    EXPECT_EQ(other.signConfig.signDayCount, 4);
+    EXPECT_EQ(other.playerConfig.skillInfos_Hulk[1].isLock, !writtenByMelee);
+    EXPECT_EQ(other.playerConfig.skillInfos_Iron[3].isLock, writtenByMelee);
+    // The other build writes its own layout, which reads back in the first build as well.
+    const std::string rewritten = WriteSaveRecord(other);
+    EXPECT_NE(rewritten.find("_168010-6_"), std::string::npos) << rewritten;
+    ManagerVars back = SmallConfig();
+    back.gameDefaultConfig.isHulk = writtenByMelee;
+    ASSERT_TRUE(ReadSaveRecord(rewritten, back));
+    EXPECT_EQ(back.playerConfig.coin, 168010);
+  }
+}
+
 TEST(SaveRecord, FlagsReadWithoutCaseOrBlanksAndExtrasAreIgnored) {
   ManagerVars v = SmallConfig();
   EXPECT_TRUE(ReadSaveRecord(" true -FALSE-True-TRUE_true-2024:01:02-3_false-False-False-False-x_99-4-7_True-true-"
@@ -183,6 +225,34 @@ TEST_F(SaveMomentsTest, AnUnreadableRecordIsKeptAsideBeforeTheNextSaveReplacesIt
   gm->SetAchive();
   EXPECT_EQ(store().GetString(kUnreadArchiveKey), broken);
   EXPECT_EQ(store().GetString(kArchiveKey), WriteSaveRecord(vars()));
+}
+
+// The player switches hero kinds and back (or content updates flip the default twice): each scene's
+// manager reads what the last one saved, and nothing is lost on the way, the skills of both kinds included.
+TEST_F(SaveMomentsTest, SwitchingHeroKindsAndBackKeepsAllProgress) {
+  vars().gameDefaultConfig.isHulk = true;
+  GameManager* gm = GameManager::Instance();
+  vars().playerConfig.coin = 168010;
+  vars().playerConfig.MissionMaxLevel = 5;
+  vars().playerConfig.skillInfos_Hulk[2].isLock = false;
+  world.DestroyImmediate(&gm->object());  // saves
+
+  bool ironUnlocked = false;  // in the first flying run
+  for (bool hulk : {false, true, false}) {
+    SCOPED_TRACE(hulk ? "back to melee" : "to flying");
+    ManagerVars::ReplaceShared(SmallConfig());  // a fresh start of the game
+    vars().gameDefaultConfig.isHulk = hulk;
+    LogCapture log;
+    gm = GameManager::Instance();
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "")) << log.lines().back().text;
+    EXPECT_EQ(vars().playerConfig.coin, 168010);
+    EXPECT_EQ(vars().playerConfig.MissionMaxLevel, 5);
+    EXPECT_FALSE(vars().playerConfig.skillInfos_Hulk[2].isLock);
+    EXPECT_EQ(vars().playerConfig.skillInfos_Iron[4].isLock, !ironUnlocked);
+    if (!hulk) vars().playerConfig.skillInfos_Iron[4].isLock = false, ironUnlocked = true;
+    world.DestroyImmediate(&gm->object());
+  }
+  EXPECT_FALSE(store().HasKey(kUnreadArchiveKey));
 }
 
 // A store that refuses every write, as a full disk or a read-only folder does.

@@ -24,7 +24,7 @@ Look LookOf(SceneObject& civilian) {
   SceneObject* looks = civilian.Find("Looks");
   for (SceneObject* part : looks->children()) l.shown.push_back(part->activeSelf());
   Material* m = civilian.Find("Torso")->GetBehaviour<MeshRenderer>()->sharedMaterial().get();
-  Color c = m ? m->color() : Color(1, 1, 1, 1);
+  Color c = m ? m->color() : Color{1, 1, 1, 1};
   l.shirt = std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
   return l;
 }

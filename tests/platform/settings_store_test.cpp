@@ -180,6 +180,37 @@ TEST_F(SqliteSettingsFileTest, ValuesSurviveARestart) {
   }
 }
 
+// A value past what any setting needs is refused when stored, and one that a damaged or foreign file
+// holds is refused when read, naming the file and the key, never taken whole into memory.
+TEST_F(SqliteSettingsFileTest, AValueTooLargeIsRefusedNamingTheFileAndKey) {
+  const std::string path = File("settings.sqlite");
+  auto store = SqliteSettingsStore::Open(path);
+  ASSERT_NE(store, nullptr);
+  const std::string huge(kMaxSettingBytes + 1, 'x');
+  {
+    LogCapture log;
+    EXPECT_FALSE(store->SetString("archiveSign", huge));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot save setting 'archiveSign' to " + path));
+  }
+  EXPECT_FALSE(store->HasKey("archiveSign"));
+  store.reset();
+  // Written past the game, as another program (or damage) could.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* put = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO settings(key, value) VALUES('archiveSign', ?1)", -1, &put, nullptr),
+            SQLITE_OK);
+  sqlite3_bind_text64(put, 1, huge.data(), huge.size(), SQLITE_STATIC, SQLITE_UTF8);
+  EXPECT_EQ(sqlite3_step(put), SQLITE_DONE);
+  sqlite3_finalize(put);
+  sqlite3_close(db);
+  store = SqliteSettingsStore::Open(path);
+  ASSERT_NE(store, nullptr);
+  LogCapture log;
+  EXPECT_FALSE(store->Find("archiveSign"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot read setting 'archiveSign' from " + path));
+}
+
 TEST_F(SqliteSettingsFileTest, AnEmptyFileOpensAsAnEmptyStore) {
   // What a kill between creating the file and the first save leaves behind.
   const std::string path = File("settings.sqlite");

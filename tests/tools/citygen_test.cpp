@@ -5,6 +5,7 @@
 #include <functional>
 #include <sstream>
 
+#include "city_bake.h"
 #include "city_generator.h"
 #include "platform/content.h"
 #include "platform/nav/nav_mesh.h"
@@ -30,6 +31,16 @@ TEST(CityGenerator, RegeneratingGivesTheCheckedInFiles) {
       << "content/templates/TrafficCars.json is not the generator's output";
 }
 
+// The navigation mesh baked beside the scene is the one the generator bakes from it: run
+// build/tools/citygen/citygen after changing the generator, the mesh builder or the templates.
+TEST(CityGenerator, TheBakedNavigationMeshIsTheGeneratorsOutput) {
+  std::string scene = std::string(HEROCITY_CONTENT_DIR) + "/scenes/GameScene.json";
+  Templates::Shared().EnsureLoaded();
+  std::string baked = citygen::BakeNavMesh(ReadFile(scene), scene);
+  ASSERT_FALSE(baked.empty());
+  EXPECT_TRUE(baked == ReadFile(BakedNavMeshFile(scene))) << "content/scenes/GameScene.navmesh is not the generator's output";
+}
+
 TEST(CityGenerator, TheSettingsAloneDecideTheCity) {
   citygen::CitySettings a;
   a.blocks = 4;
@@ -46,6 +57,8 @@ class GameSceneContent : public ::testing::Test {
     world_ = new World(WorldOptions{3});
     Templates::Shared().EnsureLoaded();
     ASSERT_TRUE(world_->Service<SceneManager>().LoadScene("GameScene"));
+    bakedAtLoad_ = NavMesh::Of(*world_).baked();
+    loadedMesh_ = NavMesh::Of(*world_).BakedBytes();
     ASSERT_TRUE(NavMesh::Of(*world_).Build());
   }
   static void TearDownTestSuite() {
@@ -75,8 +88,21 @@ class GameSceneContent : public ::testing::Test {
     return p && std::hypot(p->x - x, p->z - z) < 0.5f;
   }
   static World* world_;
+  static bool bakedAtLoad_;
+  static std::string loadedMesh_;
 };
 World* GameSceneContent::world_ = nullptr;
+bool GameSceneContent::bakedAtLoad_ = false;
+std::string GameSceneContent::loadedMesh_;
+
+// The scene loads the mesh its generator baked, and it is the very mesh a build of the loaded scene gives.
+TEST_F(GameSceneContent, LoadsTheBakedNavigationMeshABuildWouldGive) {
+  EXPECT_TRUE(bakedAtLoad_);
+  EXPECT_FALSE(NavMesh::Of(*world_).baked());
+  std::string built = NavMesh::Of(*world_).BakedBytes();
+  EXPECT_EQ(loadedMesh_.size(), built.size());
+  EXPECT_TRUE(loadedMesh_ == built);
+}
 
 TEST_F(GameSceneContent, HoldsEveryObjectTheGameFindsByName) {
   const char* paths[] = {

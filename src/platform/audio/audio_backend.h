@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/spatial.h"
 
 namespace hc {
 
@@ -21,6 +23,8 @@ struct PlayRequest {
   float volume = 1;         // effective volume at the start (source volume times one-shot scale)
   double gameTime = 0;
   double realTime = 0;
+  bool placed = false;      // heard from `where` (panned and softened by distance), else from the middle
+  Vec3 where{0, 0, 0};
 };
 
 class AudioBackend {
@@ -33,6 +37,15 @@ class AudioBackend {
   virtual bool IsPlaying(VoiceId v) const = 0;
   // Once per frame with the real time, before anything plays in that frame.
   virtual void Update(double realTime) {}
+  // Where the sounds are heard from (the main camera), once per frame.
+  virtual void SetListener(const Listener&) {}
+  // A placed voice moved (an engine on its vehicle).
+  virtual void SetPosition(VoiceId, const Vec3&) {}
+  // Keeps what is mixed from now on, up to `seconds`, for TakeRecording. False when this backend mixes
+  // nothing it could keep.
+  virtual bool StartRecording(double /*seconds*/) { return false; }
+  // What was kept so far (interleaved stereo floats) and its rate; the recording goes on empty.
+  virtual bool TakeRecording(std::vector<float>& /*samples*/, int& /*rate*/) { return false; }
   virtual const char* name() const = 0;
 };
 

@@ -18,6 +18,7 @@ AudioSystem* AudioSource::System() const { return &world().Service<AudioSystem>(
 float AudioSource::Effective(float scale) const {
   if (mute) return 0;
   float v = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+  if (spatial) v *= System()->worldVolume();
   return v * std::max(0.0f, scale);
 }
 
@@ -54,7 +55,8 @@ void AudioSource::Play() {
   if (main_) sys->backend().Stop(main_);
   main_ = 0;
   if (!clip) return;  // a source without a clip plays nothing
-  PlayRequest r{clip.clip, slotIndex(), Path(), false, loop, Effective(1), sys->gameTime(), sys->realTime()};
+  PlayRequest r{clip.clip, slotIndex(), Path(), false, loop, Effective(1), sys->gameTime(), sys->realTime(), placing_, at_};
+  if (spatial && !placing_) r.placed = true, r.where = heardAt_ = object().position();
   main_ = sys->backend().Play(r);
   applied_ = Effective(1);
 }
@@ -82,8 +84,22 @@ void AudioSource::PlayOneShot(const AudioClipRef& c, float volumeScale) {
   auto& be = sys->backend();
   oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(), [&](const OneShot& o) { return !be.IsPlaying(o.voice); }),
                   oneShots_.end());
-  PlayRequest r{c.clip, slotIndex(), Path(), true, false, Effective(volumeScale), sys->gameTime(), sys->realTime()};
+  PlayRequest r{c.clip, slotIndex(), Path(), true, false, Effective(volumeScale), sys->gameTime(), sys->realTime(),
+                placing_, at_};
+  if (spatial && !placing_) r.placed = true, r.where = object().position();
   if (VoiceId v = be.Play(r)) oneShots_.push_back({v, volumeScale});
+}
+
+void AudioSource::PlayAt(const Vec3& where) {
+  placing_ = true, at_ = where;
+  Play();
+  placing_ = false;
+}
+
+void AudioSource::PlayOneShotAt(const AudioClipRef& c, const Vec3& where, float volumeScale) {
+  placing_ = true, at_ = where;
+  PlayOneShot(c, volumeScale);
+  placing_ = false;
 }
 
 bool AudioSource::isPlaying() const {
@@ -93,6 +109,10 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::SyncVoices() {
+  if (spatial && main_) {
+    const Vec3 p = object().position();
+    if (p != heardAt_) System()->backend().SetPosition(main_, heardAt_ = p);
+  }
   float now = Effective(1);
   if (now == applied_) return;
   applied_ = now;

@@ -20,7 +20,10 @@ class AudioSource : public Behaviour {
   float volume = 1;  // 0..1; changes apply to sounds already playing
   bool playOnAwake = true;  // plays `clip` whenever the source becomes enabled
   bool mute = false;
-  HC_FIELDS(AudioSource, clip, loop, volume, playOnAwake, mute)
+  // Heard from where its object is (an engine): panned and softened with the distance to the listener,
+  // following the object as it moves, and turned by the player's effects volume.
+  bool spatial = false;
+  HC_FIELDS(AudioSource, clip, loop, volume, playOnAwake, mute, spatial)
   HC_OPERATIONS(Play, Stop)
 
   // Starts `clip` from its beginning (replacing the current sound; one-shots go on).
@@ -29,6 +32,10 @@ class AudioSource : public Behaviour {
   void Stop();
   // Plays `c` once over whatever sounds, at volume x volumeScale; does not change `clip` or isPlaying.
   void PlayOneShot(const AudioClipRef& c, float volumeScale = 1);
+  // As Play and PlayOneShot, heard from a place in the world (panned and softened by its distance from
+  // the listener) instead of from the middle.
+  void PlayAt(const Vec3& where);
+  void PlayOneShotAt(const AudioClipRef& c, const Vec3& where, float volumeScale = 1);
   // The current clip is sounding (one-shots do not count).
   bool isPlaying() const;
 
@@ -48,7 +55,10 @@ class AudioSource : public Behaviour {
     float scale;
   };
   std::vector<OneShot> oneShots_;
-  float applied_ = -1;  // the effective volume last given to the voices
+  float applied_ = -1;
+  bool placing_ = false;  // the sound being started is heard from at_
+  Vec3 at_{0, 0, 0};
+  Vec3 heardAt_{0, 0, 0};  // where the backend last heard the current sound of a spatial source  // the effective volume last given to the voices
   // The object's path, written afresh for every sound into the same buffer (a gun plays one per shot).
   std::string path_;
   std::string_view Path();

@@ -19,6 +19,10 @@ void Mixer::SetVolume(uint64_t voice, float volume) {
   if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;
 }
 
+void Mixer::SetGains(uint64_t voice, float left, float right) {
+  if (auto it = voices_.find(voice); it != voices_.end()) it->second.left = left, it->second.right = right;
+}
+
 bool Mixer::IsPlaying(uint64_t voice) const { return voices_.count(voice) != 0; }
 
 void Mixer::Mix(float* out, size_t frames) {
@@ -34,13 +38,17 @@ void Mixer::Mix(float* out, size_t frames) {
         v.position = 0;
       }
       size_t n = std::min(frames - done, total - v.position);
-      for (size_t i = 0; i < n * 2; ++i) out[done * 2 + i] += src[v.position * 2 + i] * v.volume;
+      const float gl = v.volume * v.left, gr = v.volume * v.right;
+      for (size_t i = 0; i < n; ++i) {
+        out[(done + i) * 2] += src[(v.position + i) * 2] * gl;
+        out[(done + i) * 2 + 1] += src[(v.position + i) * 2 + 1] * gr;
+      }
       done += n;
       v.position += n;
     }
     it = (!v.loop && v.position >= total) ? voices_.erase(it) : std::next(it);
   }
-  for (size_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  limiter_.Process(out, frames);
 }
 
 PcmBuffer SynthesizeClipSound(const std::string& name, float seconds, int rate) {

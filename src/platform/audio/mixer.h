@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/audio/limiter.h"
+
 namespace hc {
 
 // Interleaved stereo float samples at the mixer's rate.
@@ -21,8 +23,13 @@ class Mixer {
   void Stop(uint64_t voice);
   void SetVolume(uint64_t voice, float volume);
   bool IsPlaying(uint64_t voice) const;
+  // A voice's loudness in each ear (where it is heard from), on top of its volume.
+  void SetGains(uint64_t voice, float left, float right);
+  // The output rate, for the limiter's timing.
+  void SetRate(int rate) { limiter_.SetRate(rate); }
   size_t voices() const { return voices_.size(); }
-  // Adds every voice into `out` (frames x 2 floats, cleared first), clamped to -1..1; finished voices go.
+  // Adds every voice into `out` (frames x 2 floats, cleared first), kept within the limiter's ceiling;
+  // finished voices go.
   void Mix(float* out, size_t frames);
 
  private:
@@ -31,7 +38,9 @@ class Mixer {
     size_t position = 0;  // in frames
     float volume = 1;
     bool loop = false;
+    float left = 1, right = 1;
   };
+  Limiter limiter_;
   uint64_t next_ = 1;
   std::unordered_map<uint64_t, Voice> voices_;
 };

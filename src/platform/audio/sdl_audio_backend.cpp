@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -23,6 +24,10 @@ class SdlAudioBackend : public AudioBackend {
   }
 
   bool Open(std::string* error) {
+    // Without a sound card only a sound server can play; asking ALSA would only fill the terminal with
+    // its complaints. The player's own SDL_AUDIODRIVER wins.
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && !SDL_getenv("SDL_AUDIODRIVER") && !std::filesystem::exists("/dev/snd"))
+      SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire,jack");
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
       if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Failed(error);
       ownsSubsystem_ = true;
@@ -38,6 +43,7 @@ class SdlAudioBackend : public AudioBackend {
     dev_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (dev_ == 0) return Failed(error);
     rate_ = have.freq;
+    mixer_.SetRate(rate_);
     SDL_PauseAudioDevice(dev_, 0);
     const char* driver = SDL_GetCurrentAudioDriver();
     log::Info("audio: SDL2 output through \"{}\" at {} Hz", driver ? driver : "?", rate_);
@@ -49,13 +55,46 @@ class SdlAudioBackend : public AudioBackend {
     auto pcm = Pcm(*r.clip);
     SDL_LockAudioDevice(dev_);
     uint64_t id = mixer_.Add(std::move(pcm), r.volume, r.loop);
+    if (id && r.placed) places_.Place(id, r.where, [&](uint64_t v, StereoGains g) { mixer_.SetGains(v, g.left, g.right); });
     SDL_UnlockAudioDevice(dev_);
     return id;
   }
   void Stop(VoiceId v) override {
     SDL_LockAudioDevice(dev_);
     mixer_.Stop(v);
+    places_.Forget(v);
     SDL_UnlockAudioDevice(dev_);
+  }
+  void SetPosition(VoiceId v, const Vec3& where) override {
+    SDL_LockAudioDevice(dev_);
+    places_.Move(v, where, [&](uint64_t id, StereoGains g) { mixer_.SetGains(id, g.left, g.right); });
+    SDL_UnlockAudioDevice(dev_);
+  }
+  void SetListener(const Listener& l) override {
+    SDL_LockAudioDevice(dev_);
+    places_.Listen(
+        l, [&](uint64_t v, StereoGains g) { mixer_.SetGains(v, g.left, g.right); },
+        [&](uint64_t v) { return mixer_.IsPlaying(v); });
+    SDL_UnlockAudioDevice(dev_);
+  }
+  // The device's own output is kept: what the player heard, at the device's rate.
+  bool StartRecording(double seconds) override {
+    SDL_LockAudioDevice(dev_);
+    recordLimit_ = static_cast<size_t>(std::max(0.0, seconds) * rate_) * 2;
+    recorded_.clear();
+    recorded_.reserve(std::min<size_t>(recordLimit_, static_cast<size_t>(rate_) * 2 * 120));
+    recording_ = true;
+    SDL_UnlockAudioDevice(dev_);
+    return true;
+  }
+  bool TakeRecording(std::vector<float>& samples, int& rate) override {
+    SDL_LockAudioDevice(dev_);
+    const bool on = recording_;
+    samples = std::move(recorded_);
+    recorded_.clear();
+    SDL_UnlockAudioDevice(dev_);
+    rate = rate_;
+    return on;
   }
   void SetVolume(VoiceId v, float volume) override {
     SDL_LockAudioDevice(dev_);
@@ -73,7 +112,11 @@ class SdlAudioBackend : public AudioBackend {
  private:
   static void Callback(void* user, Uint8* stream, int len) {
     auto* self = static_cast<SdlAudioBackend*>(user);
-    self->mixer_.Mix(reinterpret_cast<float*>(stream), static_cast<size_t>(len) / (2 * sizeof(float)));
+    float* out = reinterpret_cast<float*>(stream);
+    const size_t frames = static_cast<size_t>(len) / (2 * sizeof(float));
+    self->mixer_.Mix(out, frames);
+    if (self->recording_ && self->recorded_.size() < self->recordLimit_)
+      self->recorded_.insert(self->recorded_.end(), out, out + std::min(frames * 2, self->recordLimit_ - self->recorded_.size()));
   }
 
   bool Failed(std::string* error) {
@@ -129,6 +172,10 @@ class SdlAudioBackend : public AudioBackend {
   int rate_ = 44100;
   bool ownsSubsystem_ = false;
   mutable Mixer mixer_;
+  VoicePlaces places_;  // guarded by the device lock, as the mixer
+  bool recording_ = false;
+  size_t recordLimit_ = 0;  // in samples
+  std::vector<float> recorded_;
   std::map<std::string, std::shared_ptr<const PcmBuffer>> cache_;
 };
 

@@ -17,13 +17,7 @@ namespace {
 
 constexpr unsigned short kWalkFlag = 1;
 
-struct Item {
-  std::vector<float> verts;  // x, y, z
-  std::vector<int> tris;
-  bool walkable = false;
-  Vec3 mn{0}, mx{0};
-  std::vector<float> hull;  // the footprint of an obstacle, (x, y, z) per corner
-};
+using Item = NavInputItem;
 
 // Triangles of a collider in world space with outward faces (Recast reads a face as walkable when its
 // winding makes it face up).
@@ -242,9 +236,8 @@ int Log2Ceil(unsigned v) {
 
 }  // namespace
 
-dtNavMesh* BuildNavMeshFromWorld(World& world, const NavMeshSettings& s, size_t& tiles, bool quiet) {
-  tiles = 0;
-  std::vector<Item> items;
+NavInputs GatherNavInputs(World& world, const NavMeshSettings& s) {
+  NavInputs in;
   for (Collider* c : world.FindObjectsOfType<Collider>()) {
     if (!CountsForNavigation(*c)) continue;
     Item it;
@@ -252,8 +245,19 @@ dtNavMesh* BuildNavMeshFromWorld(World& world, const NavMeshSettings& s, size_t&
     it.walkable = c->navArea == NavArea::Walkable ||
                   (c->navArea == NavArea::Auto && (s.walkableLayers & LayerBit(c->object().layer())));
     if (!it.walkable) it.hull = Footprint(it.verts, it.mn.y);
-    items.push_back(std::move(it));
+    in.items.push_back(std::move(it));
   }
+  in.key = NavInputsKey(in.items, s);
+  return in;
+}
+
+dtNavMesh* BuildNavMeshFromWorld(World& world, const NavMeshSettings& s, size_t& tiles, bool quiet) {
+  return BuildNavMesh(GatherNavInputs(world, s), s, tiles, quiet);
+}
+
+dtNavMesh* BuildNavMesh(const NavInputs& in, const NavMeshSettings& s, size_t& tiles, bool quiet) {
+  tiles = 0;
+  const std::vector<Item>& items = in.items;
   Vec3 bmin(1e30f), bmax(-1e30f);
   bool any = false;
   for (const Item& it : items)

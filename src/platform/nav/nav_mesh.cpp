@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "platform/log.h"
 #include "platform/nav/nav_internal.h"
@@ -28,33 +29,45 @@ void NavMeshImpl::DropPrepared() {
   dtFreeNavMesh(prepared);
   prepared = nullptr;
   preparedScene.clear();
+  preparedKey = 0;
+  preparedBaked = false;
+  preparedKeepsMesh = false;
 }
 
-void NavMeshImpl::Free() {
+void NavMeshImpl::Free(bool keepMesh) {
   for (NavMeshAgent* a : agents) a->crowdIndex_ = -1;
   dtFreeCrowd(crowd);
   dtFreeNavMeshQuery(query);
-  dtFreeNavMesh(mesh);
   crowd = nullptr;
   query = nullptr;
-  mesh = nullptr;
   built = false;
+  if (keepMesh) return;
+  dtFreeNavMesh(mesh);
+  mesh = nullptr;
   tiles = 0;
+  meshKey = 0;
+  meshBaked = false;
 }
 
 bool NavMeshImpl::Build() {
   Free();
   attempted = true;
   builtScene = world.activeSceneName();
+  NavInputs in = GatherNavInputs(world, settings);
   size_t count = 0;
-  return Install(BuildNavMeshFromWorld(world, settings, count, false), count);
+  dtNavMesh* m = BuildNavMesh(in, settings, count, false);
+  return Install(m, count, in.key, false);
 }
 
-bool NavMeshImpl::Install(dtNavMesh* built_, size_t tileCount) {
+bool NavMeshImpl::Install(dtNavMesh* built_, size_t tileCount, uint64_t key, bool baked) {
   mesh = built_;
   tiles = tileCount;
+  meshKey = key;
+  meshBaked = baked;
   if (!mesh) {
     tiles = 0;
+    meshKey = 0;
+    meshBaked = false;
     return false;
   }
   query = dtAllocNavMeshQuery();
@@ -248,16 +261,65 @@ NavMesh::~NavMesh() = default;
 NavMeshSettings& NavMesh::settings() { return impl_->settings; }
 bool NavMesh::Build() { return impl_->Build(); }
 
-void NavMesh::Prepare(World& staged, const std::string& scene) {
-  impl_->DropPrepared();
-  for (SceneObject* root : staged.roots())
+void ApplyNavMeshSettingsSources(World& world, NavMeshSettings& s) {
+  for (SceneObject* root : world.roots())
     for (Behaviour* b : root->GetBehavioursInChildren<Behaviour>(true))
-      if (const auto* source = dynamic_cast<const NavMeshSettingsSource*>(b)) source->ApplyTo(impl_->settings);
-  impl_->prepared = BuildNavMeshFromWorld(staged, impl_->settings, impl_->preparedTiles, true);
-  if (impl_->prepared) impl_->preparedScene = scene;
+      if (const auto* source = dynamic_cast<const NavMeshSettingsSource*>(b)) source->ApplyTo(s);
+}
+
+namespace {
+bool ReadWhole(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  out.resize(size_t(in.tellg()));
+  in.seekg(0);
+  in.read(out.data(), std::streamsize(out.size()));
+  return bool(in);
+}
+}  // namespace
+
+void NavMesh::Prepare(World& staged, const std::string& scene, const std::string& bakedFile) {
+  NavMeshImpl& m = *impl_;
+  m.DropPrepared();
+  ApplyNavMeshSettingsSources(staged, m.settings);
+  NavInputs in = GatherNavInputs(staged, m.settings);
+  m.preparedKey = in.key;
+  m.preparedScene = scene;
+  // The same scene again (the siege's next round): its mesh is the one installed.
+  if (m.mesh && m.meshKey == in.key) {
+    m.preparedKeepsMesh = true;
+    m.preparedTiles = m.tiles;
+    m.preparedBaked = m.meshBaked;
+    return;
+  }
+  std::string bytes;
+  if (!bakedFile.empty() && ReadWhole(bakedFile, bytes)) {
+    std::string why;
+    m.prepared = ReadNavMeshTiles(bytes, in.key, m.preparedTiles, why);
+    if (m.prepared) {
+      m.preparedBaked = true;
+      return;
+    }
+    log::Warning("{}: {}; the navigation mesh is built instead (run the scene's generator again)", bakedFile, why);
+  }
+  m.prepared = BuildNavMesh(in, m.settings, m.preparedTiles, true);
+  if (!m.prepared) m.preparedScene.clear();
 }
 
 bool NavMesh::AdoptPrepared(const std::string& scene) {
+  NavMeshImpl& m = *impl_;
+  if (m.preparedKeepsMesh && m.preparedScene == scene && m.mesh && m.meshKey == m.preparedKey) {
+    m.Free(true);
+    m.attempted = true;
+    m.builtScene = scene;
+    dtNavMesh* kept = m.mesh;
+    size_t tiles = m.tiles;
+    uint64_t key = m.meshKey;
+    bool baked = m.meshBaked;
+    m.DropPrepared();
+    return m.Install(kept, tiles, key, baked);
+  }
   if (!impl_->prepared || impl_->preparedScene != scene) {
     // The old scene's mesh went with its objects; agents that come later get one built then.
     impl_->DropPrepared();
@@ -268,10 +330,17 @@ bool NavMesh::AdoptPrepared(const std::string& scene) {
   impl_->Free();
   impl_->attempted = true;
   impl_->builtScene = scene;
-  dtNavMesh* m = impl_->prepared;
-  impl_->prepared = nullptr;
-  impl_->preparedScene.clear();
-  return impl_->Install(m, impl_->preparedTiles);
+  dtNavMesh* mesh = m.prepared;
+  size_t tiles = m.preparedTiles;
+  uint64_t key = m.preparedKey;
+  bool baked = m.preparedBaked;
+  m.prepared = nullptr;
+  m.DropPrepared();
+  return m.Install(mesh, tiles, key, baked);
+}
+bool NavMesh::baked() const { return impl_->meshBaked; }
+std::string NavMesh::BakedBytes() const {
+  return impl_->mesh ? WriteNavMeshTiles(*impl_->mesh, impl_->meshKey) : std::string();
 }
 bool NavMesh::built() const { return impl_->built; }
 size_t NavMesh::tileCount() const { return impl_->tiles; }

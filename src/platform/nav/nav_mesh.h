@@ -12,10 +12,13 @@
 //
 // The mesh of a scene is built while the scene loads (SceneManager calls Prepare on the staged objects,
 // before they are activated, and AdoptPrepared as the scene becomes active), so agents find it at once
-// and the first frame does not stall. Objects kept across loads are not part of that build; a scene that
-// got no mesh that way is built at its first frame with agents, and Build() rebuilds at any time. Agents (NavMeshAgent) are moved by the crowd on each fixed step, after the behaviours'
-// FixedUpdate and before the physics step (which then sees their colliders where they walked): the same
-// game at any frame rate. Between fixed steps their objects stand still; the client interpolates.
+// and the first frame does not stall; a scene whose generator baked its mesh beside it has the tiles
+// read instead of built (see BakeNavMesh below), and a scene loaded again keeps the mesh it has. Objects
+// kept across loads are not part of that build; a scene that got no mesh that way is built at its first
+// frame with agents, and Build() rebuilds at any time. Agents (NavMeshAgent) are moved by the crowd on each
+// fixed step, after the behaviours' FixedUpdate and before the physics step (which then sees their
+// colliders where they walked): the same game at any frame rate. Between fixed steps their objects stand
+// still; the client interpolates.
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +56,17 @@ class NavMeshSettingsSource {
   virtual bool ApplyTo(NavMeshSettings& s) const = 0;
 };
 
+// Takes the settings of the world's NavMeshSettingsSource behaviours (inactive ones too) into `s`.
+void ApplyNavMeshSettingsSources(World& world, NavMeshSettings& s);
+
+// Baked meshes. A scene's generator may write its mesh beside the scene file (BakedNavMeshFile:
+// "GameScene.json" -> "GameScene.navmesh"); the loader then reads the tiles instead of building them, as
+// long as the file was baked from the same colliders and settings the scene has now (else it says so in
+// the log and builds). BakeNavMesh gives the file's bytes for a staged scene (built with the default
+// settings and the scene's own NavMeshSettingsSource), empty when nothing in it is walkable.
+std::string BakeNavMesh(World& staged);
+std::string BakedNavMeshFile(const std::string& sceneFile);
+
 class NavMesh : public WorldSystem {
  public:
   explicit NavMesh(World& world);
@@ -66,11 +80,18 @@ class NavMesh : public WorldSystem {
   // False (and a warning) when there is no walkable geometry.
   bool Build();
   bool built() const;
-  // Builds the mesh of `scene` from its staged objects (a dormant world), kept until AdoptPrepared.
-  void Prepare(World& staged, const std::string& scene);
+  // Makes the mesh of `scene` from its staged objects (a dormant world), kept until AdoptPrepared: the
+  // mesh installed now when it was made from the same inputs (a scene loaded again), else the tiles baked
+  // in `bakedFile` when there is one made from them, else a build.
+  void Prepare(World& staged, const std::string& scene, const std::string& bakedFile = {});
   // Takes on the mesh prepared for `scene`, replacing the current one; false if none was.
   bool AdoptPrepared(const std::string& scene);
   size_t tileCount() const;
+  // Whether the mesh installed was read from a baked file (or kept from one) rather than built.
+  bool baked() const;
+  // The installed mesh as a baked file holds it (empty without one): two meshes with the same bytes are
+  // the same mesh, polygon ids included.
+  std::string BakedBytes() const;
   size_t polygonCount() const;
 
   // The nearest point of the mesh within `maxDistance` (horizontally and vertically) of `p`.

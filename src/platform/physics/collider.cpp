@@ -21,6 +21,11 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 bool Collider::movedByCode() const { return proxy_ && proxy_->moving; }
 
+void Collider::Edited() {
+  if (!proxy_) return;  // not in use: it is taken whole when it is
+  if (auto* p = world().FindService<Physics>()) p->impl_->MarkEdited(*proxy_);
+}
+
 void Collider::GetBounds(Vec3& mn, Vec3& mx) const {
   if (!proxy_ || !proxy_->shape) {
     mn = mx = object().position();

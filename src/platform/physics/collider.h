@@ -61,7 +61,12 @@ class Collider : public Behaviour {
   NavArea navArea = NavArea::Auto;
   HC_FIELDS(Collider, isTrigger, center, navArea)
 
-  // Fields may be edited at any time; the physics picks up the change at its next step or query.
+  // Fields may be edited at any time. A collider in use (enabled on an active object) says so after its
+  // fields were assigned (`size`, `center`, `radius`, `height`, `direction`, `isTrigger`) by calling
+  // Edited(), and the physics takes the change at its next step or query: the physics looks at what was
+  // marked and moved, never at every collider of the city. Fields set before the collider is in use need
+  // no call. An edit left unmarked is still found, late (about a second), and logged as an error.
+  void Edited();
   virtual ColliderShape shape() const = 0;
   // The body this collider moves with (on its object or a parent), or null for a static collider.
   Rigidbody* attachedRigidbody() const;

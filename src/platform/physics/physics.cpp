@@ -273,6 +273,9 @@ void PhysicsImpl::AddCollider(Collider* c) {
   FieldWatch& w = watches.emplace_back();
   w.collider = c;
   w.fields.kind = ColliderFields::KindOf(*c);
+  p->editQueued = false;
+  if (w.fields.kind == ColliderFields::Kind::Other) unlisted.push_back(p->handle);
+  young.emplace_back(p->handle, syncPass);
   triggerFlags.push_back(0);
   c->proxy_ = p;
   c->object().AddColliderWatcher();
@@ -299,6 +302,8 @@ void PhysicsImpl::RemoveCollider(Collider* c) {
   pairs.erase(std::remove_if(pairs.begin(), pairs.end(), involved), pairs.end());
   const bool shrinks = OnBoundsEdge(p->member ? p->member->body.get() : p->object.get());
   Detach(*p);
+  if (watches[p->index].fields.kind == ColliderFields::Kind::Other)
+    unlisted.erase(std::remove(unlisted.begin(), unlisted.end(), p->handle), unlisted.end());
   size_t i = p->index;
   std::swap(proxies[i], proxies.back());
   proxies[i]->index = i;
@@ -577,24 +582,75 @@ void PhysicsImpl::TakeMoved() {
   movedScratch.clear();
 }
 
+namespace {
+// Syncs between two walks of every collider's fields for edits left unmarked; and how long a newly
+// registered collider has its fields compared at every sync.
+#ifdef NDEBUG
+constexpr uint64_t kSafetyWalk = 64;
+#else
+constexpr uint64_t kSafetyWalk = 1;  // a debug build finds an unmarked edit at once, and says so
+#endif
+constexpr uint64_t kYoungSyncs = 64;
+}  // namespace
+
+void PhysicsImpl::MarkEdited(PhysicsProxy& p) {
+  if (p.editQueued) return;
+  p.editQueued = true;
+  edited.push_back(p.handle);
+}
+
 void PhysicsImpl::SyncAll() {
   syncNeeded = false;
   for (auto& b : bodies) SyncBody(*b);
-  // A collider needs a look when its object moved or changed layer (queued by the world) or its fields
-  // differ from those last taken; the rest is as it was. Registry order, as Bullet sees the updates.
+  // A collider needs a look when its object moved or changed layer (queued by the world), its fields were
+  // marked edited, it is new, or its kind has no field list; the rest is as it was. Registry order, as
+  // Bullet sees the updates.
   const uint64_t pass = ++syncPass;
+  syncScratch.clear();
+  auto queue = [&](PhysicsProxy& p) {
+    FieldWatch& w = watches[p.index];
+    if (w.syncMark == pass) return;
+    w.syncMark = pass;
+    syncScratch.emplace_back(p.index, &p);
+  };
   TakeMoved();
   for (const Handle<Collider>& h : moved)
-    if (Collider* c = h.get(); c && c->proxy_) watches[c->proxy_->index].syncMark = pass;
+    if (Collider* c = h.get(); c && c->proxy_) queue(*c->proxy_);
   moved.clear();
-  // A sync may re-attach colliders, which changes the registry; walk it by index.
-  // The colliders are scattered in memory: ask for the ones a few entries ahead while comparing these.
-  constexpr size_t kAhead = 8;
-  const size_t n = proxies.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) __builtin_prefetch(reinterpret_cast<const char*>(watches[i + kAhead].collider) + sizeof(Behaviour));
-    if (watches[i].syncMark == pass || FieldsChanged(*proxies[i], watches[i])) SyncProxy(*proxies[i]);
+  for (const Handle<Collider>& h : edited)
+    if (Collider* c = h.get(); c && c->proxy_) {
+      c->proxy_->editQueued = false;
+      queue(*c->proxy_);
+    }
+  edited.clear();
+  for (const Handle<Collider>& h : unlisted)
+    if (Collider* c = h.get(); c && c->proxy_ && FieldsChanged(*c->proxy_, watches[c->proxy_->index])) queue(*c->proxy_);
+  size_t keep = 0;
+  for (auto& [h, since] : young) {
+    Collider* c = h.get();
+    if (!c || !c->proxy_) continue;
+    if (FieldsChanged(*c->proxy_, watches[c->proxy_->index])) queue(*c->proxy_);
+    if (pass - since < kYoungSyncs) young[keep++] = {h, since};
   }
+  young.resize(keep);
+  if (++syncsSinceWalk >= kSafetyWalk) {
+    syncsSinceWalk = 0;
+    // The colliders are scattered in memory: ask for the ones a few entries ahead while comparing these.
+    constexpr size_t kAhead = 8;
+    const size_t n = proxies.size();
+    for (size_t i = 0; i < n; ++i) {
+      if (i + kAhead < n) __builtin_prefetch(reinterpret_cast<const char*>(watches[i + kAhead].collider) + sizeof(Behaviour));
+      if (watches[i].syncMark == pass || !FieldsChanged(*proxies[i], watches[i])) continue;
+      const Collider& c = *proxies[i]->collider;
+      log::Error("physics: the fields of {} \"{}\" were changed without Collider::Edited(); taken late",
+                 c.TypeName(), c.object().path());
+      queue(*proxies[i]);
+    }
+  }
+  std::sort(syncScratch.begin(), syncScratch.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  // A sync may re-attach colliders; each record is looked at where it stands now.
+  for (const auto& [index, p] : syncScratch) SyncProxy(*p);
   // Registered since the last full sync: from now on, changes are edits made while in use.
   for (const Handle<Collider>& h : fresh)
     if (Collider* c = h.get(); c && c->proxy_) c->proxy_->settled = true;

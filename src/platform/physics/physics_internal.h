@@ -78,6 +78,7 @@ struct PhysicsProxy {
   Quat rot{1, 0, 0, 0};
   bool placed = false;
   bool settled = false;  // synced once: later changes are edits made while in use
+  bool editQueued = false;  // in PhysicsImpl::edited
   // Whether a behaviour of its object (or its body's object) takes trigger reports, as of one report pass.
   mutable uint64_t interestPass = 0;
   mutable bool takesTriggers = true;
@@ -209,9 +210,20 @@ struct PhysicsImpl {
   void Detach(PhysicsProxy& p);
   void SyncProxy(PhysicsProxy& p);
   void SyncBody(BodyRecord& r);
-  // Looks at the colliders whose objects moved or changed layer (the world queues them) and compares every
-  // collider's fields with those last taken, and brings over what changed: the cost follows the moves, not the city.
+  // Looks at the colliders whose objects moved or changed layer (the world queues them), those whose fields
+  // were marked edited, and those of kinds without a field list, and brings over what changed: the cost
+  // follows the moves and edits, not the city. Every kSafetyWalk-th sync (every sync in a debug build)
+  // also compares every collider's fields with those last taken, to find edits left unmarked.
   void SyncAll();
+  void MarkEdited(PhysicsProxy& p);
+  std::vector<Handle<Collider>> edited;  // marked since the last sync
+  std::vector<Handle<Collider>> unlisted;  // kinds without a field list: their shape is compared each sync
+  // Registered in the last kYoungSyncs syncs (with the pass they came in): set up right after they are
+  // added, often over a few frames, so their fields are compared at every sync until then.
+  std::vector<std::pair<Handle<Collider>, uint64_t>> young;
+  std::vector<std::pair<size_t, PhysicsProxy*>> syncScratch;
+  uint64_t syncsSinceWalk = 0;
+  bool FieldsChangedAt(size_t i) const;
   // Colliders whose objects the world queued since the last call, added to `moved`.
   void TakeMoved();
   std::vector<ObjectRef> movedScratch;

@@ -62,6 +62,14 @@ MaterialPtr Material::FromJson(const Json& j, ReadContext& ctx) {
   if (!j.is_object()) ctx.Fail("expected a material name or a material object");
   MaterialDesc d;
   ReadFieldsStrict(j, d, ctx);
+  // Texture names become paths under the content folder.
+  auto refuseOutside = [&](const std::string& field, const std::string& name) {
+    if (StaysInContent(name)) return;
+    ctx.field = field;
+    ctx.Fail("texture \"" + name + "\" leads out of the content folder");
+  };
+  refuseOutside("mainTexture", d.mainTexture);
+  for (auto& [k, v] : d.textures) refuseOutside("textures." + k, v);
   auto m = std::make_shared<Material>(d.shader);
   if (j.contains("color")) m->SetColor(d.color);
   if (!d.mainTexture.empty()) m->SetMainTexture(d.mainTexture);

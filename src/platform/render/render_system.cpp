@@ -393,7 +393,9 @@ void RenderSystem::ReadMasks() {
 void RenderSystem::UpdateVisibility() {
   Prune(cameras_);
   Prune(particles_);
-  if (holes_ > 0) Compact();
+  // Places left by removals are skipped wherever the list is read, so closing them up (a walk of every
+  // renderer of the city) waits until they are a quarter of the list: a cost per removal, not per pass.
+  if (holes_ > 0 && holes_ * 4 >= renderers_.size()) Compact();
   for (const Handle<Renderer>& h : fresh_) {
     Renderer* r = h.get();
     if (!r || r->listIndex_ == Renderer::kUnlisted) continue;

@@ -99,8 +99,8 @@ class RenderSystem : public WorldSystem {
   void ForgetOnObject(Renderer* r);
 
   World& world_;
-  // Creation order; null where one was removed (closed up at the start of the next pass, so places stay
-  // put while a pass runs).
+  // Creation order; null where one was removed (closed up at the start of a pass once a quarter of the
+  // places are empty, so places stay put while a pass runs).
   std::vector<Renderer*> renderers_;
   size_t holes_ = 0;
   std::vector<Handle<Renderer>> fresh_;       // added since the last pass: no world box yet

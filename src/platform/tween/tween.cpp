@@ -18,9 +18,10 @@ tween_detail::Record* Tween::record() const {
 }
 
 namespace {
-// Options are for the time before the first step; a live record that has not moved yet.
+// A live record. One whose object is gone is over already, though the service ends it only at its next
+// step: it reads as ended from the moment the object goes.
 tween_detail::Record* Configurable(tween_detail::Record* r) {
-  return r && r->state == State::Alive ? r : nullptr;
+  return r && r->state == State::Alive && !(r->owned && !r->target) ? r : nullptr;
 }
 }  // namespace
 

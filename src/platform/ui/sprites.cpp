@@ -25,6 +25,15 @@ void NamedLibrary<Info>::EnsureLoaded() {
     ctx.field = key_;
     std::map<std::string, Info> entries;
     ReadValue(doc[key_], entries, ctx);
+    // A sprite's picture is a texture of its own name, or the one it names: either becomes a path under
+    // the content folder.
+    if constexpr (requires(Info i) { i.texture; }) {
+      for (const auto& [name, info] : entries)
+        if (!StaysInContent(name) || !StaysInContent(info.texture)) {
+          ctx.field = key_ + std::string(".") + name;
+          ctx.Fail("the sprite's texture leads out of the content folder");
+        }
+    }
     loaded.insert(entries.begin(), entries.end());
   }
   // Entries added by hand before the first load stay (they win over the file's).

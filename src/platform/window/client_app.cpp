@@ -6,7 +6,10 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/audio/audio_system.h"
+#include "platform/audio/sdl_audio_backend.h"
 #include "platform/content.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/render/gl/gl.h"
 #include "platform/render/gl/screenshot.h"
@@ -24,7 +27,7 @@ namespace hc {
 namespace {
 double Ms(Uint64 from, Uint64 to) { return double(to - from) * 1000.0 / double(SDL_GetPerformanceFrequency()); }
 
-void WriteDrawnList(const std::string& path, const std::vector<gl::DrawnElement>& drawn, int w, int h) {
+bool WriteDrawnList(const std::string& path, const std::vector<gl::DrawnElement>& drawn, int w, int h) {
   Json j = Json::object();
   j["width"] = w;
   j["height"] = h;
@@ -32,7 +35,7 @@ void WriteDrawnList(const std::string& path, const std::vector<gl::DrawnElement>
   for (const auto& d : drawn)
     list.push_back({{"path", d.path}, {"kind", d.kind}, {"text", d.text}, {"rect", {d.x0, d.y0, d.x1, d.y1}}});
   j["elements"] = list;
-  std::ofstream(path) << j.dump(1);
+  return WriteTextFile(path, j.dump(1));
 }
 
 void Report(const std::vector<FrameTimings>& frames, const std::vector<ThreadTime>& before, bool phases) {
@@ -56,9 +59,11 @@ void Report(const std::vector<FrameTimings>& frames, const std::vector<ThreadTim
   if (!phases)
     log::Info("  (world and ui: the main thread's share; the driver draws while the next tick runs, and present "
               "waits for what is left; --report-phases times each phase's drawing)");
-  for (auto [name, field] : phaseFields) {
+  for (const auto& phase : phaseFields) {
+    // Not a structured binding: clang (the sanitised build) does not let a lambda capture one.
+    double FrameTimings::*field = phase.second;
     auto s = stat([field](const FrameTimings& f) { return f.*field; });
-    log::Info("  {:8} {:.2f} ms mean, {:.2f} ms p95", name, s.first, s.second);
+    log::Info("  {:8} {:.2f} ms mean, {:.2f} ms p95", phase.first, s.first, s.second);
   }
   const FrameTimings& last = frames.back();
   log::Info("  last frame: {} draw calls, {} instances drawn, {} renderers culled", last.drawCalls, last.instances,
@@ -97,6 +102,21 @@ ClientResult RunClient(World& world, const ClientOptions& o) {
   InputBridge bridge(world);
   auto& screen = world.Service<Screen>();
   screen.SetSize(window->width(), window->height());
+  // Sound through the default output device while the window is open; without one the game plays on
+  // silent. The device goes before the window does (and what it recorded stays with the audio system).
+  struct Sound {
+    AudioSystem& audio;
+    bool open = false;
+    ~Sound() {
+      if (open) audio.SetBackend(std::make_unique<SilentAudioBackend>());
+    }
+  } sound{world.Service<AudioSystem>()};
+  if (std::string why; auto device = OpenSdlAudioBackend(&why)) {
+    sound.audio.SetBackend(std::move(device));
+    sound.open = true;
+  } else {
+    log::Info("no sound: {}", why);
+  }
 
   const bool fixedSteps = !o.screenshot.empty() || o.frames > 0;
   const float stepsFor = o.screenshotAt;
@@ -221,7 +241,10 @@ ClientResult RunClient(World& world, const ClientOptions& o) {
         log::Error("{}", error);
         return ClientResult::Failed;
       }
-      WriteDrawnList(o.screenshot + ".json", uiRenderer.drawn(), w, h);
+      if (!WriteDrawnList(o.screenshot + ".json", uiRenderer.drawn(), w, h)) {
+        log::Error("the screenshot's list of drawn elements {}.json could not be written", o.screenshot);
+        return ClientResult::Failed;
+      }
       log::Info("screenshot {} ({}x{}) after {:.2f} s of game time", o.screenshot, w, h, world.time().unscaledTime);
       running = false;
     }

@@ -160,7 +160,7 @@ TEST(MixerTest, VoicesAddUpLoopAndEnd) {
   EXPECT_TRUE(m.IsPlaying(b));
   m.SetVolume(b, 8);
   m.Mix(out, 1);
-  EXPECT_FLOAT_EQ(out[0], 1.0f) << "clipped";
+  EXPECT_FLOAT_EQ(out[0], Limiter::kCeiling) << "limited to the ceiling, never past it";
 }
 
 TEST(MixerTest, SynthesisedSoundsAreShortDistinctAndRepeatable) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/content.h"
+#include "platform/log.h"
 #include "platform/scene_manager.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_mesh_agent.h"
@@ -306,6 +307,94 @@ TEST(NavSceneLoadTest, TheMeshIsBuiltWhileTheSceneLoads) {
     // A scene without walkable ground leaves no mesh behind.
     ASSERT_TRUE(scenes.LoadScene("Empty"));
     EXPECT_FALSE(nav.built());
+  }
+  SetContentRoot(saved);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace hc::test
+
+namespace hc::test {
+namespace {
+
+// A scene's generator may bake its mesh beside it: the loader reads the tiles when they were baked from the
+// scene as it is, and builds (saying so) when they were not; loading the same scene again keeps its mesh.
+TEST(NavSceneLoadTest, BakedTilesAreReadWhenTheyFitTheScene) {
+  auto dir = std::filesystem::path(::testing::TempDir()) / "nav-baked-load";
+  std::filesystem::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes.json") << R"({"scenes": ["Street", "Empty"]})";
+  auto street = [](float wall) {
+    return R"({"objects": [
+      {"name": "Road", "layer": 7, "position": [0, -0.5, 0],
+       "behaviours": [{"type": "BoxCollider", "fields": {"size": [30, 1, 30]}}]},
+      {"name": "Wall", "position": [)" + std::to_string(wall) + R"(, 1.5, 0],
+       "behaviours": [{"type": "BoxCollider", "fields": {"size": [1, 3, 20]}}]},
+      {"name": "Walker", "position": [5, 0, 5], "behaviours": [{"type": "NavMeshAgent"}]}]})";
+  };
+  std::ofstream(dir / "scenes/Street.json") << street(0);
+  std::ofstream(dir / "scenes/Empty.json") << R"({"objects": [{"name": "Nothing"}]})";
+  std::string saved = ContentRoot();
+  SetContentRoot(dir.string());
+  std::string navFile = BakedNavMeshFile((dir / "scenes/Street.json").string());
+  EXPECT_EQ(std::filesystem::path(navFile).filename(), "Street.navmesh");
+  auto bake = [&](const std::string& text) {
+    World staging(WorldOptions{1, true});
+    BuildObjects(Json::parse(text), "Street.json", staging);
+    return BakeNavMesh(staging);
+  };
+  std::string baked = bake(street(0));
+  ASSERT_FALSE(baked.empty());
+  std::ofstream(navFile, std::ios::binary) << baked;
+  {
+    World world;
+    auto& scenes = world.Service<SceneManager>();
+    NavMesh& nav = NavMesh::Of(world);
+    LogCapture log;
+    ASSERT_TRUE(scenes.LoadScene("Street"));
+    EXPECT_TRUE(nav.baked());
+    EXPECT_TRUE(nav.BakedBytes() == baked);
+    EXPECT_TRUE(world.FindByName("Walker")->GetBehaviour<NavMeshAgent>()->isOnNavMesh());
+    // The same as a build of the loaded scene.
+    ASSERT_TRUE(nav.Build());
+    EXPECT_FALSE(nav.baked());
+    EXPECT_TRUE(nav.BakedBytes() == baked);
+    // Loaded again: the mesh it has is kept, and the agents stand on it.
+    ASSERT_TRUE(scenes.LoadScene("Street"));
+    EXPECT_TRUE(nav.BakedBytes() == baked);
+    auto* walker = world.FindByName("Walker")->GetBehaviour<NavMeshAgent>();
+    EXPECT_TRUE(walker->isOnNavMesh());
+    EXPECT_TRUE(walker->SetDestination({-5, 0, -5}));
+    EXPECT_FALSE(log.Contains(LogLevel::Warning, "navmesh"));
+    ASSERT_TRUE(scenes.LoadScene("Empty"));
+    EXPECT_FALSE(nav.built());
+  }
+  struct Stale {
+    const char* what;
+    std::string file;
+    const char* said;
+  };
+  std::ofstream(dir / "scenes/Street.json", std::ios::trunc) << street(4);
+  std::string moved = bake(street(4));
+  const Stale stale[] = {
+      {"the wall moved since the bake", baked, "other geometry"},
+      {"cut short", moved.substr(0, moved.size() - 100), "cut short"},
+      {"one byte too many", moved + "x", "left over"},
+      {"not a mesh", std::string(200, 'x'), "not a navigation mesh"},
+      {"empty", "", "too short"},
+  };
+  for (const Stale& c : stale) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(navFile, std::ios::binary | std::ios::trunc) << c.file;
+    World world;
+    LogCapture log;
+    ASSERT_TRUE(world.Service<SceneManager>().LoadScene("Street"));
+    NavMesh& nav = NavMesh::Of(world);
+    EXPECT_TRUE(nav.built());
+    EXPECT_FALSE(nav.baked());
+    EXPECT_TRUE(nav.BakedBytes() == moved);  // built from the scene as it is
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Street.navmesh")) << c.what;
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, c.said)) << c.what;
   }
   SetContentRoot(saved);
   std::filesystem::remove_all(dir);

@@ -3,9 +3,10 @@
 #include <functional>
 
 #include "physics_fixture.h"
+#include "platform/log.h"
 
-// The physics looks again only at colliders whose objects moved or changed layer and at those whose
-// fields differ from what it took last; these cases are the ways a change could slip past that.
+// The physics looks again only at colliders whose objects moved or changed layer, whose fields were marked
+// edited (Collider::Edited) or which are new; these cases are the ways a change could slip past that.
 namespace hc::test {
 namespace {
 
@@ -23,7 +24,7 @@ class SlabCollider : public Collider {
 };
 
 // A settled city: a floor, a wall ahead of the origin (layer 8) with a holder object above it, and
-// frames run so every collider is past its first sync and no move is left queued.
+// frames run so every collider is long past its first syncs (no longer new) and no move is left queued.
 struct City {
   World world;
   SceneObject* holder = nullptr;
@@ -43,7 +44,7 @@ struct City {
     C* c = wall->AddBehaviour<C>();
     if (setup) setup(*c);
     collider = c;
-    for (int i = 0; i < 3; ++i) world.Tick(0.02f);
+    for (int i = 0; i < 150; ++i) world.Tick(0.02f);
     return c;
   }
   // The distance along +z at wall height to the first layer-8 collider, -1 for none.
@@ -85,16 +86,29 @@ TEST(PhysicsSync, EditsOfASettledBoxAreSeenByTheNextFramesFirstQuery) {
        7.5f},
       {"layer changed", [](City& c) { c.wall->SetLayer(3); }, -1},
       {"layer changed and back", [](City& c) { c.wall->SetLayer(3); c.wall->SetLayer(8); }, 4.5f},
-      {"size assigned", [](City& c) { static_cast<BoxCollider*>(c.collider)->size = {4, 4, 7}; }, 1.5f},
-      {"center assigned", [](City& c) { c.collider->center = {0, 0, -2}; }, 2.5f},
-      {"made a trigger, rays ignoring triggers", [](City& c) { c.collider->isTrigger = true; }, -1,
+      {"size assigned", [](City& c) { static_cast<BoxCollider*>(c.collider)->size = {4, 4, 7}; c.collider->Edited(); }, 1.5f},
+      {"center assigned", [](City& c) { c.collider->center = {0, 0, -2}; c.collider->Edited(); }, 2.5f},
+      {"made a trigger, rays ignoring triggers", [](City& c) { c.collider->isTrigger = true; c.collider->Edited(); }, -1,
        QueryTriggers::Ignore},
-      {"made a trigger, rays taking triggers", [](City& c) { c.collider->isTrigger = true; }, 4.5f},
+      {"made a trigger, rays taking triggers", [](City& c) { c.collider->isTrigger = true; c.collider->Edited(); }, 4.5f},
       {"size assigned and put back", [](City& c) {
          auto* b = static_cast<BoxCollider*>(c.collider);
          b->size = {4, 4, 7};
+         b->Edited();
          b->size = {4, 4, 1};
+         b->Edited();
        }, 4.5f},
+      {"edited, switched off and on, edited again, each marked",
+       [](City& c) {
+         static_cast<BoxCollider*>(c.collider)->size = {4, 4, 3};
+         c.collider->Edited();
+         c.collider->Edited();
+         c.collider->SetEnabled(false);
+         c.collider->SetEnabled(true);
+         c.collider->center = {0, 0, -1};
+         c.collider->Edited();
+       },
+       2.5f},
       {"switched off", [](City& c) { c.collider->SetEnabled(false); }, -1},
       {"moved, then switched off and on while queued",
        [](City& c) {
@@ -152,6 +166,7 @@ TEST(PhysicsSync, FieldEditsOfEveryKindAreSeen) {
     std::function<Collider*(City&)> build;
     std::function<void(Collider&)> edit;
     float before, after;
+    bool listed = true;  // a kind with a field list: its edits are marked
   };
   const KindCase cases[] = {
       {"sphere radius",
@@ -173,7 +188,7 @@ TEST(PhysicsSync, FieldEditsOfEveryKindAreSeen) {
        [](Collider& k) { static_cast<CharacterController&>(k).radius = 1; }, 4.5f, 4},
       {"a kind of its own",
        [](City& c) { return c.Build<SlabCollider>(); },
-       [](Collider& k) { static_cast<SlabCollider&>(k).thickness = 5; }, 4.5f, 2.5f},
+       [](Collider& k) { static_cast<SlabCollider&>(k).thickness = 5; }, 4.5f, 2.5f, false},
   };
   for (const KindCase& k : cases) {
     SCOPED_TRACE(k.name);
@@ -181,16 +196,39 @@ TEST(PhysicsSync, FieldEditsOfEveryKindAreSeen) {
     Collider* c = k.build(city);
     ASSERT_NEAR(city.Ahead(), k.before, 0.03f);
     k.edit(*c);
+    if (k.listed) c->Edited();
     city.world.Tick(0);
     EXPECT_NEAR(city.Ahead(), k.after, 0.03f);
     // The same edit made again, and an edit in the same frame made visible on request.
     k.edit(*c);
+    if (k.listed) c->Edited();
     city.world.Tick(0.02f);
     EXPECT_NEAR(city.Ahead(), k.after, 0.03f);
     c->center = {0, 0, 1};
+    c->Edited();
     city.physics().SyncTransforms();
     EXPECT_NEAR(city.Ahead(), k.after + 1, 0.03f);
   }
+}
+
+// Fields assigned without Edited() are still found by the walk over every collider, late (within about a
+// second of steps; at once in a debug build), and the log says which collider it was.
+TEST(PhysicsSync, AnUnmarkedEditIsTakenLateAndLogged) {
+  City city;
+  city.Build<BoxCollider>(Box4);
+  LogCapture log;
+  static_cast<BoxCollider*>(city.collider)->size = {4, 4, 7};
+  for (int i = 0; i < 70; ++i) city.world.Tick(0.02f);
+  EXPECT_NEAR(city.Ahead(), 1.5f, 0.02f);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "BoxCollider \"Holder/Wall\"")) << "no error naming the collider";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Edited()"));
+  // Marked edits are not reported.
+  log.Clear();
+  static_cast<BoxCollider*>(city.collider)->size = {4, 4, 1};
+  city.collider->Edited();
+  for (int i = 0; i < 70; ++i) city.world.Tick(0.02f);
+  EXPECT_NEAR(city.Ahead(), 4.5f, 0.02f);
+  EXPECT_FALSE(log.Contains(LogLevel::Error, "Edited()"));
 }
 
 // Colliders leave the registry from the middle (the last one takes the free place): the edits and
@@ -206,6 +244,7 @@ TEST_F(PhysicsTest, CollidersKeepTheirEditsAndReportsWhenOthersLeave) {
   world.Tick(0);
   // The gate and the last post took the free places; edit posts on both sides of the moves.
   posts[5]->GetBehaviour<BoxCollider>()->size = {1, 1, 5};
+  posts[5]->GetBehaviour<BoxCollider>()->Edited();
   posts[4]->SetLayer(6);
   world.Tick(0);
   EXPECT_NEAR(physics().Raycast({15, 1, 0}, {0, 0, 1}, 100)->distance, 2.5f, 0.02f);

@@ -350,6 +350,39 @@ TEST_F(TweenTest, DestroyedTargetEndsSilently) {
   EXPECT_FALSE(tweens.To(ref, [&] { return value; }, [&](const float& v) { value = v; }, 1.0f, 1).IsActive());
 }
 
+// What reads a handle between the object's end and the tweens' next step (the same frame, a paused
+// sequence, a game stopped at time scale 0) sees the tween over, never active or playing.
+TEST_F(TweenTest, ATweenOfADestroyedObjectReadsEndedAtOnce) {
+  struct Case {
+    const char* name;
+    bool pause;
+    float timeScale;
+  } cases[] = {{"playing", false, 1}, {"paused", true, 1}, {"time stopped", false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.SetTimeScale(1);
+    SceneObject* owner = world.CreateObject("Owner");
+    SceneObject* free = world.CreateObject("Free");
+    TweenSequence seq = tweens.Sequence(owner->handle()).Append(tweens.LocalMoveX(*free, 1, 1)).SetLoops(-1);
+    Tween own = tweens.LocalMoveX(*owner, 3, 1).SetLoops(-1);
+    Step(world, 0.1f);
+    if (c.pause) seq.Pause(), own.Pause();
+    world.SetTimeScale(c.timeScale);
+    ASSERT_TRUE(seq.IsActive());
+    ASSERT_TRUE(own.IsActive());
+    world.DestroyImmediate(owner);
+    EXPECT_FALSE(seq.IsActive());
+    EXPECT_FALSE(seq.IsPlaying());
+    EXPECT_FALSE(own.IsActive());
+    EXPECT_FALSE(own.IsPlaying());
+    seq.Play();  // nothing to bring back
+    world.SetTimeScale(1);
+    Step(world, 0.1f);
+    EXPECT_FALSE(seq.IsActive());
+    world.DestroyImmediate(free);
+  }
+}
+
 TEST_F(TweenTest, TargetDestroyedInsideACallbackOfItsOwnTween) {
   Tween t = tweens.LocalMoveX(*box, 1, 1).OnUpdate([&] { world.DestroyImmediate(box); });
   world.Tick(kTick);

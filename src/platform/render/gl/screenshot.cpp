@@ -3,8 +3,10 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/render/gl/gl.h"
 
 namespace hc::gl {
@@ -18,7 +20,12 @@ bool WriteScreenshot(const std::string& path, int width, int height, std::string
   const size_t row = size_t(width) * 4;
   for (int y = 0; y < height; ++y) std::copy_n(&px[(height - 1 - y) * row], row, &flipped[y * row]);
   for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-  if (!stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row))) {
+  // Encoded in memory and written through a temporary file, so a full disk leaves the old picture (or
+  // none) and an error, never a cut-off PNG.
+  std::string png;
+  auto append = [](void* to, void* data, int size) { static_cast<std::string*>(to)->append(static_cast<char*>(data), size); };
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, flipped.data(), static_cast<int>(row)) ||
+      !WriteTextFile(path, png)) {
     error = "the screenshot " + path + " could not be written";
     return false;
   }

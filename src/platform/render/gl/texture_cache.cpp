@@ -47,6 +47,11 @@ GLuint TextureCache::Find(const std::string& name) {
   if (auto d = drawn_.find(name); d != drawn_.end()) return d->second;
   auto it = textures_.find(name);
   if (it != textures_.end()) return it->second;
+  if (!StaysInContent(name)) {
+    log::Warning("texture \"{}\": a texture name may not lead out of the content folder; drawn white", name);
+    textures_[name] = White();
+    return White();
+  }
   // A name with an extension is a file under the content folder ("ui/sprites/Btn_Blue.png"); any other
   // name, with or without folders ("ui/Btn_Blue", "Asphalt"), is a picture of content/textures.
   const size_t slash = name.rfind('/');

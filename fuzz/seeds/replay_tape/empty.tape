@@ -1,0 +1,1 @@
+{"seed": "7", "mode": "siege", "events": []}
