@@ -35,8 +35,7 @@ struct TimedInput {
   int x = 0, y = 0;
 };
 inline std::string ReadTimedInput(const std::string& arg, bool point, TimedInput& out) {
-  const std::string expected =
-      point ? "expected X,Y@SECONDS (window pixels from the top left)" : "expected KEY@SECONDS or KEY@START-END";
+  const std::string expected = point ? "expected X,Y@SECONDS (window pixels from the top left)" : "expected KEY@SECONDS";
   const size_t at = arg.rfind('@');
   if (at == std::string::npos || at == 0) return expected + ", got \"" + arg + "\"";
   auto seconds = [](const std::string& time, double& v) {
@@ -45,11 +44,12 @@ inline std::string ReadTimedInput(const std::string& arg, bool point, TimedInput
            v <= 3600;
   };
   std::string time = arg.substr(at + 1);
-  const size_t dash = point ? std::string::npos : time.find('-');
+  const size_t dash = point || time.empty() ? std::string::npos : time.find('-', 1);
   double v = 0, until = -1;
   if (dash != std::string::npos) {
     if (!seconds(time.substr(0, dash), v) || !seconds(time.substr(dash + 1), until) || !(until > v))
-      return expected + " with START and END from 0 to 3600 and END after START, got \"" + arg + "\"";
+      return "expected KEY@START-END (a held key) with START and END from 0 to 3600 and END after START, got \"" +
+             arg + "\"";
   } else if (!seconds(time, v)) {
     return expected + " with SECONDS from 0 to 3600, got \"" + arg + "\"";
   }
