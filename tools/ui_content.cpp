@@ -283,6 +283,38 @@ void DrawSprites(SpriteWriter& s) {
     c.Shape([](float x, float y) { return RoundRect(x, y, 128, 30, 100, 14, 14); }, Rgba{250, 210, 90, 140});
     s.Write("HeroPreview", c);
   }
+  // The hero choice's portraits: each hero standing in its suit's colours (those of the menu's stand), with
+  // what sets it apart: the brawler's big fists, the shadow's hood and cape, the beam hero's glowing visor.
+  {
+    struct Look {
+      Rgba suit, dark, mark;
+    };
+    const Look looks[] = {{{217, 51, 38, 255}, {120, 24, 18, 255}, {255, 214, 80, 255}},
+                          {{64, 51, 115, 255}, {30, 24, 58, 255}, {170, 150, 255, 255}},
+                          {{242, 204, 51, 255}, {150, 110, 20, 255}, {120, 230, 255, 255}}};
+    for (int i = 0; i < 3; ++i) {
+      const Look& k = looks[i];
+      Canvas2D c(128, 128);
+      c.Shape([](float x, float y) { return Circle(x, y, 64, 60, 56); }, Rgba{k.mark.r, k.mark.g, k.mark.b, 40});
+      if (i == 1)  // the cape behind
+        c.Shape([](float x, float y) { return std::max(RoundRect(x, y, 64, 60, 30, 40, 10), y - 96); }, k.dark);
+      const float fist = i == 0 ? 11 : 7;
+      for (float side : {-1.0f, 1.0f}) {
+        c.Shape([side](float x, float y) { return Segment(x, y, 64 + side * 12, 22, 64 + side * 14, 56, 8); }, k.dark);
+        c.Shape([side](float x, float y) { return Segment(x, y, 64 + side * 24, 86, 64 + side * 34, 58, 7); }, k.suit);
+        c.Shape([side, fist](float x, float y) { return Circle(x, y, 64 + side * 35, 54, fist); },
+                i == 0 ? k.mark : k.dark);
+      }
+      c.Shape([](float x, float y) { return RoundRect(x, y, 64, 72, 22, 22, 9); }, k.suit);
+      c.Shape([](float x, float y) { return RoundRect(x, y, 64, 52, 22, 4, 2); }, k.mark);  // belt
+      c.Shape([](float x, float y) { return Circle(x, y, 64, 76, 6); }, k.mark);            // badge
+      c.Shape([](float x, float y) { return Circle(x, y, 64, 104, 13); }, i == 1 ? k.dark : k.suit);
+      if (i == 1) c.Shape([](float x, float y) { return Circle(x, y, 64, 102, 9); }, Rgba{20, 16, 36, 255});
+      c.Shape([](float x, float y) { return RoundRect(x, y, 64, 105, 9, 3, 2); },
+              i == 2 ? k.mark : Rgba{250, 250, 250, 255});  // eyes or visor
+      s.Write("Role_" + std::to_string(i), c);
+    }
+  }
   {
     Canvas2D c(96, 96);
     c.Shape([](float x, float y) { return RoundRect(x, y, 48, 36, 36, 26, 6); }, Rgba{230, 60, 70, 255});
@@ -600,7 +632,7 @@ N HeroChoicePanel() {
   for (int i = 0; i < 3; ++i) {
     N role = Button("Role" + std::to_string(i), "", -160.0f + 160 * i, 0, 130, 130, "Btn_Round");
     N icon("Icon");
-    icon.At(0, 0, 90, 90).Img(i == 0 ? "Skill_Punch" : i == 1 ? "Skill_Dash" : "Skill_Beam", {1, 1, 1, 1}, false);
+    icon.At(0, 0, 100, 100).Img("Role_" + std::to_string(i), {1, 1, 1, 1}, false);
     N check("Check");
     check.At(44, -44, 48, 48).Img("Icon_Check", {1, 1, 1, 1}, false);
     if (i != 0) check.Off();

@@ -60,6 +60,66 @@ TEST(Shapes, AnimationStatesReadAsMotions) {
   for (const Case& c : cases) EXPECT_EQ(MotionFromState(c.state), c.want) << c.state;
 }
 
+// The far-off stand-in for spheres keeps the sphere's bounds and turns its faces outwards like the rest.
+TEST(Shapes, TheCoarseSphereFillsTheUnitBallAndWindsOutwards) {
+  MeshData m = BuildCoarseSphere();
+  ASSERT_FALSE(m.indices.empty());
+  Vec3 lo{1e9f}, hi{-1e9f};
+  for (const MeshVertex& v : m.vertices) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+  for (int a = 0; a < 3; ++a) {
+    EXPECT_GE(lo[a], -0.5f - 1e-4f);
+    EXPECT_LE(hi[a], 0.5f + 1e-4f);
+    EXPECT_GE(hi[a] - lo[a], 0.85f) << "axis " << a;
+  }
+  int wrong = 0;
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    const MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+    const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+    if (glm::length(face) > 1e-7f && glm::dot(face, a.normal + b.normal + c.normal) <= 0) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+// People are drawn as figures: their legs part as they walk and stand together at rest, a soldier holds
+// his arms forward to his rifle whatever he does, a civilian's hang down at rest, and a dying figure ends
+// lying down. Names other than the legs and the torso give nothing.
+TEST(Shapes, FiguresWalkOnTheirLegsAndSoldiersHoldTheirRifles) {
+  EXPECT_TRUE(FigureParts("Head", false).empty());
+  auto legs = FigureParts("Legs", false);
+  const ShapePart* left = nullptr;
+  const ShapePart* right = nullptr;
+  for (const ShapePart& p : legs) {
+    if (p.limb == Limb::LeftLeg && !left) left = &p;
+    if (p.limb == Limb::RightLeg && !right) right = &p;
+  }
+  ASSERT_TRUE(left && right);
+  const float quarter = 3.14159265f / 2 / 7.5f;
+  const auto footZ = [&](const ShapePart& p, Motion m, float progress = 0) {
+    return Vec3(FigurePartTransform(p, m, quarter, progress, false) * Vec4(0, -1, 0, 1)).z;
+  };
+  EXPECT_LT(footZ(*left, Motion::Walk) * footZ(*right, Motion::Walk), 0);
+  EXPECT_NEAR(footZ(*left, Motion::Idle), footZ(*right, Motion::Idle), 1e-4f);
+  // Lying down: the feet stay near the ground and the hips come down to it.
+  const Vec3 hip = Vec3(FigurePartTransform(*left, Motion::Die, 0, 1, false) * Vec4(0, 1, 0, 1));
+  EXPECT_LT(hip.y, 0.35f);
+
+  auto armed = FigureParts("Torso", true), unarmed = FigureParts("Torso", false);
+  EXPECT_GT(armed.size(), unarmed.size());  // the rifle
+  for (const ShapePart& p : armed) {
+    if (p.limb != Limb::LeftArm && p.limb != Limb::RightArm) continue;
+    for (Motion m : {Motion::Idle, Motion::Walk, Motion::Attack}) {
+      const Vec3 hand = Vec3(FigurePartTransform(p, m, quarter, 0.5f, true) * Vec4(0, -1, 0, 1));
+      EXPECT_GT(hand.z, 0.15f) << "the soldier's hands are before him, motion " << int(m);
+    }
+  }
+  for (const ShapePart& p : unarmed)
+    if (p.limb == Limb::LeftArm || p.limb == Limb::RightArm) {
+      const Vec3 hand = Vec3(FigurePartTransform(p, Motion::Idle, quarter, 0, false) * Vec4(0, -1, 0, 1));
+      EXPECT_NEAR(hand.z, p.position.z, 1e-3f);
+      EXPECT_LT(hand.y, 1.0f);
+    }
+}
+
 TEST(Shapes, WalkingSwingsTheLegsApartAndDyingLaysTheBodyDown) {
   auto parts = CompoundShape("Humanoid");
   ASSERT_FALSE(parts.empty());

@@ -87,6 +87,8 @@ MeshData Cylinder() {
 }
 }  // namespace
 
+MeshData BuildCoarseSphere() { return Sphere(0.5f, 0, 4, 6); }
+
 MeshData BuildPrimitive(PrimitiveKind kind) {
   switch (kind) {
     case PrimitiveKind::Sphere: return Sphere(0.5f, 0, 8, 12);
@@ -147,22 +149,74 @@ const ShapePart kHelicopter[] = {
     {P::Cube, {-0.7f, -1.1f, 0}, {0.1f, 0.1f, 2.6f}, {0, 0, 0}, kDark},
     {P::Cube, {0.7f, -1.1f, 0}, {0.1f, 0.1f, 2.6f}, {0, 0, 0}, kDark},
 };
+const Color kGold{0.95f, 0.76f, 0.22f, 1}, kVisor{0.55f, 0.9f, 1.0f, 1}, kGunMetal{0.22f, 0.23f, 0.26f, 1};
 const ShapePart kMech[] = {
     {P::Cube, {0, 3.6f, 0}, {2.4f, 1.8f, 1.6f}, {0, 0, 0}, {1, 1, 1, 1}, Limb::Body},
-    {P::Cube, {0, 4.8f, 0.2f}, {1.0f, 0.7f, 1.0f}, {0, 0, 0}, kGlass, Limb::Body},
+    {P::Cube, {0, 3.0f, 0}, {1.6f, 0.5f, 1.2f}, {0, 0, 0}, {0.6f, 0.6f, 0.6f, 1}, Limb::Body},
+    {P::Cube, {0, 4.8f, 0.2f}, {1.0f, 0.7f, 1.0f}, {0, 0, 0}, {0.85f, 0.85f, 0.85f, 1}, Limb::Body},
+    {P::Cube, {0, 4.85f, 0.71f}, {0.8f, 0.22f, 0.04f}, {0, 0, 0}, kVisor, Limb::Body, {0, 0, 0}, true},
+    {P::Cube, {0, 3.9f, 0.81f}, {0.9f, 0.5f, 0.04f}, {0, 0, 0}, kGold, Limb::Body, {0, 0, 0}, true},
+    {P::Cube, {0, 3.7f, -1.0f}, {1.6f, 1.3f, 0.5f}, {0, 0, 0}, {0.55f, 0.55f, 0.55f, 1}, Limb::Body},
+    {P::Cylinder, {-0.45f, 4.3f, -1.05f}, {0.3f, 0.35f, 0.3f}, {0, 0, 0}, kGunMetal, Limb::Body, {0, 0, 0}, true},
+    {P::Cylinder, {0.45f, 4.3f, -1.05f}, {0.3f, 0.35f, 0.3f}, {0, 0, 0}, kGunMetal, Limb::Body, {0, 0, 0}, true},
+    {P::Cube, {-1.6f, 4.45f, 0}, {0.95f, 0.5f, 1.0f}, {0, 0, 0}, {0.75f, 0.75f, 0.75f, 1}, Limb::LeftArm, {-1.6f, 4.2f, 0}},
+    {P::Cube, {1.6f, 4.45f, 0}, {0.95f, 0.5f, 1.0f}, {0, 0, 0}, {0.75f, 0.75f, 0.75f, 1}, Limb::RightArm, {1.6f, 4.2f, 0}},
     {P::Cube, {-1.6f, 3.2f, 0}, {0.7f, 2.0f, 0.7f}, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}, Limb::LeftArm, {-1.6f, 4.2f, 0}},
     {P::Cube, {1.6f, 3.2f, 0}, {0.7f, 2.0f, 0.7f}, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}, Limb::RightArm, {1.6f, 4.2f, 0}},
+    {P::Cylinder, {-1.6f, 2.1f, 0.5f}, {0.3f, 0.6f, 0.3f}, {90, 0, 0}, kGunMetal, Limb::LeftArm, {-1.6f, 4.2f, 0}, true},
+    {P::Cylinder, {1.6f, 2.1f, 0.5f}, {0.3f, 0.6f, 0.3f}, {90, 0, 0}, kGunMetal, Limb::RightArm, {1.6f, 4.2f, 0}, true},
     {P::Cube, {-0.7f, 1.35f, 0}, {0.8f, 2.7f, 0.9f}, {0, 0, 0}, {0.7f, 0.7f, 0.7f, 1}, Limb::LeftLeg, {-0.7f, 2.7f, 0}},
     {P::Cube, {0.7f, 1.35f, 0}, {0.8f, 2.7f, 0.9f}, {0, 0, 0}, {0.7f, 0.7f, 0.7f, 1}, Limb::RightLeg, {0.7f, 2.7f, 0}},
+    {P::Cube, {-0.7f, 1.5f, 0.5f}, {0.6f, 0.7f, 0.2f}, {0, 0, 0}, {0.9f, 0.9f, 0.9f, 1}, Limb::LeftLeg, {-0.7f, 2.7f, 0}},
+    {P::Cube, {0.7f, 1.5f, 0.5f}, {0.6f, 0.7f, 0.2f}, {0, 0, 0}, {0.9f, 0.9f, 0.9f, 1}, Limb::RightLeg, {0.7f, 2.7f, 0}},
+    {P::Cube, {-0.7f, 0.15f, 0.25f}, {1.0f, 0.3f, 1.6f}, {0, 0, 0}, kGunMetal, Limb::LeftLeg, {-0.7f, 2.7f, 0}, true},
+    {P::Cube, {0.7f, 0.15f, 0.25f}, {1.0f, 0.3f, 1.6f}, {0, 0, 0}, kGunMetal, Limb::RightLeg, {0.7f, 2.7f, 0}, true},
 };
+// A hero for the menu's stand: gloves, boots, belt and chest badge, a visor, and a cape down the back.
 const ShapePart kHumanoid[] = {
     {P::Capsule, {0, 1.15f, 0}, {0.45f, 0.35f, 0.3f}, {0, 0, 0}, {1, 1, 1, 1}, Limb::Body},
-    {P::Sphere, {0, 1.72f, 0}, {0.3f, 0.32f, 0.3f}, {0, 0, 0}, kSkin, Limb::Body},
+    {P::Sphere, {0, 1.72f, 0}, {0.3f, 0.32f, 0.3f}, {0, 0, 0}, {1, 1, 1, 1}, Limb::Body},
+    {P::Cube, {0, 1.74f, 0.13f}, {0.22f, 0.07f, 0.06f}, {0, 0, 0}, kVisor, Limb::Body, {0, 0, 0}, true},
+    {P::Cube, {0, 1.3f, 0.15f}, {0.16f, 0.14f, 0.03f}, {0, 0, 0}, kGold, Limb::Body, {0, 0, 0}, true},
+    {P::Cylinder, {0, 0.86f, 0}, {0.42f, 0.05f, 0.3f}, {0, 0, 0}, kGold, Limb::Body, {0, 0, 0}, true},
+    {P::Cube, {0, 1.0f, -0.19f}, {0.5f, 0.9f, 0.03f}, {8, 0, 0}, {0.55f, 0.55f, 0.6f, 1}, Limb::Body},
     {P::Capsule, {-0.32f, 1.15f, 0}, {0.13f, 0.3f, 0.13f}, {0, 0, 0}, {0.9f, 0.9f, 0.9f, 1}, Limb::LeftArm, {-0.32f, 1.42f, 0}},
     {P::Capsule, {0.32f, 1.15f, 0}, {0.13f, 0.3f, 0.13f}, {0, 0, 0}, {0.9f, 0.9f, 0.9f, 1}, Limb::RightArm, {0.32f, 1.42f, 0}},
+    {P::Sphere, {-0.32f, 0.84f, 0}, {0.13f, 0.13f, 0.13f}, {0, 0, 0}, {0.45f, 0.45f, 0.5f, 1}, Limb::LeftArm, {-0.32f, 1.42f, 0}},
+    {P::Sphere, {0.32f, 0.84f, 0}, {0.13f, 0.13f, 0.13f}, {0, 0, 0}, {0.45f, 0.45f, 0.5f, 1}, Limb::RightArm, {0.32f, 1.42f, 0}},
     {P::Capsule, {-0.12f, 0.42f, 0}, {0.16f, 0.42f, 0.16f}, {0, 0, 0}, {0.6f, 0.6f, 0.65f, 1}, Limb::LeftLeg, {-0.12f, 0.82f, 0}},
     {P::Capsule, {0.12f, 0.42f, 0}, {0.16f, 0.42f, 0.16f}, {0, 0, 0}, {0.6f, 0.6f, 0.65f, 1}, Limb::RightLeg, {0.12f, 0.82f, 0}},
+    {P::Cube, {-0.12f, 0.09f, 0.04f}, {0.17f, 0.18f, 0.26f}, {0, 0, 0}, {0.4f, 0.4f, 0.45f, 1}, Limb::LeftLeg, {-0.12f, 0.82f, 0}},
+    {P::Cube, {0.12f, 0.09f, 0.04f}, {0.17f, 0.18f, 0.26f}, {0, 0, 0}, {0.4f, 0.4f, 0.45f, 1}, Limb::RightLeg, {0.12f, 0.82f, 0}},
 };
+
+const Color kShoe{0.12f, 0.1f, 0.09f, 1}, kRifle{0.1f, 0.1f, 0.11f, 1};
+const ShapePart kFigureLegs[] = {
+    {P::Cube, {0, 0.93f, 0}, {0.38f, 0.2f, 0.23f}, {0, 0, 0}, {1, 1, 1, 1}, Limb::Body},
+    {P::Capsule, {-0.1f, 0.5f, 0}, {0.16f, 0.43f, 0.17f}, {0, 0, 0}, {1, 1, 1, 1}, Limb::LeftLeg, {-0.1f, 0.9f, 0}},
+    {P::Capsule, {0.1f, 0.5f, 0}, {0.16f, 0.43f, 0.17f}, {0, 0, 0}, {1, 1, 1, 1}, Limb::RightLeg, {0.1f, 0.9f, 0}},
+    {P::Cube, {-0.1f, 0.06f, 0.05f}, {0.15f, 0.12f, 0.28f}, {0, 0, 0}, kShoe, Limb::LeftLeg, {-0.1f, 0.9f, 0}, true},
+    {P::Cube, {0.1f, 0.06f, 0.05f}, {0.15f, 0.12f, 0.28f}, {0, 0, 0}, kShoe, Limb::RightLeg, {0.1f, 0.9f, 0}, true},
+};
+#define HC_UPPER_BODY                                                                                              \
+  {P::Cube, {0, 1.21f, 0}, {0.44f, 0.56f, 0.25f}, {0, 0, 0}, {1, 1, 1, 1}, Limb::Body},                            \
+      {P::Sphere, {-0.2f, 1.44f, 0}, {0.17f, 0.15f, 0.22f}, {0, 0, 0}, {1, 1, 1, 1}, Limb::Body},                  \
+      {P::Sphere, {0.2f, 1.44f, 0}, {0.17f, 0.15f, 0.22f}, {0, 0, 0}, {1, 1, 1, 1}, Limb::Body},                   \
+      {P::Cylinder, {0, 1.52f, 0}, {0.11f, 0.05f, 0.11f}, {0, 0, 0}, kSkin, Limb::Body, {0, 0, 0}, true},           \
+      {P::Capsule, {-0.29f, 1.17f, 0}, {0.12f, 0.3f, 0.12f}, {0, 0, 0}, {0.95f, 0.95f, 0.95f, 1}, Limb::LeftArm,   \
+       {-0.29f, 1.44f, 0}},                                                                                        \
+      {P::Capsule, {0.29f, 1.17f, 0}, {0.12f, 0.3f, 0.12f}, {0, 0, 0}, {0.95f, 0.95f, 0.95f, 1}, Limb::RightArm,   \
+       {0.29f, 1.44f, 0}},                                                                                         \
+      {P::Sphere, {-0.29f, 0.86f, 0}, {0.1f, 0.11f, 0.1f}, {0, 0, 0}, kSkin, Limb::LeftArm, {-0.29f, 1.44f, 0}, true}, \
+      {P::Sphere, {0.29f, 0.86f, 0}, {0.1f, 0.11f, 0.1f}, {0, 0, 0}, kSkin, Limb::RightArm, {0.29f, 1.44f, 0}, true}
+const ShapePart kFigureUpper[] = {HC_UPPER_BODY};
+// The soldier's rifle lies across the chest, muzzle forward, held by both hands.
+const ShapePart kFigureUpperArmed[] = {
+    HC_UPPER_BODY,
+    {P::Cube, {0.06f, 1.18f, 0.38f}, {0.07f, 0.11f, 0.8f}, {0, 0, 0}, kRifle, Limb::Rotor, {0, 1.18f, 0.1f}, true},
+    {P::Cube, {0.06f, 1.08f, 0.3f}, {0.05f, 0.16f, 0.07f}, {0, 0, 0}, kRifle, Limb::Rotor, {0, 1.18f, 0.1f}, true},
+};
+#undef HC_UPPER_BODY
 
 bool Contains(std::string_view hay, std::initializer_list<const char*> needles) {
   for (const char* n : needles)
@@ -181,6 +235,49 @@ std::span<const ShapePart> CompoundShape(std::string_view name) {
   if (n == "mech") return kMech;
   if (n == "humanoid") return kHumanoid;
   return {};
+}
+
+std::span<const ShapePart> FigureParts(std::string_view rendererName, bool armed) {
+  if (rendererName == "Legs") return kFigureLegs;
+  if (rendererName == "Torso") return armed ? std::span<const ShapePart>(kFigureUpperArmed) : kFigureUpper;
+  return {};
+}
+
+Mat4 FigurePartTransform(const ShapePart& part, Motion motion, float phase, float progress, bool armed) {
+  Mat4 local = glm::translate(Mat4(1.0f), part.position) * glm::mat4_cast(QuatFromEuler(part.euler)) *
+               glm::scale(Mat4(1.0f), part.scale);
+  const float speed = motion == Motion::Run ? 11.0f : 7.5f;
+  const float amp = motion == Motion::Run ? 45.0f : motion == Motion::Walk ? 28.0f : 0.0f;
+  const float s = std::sin(phase * speed) * amp;
+  // The rifle ("Rotor" here: it turns with the aim) and the arms holding it are raised to the shoulder to fire.
+  const float aim = motion == Motion::Attack ? -22.0f : 0.0f;
+  float swing = 0;
+  Vec3 axis{1, 0, 0};
+  switch (part.limb) {
+    case Limb::LeftArm: swing = armed ? -62 + aim : motion == Motion::Attack ? -40 * std::sin(progress * kPi) : s * 0.8f; break;
+    case Limb::RightArm: swing = armed ? -48 + aim : motion == Motion::Attack ? -95 * std::sin(progress * kPi) : -s * 0.8f; break;
+    case Limb::LeftLeg: swing = -s; break;
+    case Limb::RightLeg: swing = s; break;
+    case Limb::Rotor: swing = aim * 0.5f; break;
+    default: break;
+  }
+  Mat4 m = local;
+  if (swing != 0)
+    m = glm::translate(Mat4(1.0f), part.pivot) * glm::rotate(Mat4(1.0f), glm::radians(swing), axis) *
+        glm::translate(Mat4(1.0f), -part.pivot) * local;
+  // Arms held out for the rifle come in towards it.
+  if (armed && (part.limb == Limb::LeftArm || part.limb == Limb::RightArm)) {
+    const float in = part.limb == Limb::LeftArm ? 28.0f : -12.0f;
+    m = glm::translate(Mat4(1.0f), part.pivot) * glm::rotate(Mat4(1.0f), glm::radians(in), Vec3{0, 1, 0}) *
+        glm::translate(Mat4(1.0f), -part.pivot) * m;
+  }
+  // A walker bobs a little with each step.
+  if (amp > 0) m = glm::translate(Mat4(1.0f), Vec3{0, std::abs(std::cos(phase * speed)) * 0.03f, 0}) * m;
+  if (motion == Motion::Die) {
+    float fall = glm::radians(-90.0f * std::min(progress * 2.5f, 1.0f));
+    m = glm::rotate(Mat4(1.0f), fall, Vec3{1, 0, 0}) * m;
+  }
+  return m;
 }
 
 Motion MotionFromState(std::string_view stateName) {

@@ -26,6 +26,8 @@ struct MeshData {
 };
 
 MeshData BuildPrimitive(PrimitiveKind kind);
+// A unit sphere of few faces, for round shapes seen from far away.
+MeshData BuildCoarseSphere();
 
 enum class Limb { None, LeftArm, RightArm, LeftLeg, RightLeg, Body, Rotor };
 
@@ -37,10 +39,17 @@ struct ShapePart {
   Color tint{1, 1, 1, 1};  // multiplies the material colour
   Limb limb = Limb::None;
   Vec3 pivot{0, 0, 0};     // limbs swing about this point (the shoulder or hip)
+  bool ownColour = false;  // the tint is the part's colour, whatever the material (skin, shoes, a rifle)
 };
 
 // The parts of a named compound shape, or an empty list when the name is unknown.
 std::span<const ShapePart> CompoundShape(std::string_view name);
+
+// The people of the city are authored as a few boxes (legs, torso, head); the client draws them as figures
+// with limbs. A figure's part list for a character's renderer of that name ("Legs": hips, legs and shoes in
+// the trousers' colour; "Torso": chest, arms and hands in the shirt's), in the character's own space (feet
+// at the origin, facing +z); `armed` adds the soldier's rifle. Empty for other names.
+std::span<const ShapePart> FigureParts(std::string_view rendererName, bool armed);
 
 // How a character is moving, read from its animator's current state name.
 enum class Motion { Idle, Walk, Run, Attack, Die, Fly };
@@ -49,5 +58,7 @@ Motion MotionFromState(std::string_view stateName);
 // A part's transform within its shape at a time of the motion (`phase` in seconds of the state, `progress`
 // its normalised time for one-shot motions).
 Mat4 PartTransform(const ShapePart& part, Motion motion, float phase, float progress);
+// The same for a figure's part; an armed figure holds its rifle before it instead of swinging its arms.
+Mat4 FigurePartTransform(const ShapePart& part, Motion motion, float phase, float progress, bool armed);
 
 }  // namespace hc::gl

@@ -62,15 +62,39 @@ class WorldRenderer {
     bool unlit;
     bool transparent;
     bool mirrored;  // a negative scale turns the winding inside out
+    bool facade = false;  // a building's box: windows and shop fronts drawn by its shader
+    bool additive = false;  // light added to what lies behind (flashes, fire, beams), never darkening it
     bool operator<(const BatchKey& o) const;
   };
   struct Batch {
     BatchKey key;
     std::vector<Instance> items;
   };
+  Batch& BatchFor(const BatchKey& key);
   void Collect(World& world, Camera& cam, int width, int height, DrawStats& stats);
   void AddRenderer(Renderer& r, const Mat4& model, const Vec3& eye, float time);
-  void AddInstance(int mesh, const Material* m, const Mat4& model, const Color& tint, const Vec3& eye);
+  void AddInstance(int mesh, const Material* m, const Mat4& model, const Color& tint, const Vec3& eye,
+                   bool facade = false, const Vec4* emission = nullptr);  // a facade's style rides in the emission
+  // A building: its walls with windows, a parapet round the roof and a few things standing on it.
+  void AddBuilding(Renderer& r, const Material* m, const Mat4& model, const Vec3& eye);
+  // The strip between a block's sidewalk and its buildings: street trees, benches and bins, drawn only
+  // (nothing stands there to walk into), and only near the view.
+  void AddStreetDressing(const Mat4& model, const Vec3& eye);
+  // A telegraph pole drawn as the street lamp it stands for.
+  void AddLampPost(const Mat4& model, const Vec3& eye);
+  // The people: a soldier's or a civilian's legs and torso drawn as limbs that move with its animator,
+  // and the heroes' limbs swinging; the heroes get the marks that tell them apart from behind. False when
+  // the renderer is not one of those parts.
+  bool AddFigurePart(Renderer& r, const Material* m, const Mat4& model, const Vec3& eye, float time);
+  // Flashes, blasts, shots, fire and smoke: drawn glowing and see-through, growing and fading over their
+  // short lives (counted from the frame they were first seen). False when the renderer is none of those.
+  bool AddEffect(Renderer& r, const Material* m, const Mat4& model, const Vec3& eye, float time);
+  // Traffic cars, the armoured car, the tank and the helicopter: lights, windows, wheels and tracks, the
+  // turning rotor, and a wreck's burnt look. False when the renderer is none of their parts.
+  bool AddVehiclePart(Renderer& r, const Material* m, const Mat4& model, const Vec3& eye, float time);
+  // A box of the given size at a place, turned like `frame`, as one instance.
+  void AddBox(int mesh, const Mat4& frame, Vec3 centre, Vec3 size, const Color& c, const Vec3& eye,
+              const Vec4& glow = {0, 0, 0, 0});
   void DrawBatches(bool shadowPass, const Mat4& viewProj, const Vec3& eye, const Mat4& lightViewProj,
                    DrawStats& stats);
   void DrawSky(const Mat4& viewProj, const Vec3& eye, const Color& top);
@@ -87,9 +111,11 @@ class WorldRenderer {
   bool BindTarget(const Camera& cam);
   void DeleteTarget(Target& t);
 
-  Shader lit_[4];  // untextured / textured, without / with shadows
+  // Untextured / textured, without / with shadows; then the buildings' walls without / with shadows.
+  Shader lit_[6];
   Shader depth_, sky_, flat_;
-  std::vector<GpuMesh> meshes_;  // indexed by PrimitiveKind
+  std::vector<GpuMesh> meshes_;  // indexed by PrimitiveKind, then the shapes below
+  static constexpr int kCoarseSphere = 6;
   GLuint instanceVbo_ = 0;
   GLuint skyVao_ = 0;
   GLuint ribbonVao_ = 0, ribbonVbo_ = 0;
@@ -102,6 +128,7 @@ class WorldRenderer {
   static constexpr float kRoundShapeDistance = 70;  // beyond it spheres, capsules and cylinders draw as boxes
   // Compound shapes (cars, characters) are drawn up to this far (metres) beyond their renderer's bounds.
   static constexpr float kCompoundReach = 10;
+  static constexpr float kDressingReach = 140;  // metres: street furniture farther off is not drawn
   std::vector<Renderer*> candidates_;
   // The shadow map is drawn every other frame and kept in between, with the light's matrix it was drawn
   // with, unless the view has moved on (another camera, or the shadowed square's centre more than the
@@ -115,6 +142,16 @@ class WorldRenderer {
   std::vector<Instance> casters_;
   std::vector<Batch> batches_;
   std::vector<float> ribbon_;  // x y z, r g b a, u v per vertex, triangles
+  std::vector<float> glowRibbon_;  // the same, added to the picture (beams, sparks, fire)
+  // When each effect renderer was first seen active, and the frame it was last seen (gone ones are forgotten).
+  struct Seen {
+    float since;
+    int frame;
+  };
+  std::map<const Renderer*, Seen> effectsSeen_;
+  int frame_ = 0;
+  Vec3 viewEye_{0, 0, 0};
+  void DrawRibbonBuffer(std::vector<float>& buffer, bool additive, DrawStats& stats);
   TextureCache textures_;
   std::map<std::string, Target> targets_;  // by texture name
   static constexpr int kMaxTargetSize = 4096;
@@ -122,6 +159,8 @@ class WorldRenderer {
   Vec3 viewDir_{0, 0, 1};
   Color fogColor_;
   float fogStart_ = 60, fogEnd_ = 400;
+  // The fog never quite hides what stands far away: the city keeps its outline against the haze.
+  static constexpr float kFogMax = 0.82f;
   bool shadows_ = true;
 };
 
