@@ -16,6 +16,7 @@
 #include "autoplay/autoplay_session.h"
 #include "autoplay/input_tape.h"
 #include "core/manager_vars.h"
+#include "core/play_options.h"
 #include "core/scene_object_pool.h"
 #include "platform/content.h"
 #include "platform/files.h"
@@ -160,6 +161,10 @@ int RunBot(const BotCli& cli, std::optional<uint64_t> seed, float seconds, const
 
   hc::World world(hc::WorldOptions{settings.seed});
   if (!UsePlayerData(world, data)) return 1;
+  auto& options = world.Service<hc::PlayOptions>();
+  options.Choose(hc::LanguageFromCode(cli.lang), tape ? std::nullopt : hc::DifficultyFromName(cli.difficulty));
+  // A recording keeps the difficulty it was played at, so its replay plays the same game.
+  if (!tape) settings.difficulty = hc::DifficultyName(options.difficulty());
   hc::log::Info("herocity: {} {} (seed {}, {:.0f} s of game time, player data in {})",
                 tape ? "replaying" : "autoplay", tape ? cli.replay : settings.mode, settings.seed, settings.seconds,
                 data);

@@ -25,6 +25,8 @@ struct BotCli {
   int height = 720;
   std::string screenshot;
   float screenshotAt = 0;
+  std::string lang;        // taken from the shared --lang option: "zh", "en" or empty
+  std::string difficulty;  // taken from the shared --difficulty option: "easy", "normal", "hard" or empty
   AudioRecordCli audio;  // taken from the shared --record-audio options
   bool wanted() const { return bot || !replay.empty(); }
 };

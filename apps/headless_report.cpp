@@ -32,6 +32,8 @@ void ApplyPlayChoice(const HeadlessCli& cli) {
     for (const auto& e : EnumNames(hc::GameType{}))
       if (cli.mode == e.name) v.gameType = e.value;
   if (cli.level >= 1) v.storyGameLV = cli.level - 1;
+  // Before the first scene loads, so its hero spot brings in the chosen build, in the window as headless.
+  if (!cli.hero.empty()) v.gameDefaultConfig.isHulk = cli.hero == "melee";
 }
 
 namespace {
@@ -98,9 +100,15 @@ int RunHeadless(hc::World& world, float seconds, const HeadlessCli& cli) {
   if (!cli.hero.empty()) {
     const bool hulk = cli.hero == "melee";
     hc::ManagerVars::GetManagerVars().gameDefaultConfig.isHulk = hulk;
-    // A hero of the other build that the scene placed gives way; the chosen one takes the hero's spot.
-    for (hc::PlayerCtrl* placed : world.FindObjectsOfType<hc::PlayerCtrl>(true))
-      if ((placed->object().GetBehaviour<hc::MeleeCombos>() != nullptr) != hulk) world.DestroyImmediate(&placed->object());
+    // A hero of the other build that the scene authored gives way; the chosen one takes its place, and what
+    // the scene held of the old one now holds the new one.
+    for (hc::PlayerCtrl* placed : world.FindObjectsOfType<hc::PlayerCtrl>(true)) {
+      hc::SceneObject& old = placed->object();
+      if ((old.GetBehaviour<hc::MeleeCombos>() != nullptr) == hulk) continue;
+      old.SetActive(false);
+      if (!world.FindObjectOfType<hc::PlayerCtrl>()) hc::PlaceConfiguredHero(world, old, 0);
+      world.DestroyImmediate(&old);
+    }
   }
   PlaceHero(world);
   world.Tick(kFrame);  // the hero starts the game

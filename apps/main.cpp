@@ -16,6 +16,7 @@
 #include "player_data.h"
 
 #include "core/manager_vars.h"
+#include "core/play_options.h"
 #include "platform/content.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -98,6 +99,14 @@ int Run(int argc, char** argv) {
   app.add_option("--log-level", logLevel,
                  "info (default): the game's own lines, warnings and errors; debug: the developers' lines too")
       ->check(CLI::IsMember({"info", "debug"}));
+  std::string lang;
+  app.add_option("--lang", lang, "the language texts are shown in, zh or en, for this run (default: the settings' "
+                                 "choice, else the system's locale)")
+      ->check(CLI::IsMember({"zh", "en"}));
+  std::string difficulty;
+  app.add_option("--difficulty", difficulty, "easy, normal or hard, for this run (default: the settings' choice, "
+                                             "else normal)")
+      ->check(CLI::IsMember({"easy", "normal", "hard"}));
   CLI11_PARSE(app, argc, argv);
   hc::log::SetDebug(logLevel == "debug");
   // Options that would be taken without effect (or for another game than the one asked for) are refused
@@ -111,6 +120,8 @@ int Run(int argc, char** argv) {
   if (bot.wanted()) {
     bot.report = client.reportFile;
     TakeClientOptions(bot, client.options);
+    bot.lang = lang;
+    bot.difficulty = difficulty;
     bot.audio = audio;
     try {
       return RunBot(bot, seedOption->count() ? std::optional<uint64_t>(seed) : std::nullopt,
@@ -144,6 +155,7 @@ int Run(int argc, char** argv) {
     if (!LevelWithinGame(app, bot.level)) return 1;
     hc::World world(hc::WorldOptions{seed});
     if (!UsePlayerData(world, data)) return 1;
+    world.Service<hc::PlayOptions>().Choose(hc::LanguageFromCode(lang), hc::DifficultyFromName(difficulty));
     auto& scenes = world.Service<hc::SceneManager>();
     const std::string first = startScene.empty() ? scenes.scenes().front() : startScene;
     hc::log::Info("herocity: content from {}, player data in {}, seed {}", content, data, seed);

@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libspdlog-dev libcli11-dev libstb-dev
   xvfb xauth libgl1-mesa-dri libgl-dev
   clang libclang-rt-14-dev
+  python3-matplotlib
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -473,12 +473,21 @@ N SettingsPanel(const char* scene) {
   sound.Kid(check);
   N shake = Button("ShakeBtn", "震动", -230, 44, 300, 64, "Btn_Blue");
   shake.Kid(check);
-  N board = Board("Board", 1100, 620, "设置");
+  // The language and the difficulty: a click takes the next choice, shown at once and kept; the panel
+  // writes the choice into "Value".
+  auto choice = [](const char* name, const char* label, float y) {
+    N b = Button(name, "", -230, y, 300, 64, "Btn_Blue");
+    b.Kid(Label("Text", label, -75, 0, 140, 60, 24)).Kid(Label("Value", "", 75, 0, 140, 60, 24, {1, 0.85f, 0.35f, 1}));
+    return b;
+  };
+  N board = Board("Board", 1100, 680, "设置");
   board.Kid(sound).Kid(shake)
       .Kid(VolumeRow("MusicVolume", "音乐", "music", -22))
       .Kid(VolumeRow("EffectsVolume", "音效", "effects", -76))
-      .Kid(Button("HomeBtn", "返回主页", -400, -200, 200, 72, "Btn_Red"))
-      .Kid(Button("CloseBtn", "继续游戏", -170, -200, 200, 72, "Btn_Green"));
+      .Kid(choice("LanguageBtn", "语言", -140))
+      .Kid(choice("DifficultyBtn", "难度", -210))
+      .Kid(Button("HomeBtn", "返回主页", -360, -290, 220, 72, "Btn_Red"))
+      .Kid(Button("CloseBtn", "继续游戏", -100, -290, 220, 72, "Btn_Green"));
   // The keys of the HUD's controls, one row each (the game's key map lists the same controls): a click on a
   // row waits for the key to use instead.
   const std::pair<const char*, const char*> keys[] = {
@@ -506,7 +515,9 @@ N SettingsPanel(const char* scene) {
   p.Add("SettingPanel", PanelFields("设置", scene, "SET_PANEL",
                                     {Entry("SoundBtn", "OnSettingSourceClick"),
                                      Entry("ShakeBtn", "OnSettingShakingClick"),
-                                     Entry("CloseBtn", "OnCloseClick"), Entry("HomeBtn", "OnHomeBtnDown")}));
+                                     Entry("CloseBtn", "OnCloseClick"), Entry("HomeBtn", "OnHomeBtnDown"),
+                                     Entry("LanguageBtn", "OnSettingLanguageClick"),
+                                     Entry("DifficultyBtn", "OnSettingDifficultyClick")}));
   return p;
 }
 
@@ -612,12 +623,13 @@ N MenuPanel() {
       .Kid(Button("NewGameBtn", "新游戏", 420, -130, 300, 84, "Btn_Green"))
       .Kid(Button("SignBtn", "签到", 240, -260, 150, 80, "Btn_Blue"))
       .Kid(Button("AchiveBtn", "成就", 400, -260, 150, 80, "Btn_Blue"))
-      .Kid(Button("SetBtn", "设置", 560, -260, 150, 80, "Btn_Blue"));
+      .Kid(Button("SetBtn", "设置", 560, -260, 150, 80, "Btn_Blue"))
+      .Kid(Button("GiftBtn", "礼包", 80, -260, 150, 80, "Btn_Yellow"));
   p.Add("ManuePanel", PanelFields("主菜单", "MANUE_Scence", "MANUE_PANEL",
                                   {Entry("GtaBtn", "OnGtaGameClick"), Entry("MissionBtn", "OnMissionGameClick"),
                                    Entry("SiegeBtn", "OnSiegeGameClick"), Entry("NewGameBtn", "OnNewGameClick"),
                                    Entry("SignBtn", "OnSignClick"), Entry("AchiveBtn", "OnAchiveClick"),
-                                   Entry("SetBtn", "OnSettingClick")}));
+                                   Entry("SetBtn", "OnSettingClick"), Entry("GiftBtn", "OnGiftClick")}));
   p.j["behaviours"].back()["fields"]["coin"] = "CoinBox/Coin";
   return p;
 }

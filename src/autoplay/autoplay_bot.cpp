@@ -8,6 +8,7 @@
 #include "core/manager_vars.h"
 #include "enemies/damageable.h"
 #include "platform/ads/ad_network.h"
+#include "platform/log.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/render/camera.h"
 #include "platform/scene_object.h"
@@ -376,6 +377,14 @@ void AutoplayBot::Menu(ScreenView& view) {
     TapIfPressable(view, "Canvas/SignPanel/CloseBtn");
     return;
   }
+  if (view.Shown("Canvas/GiftPanel") && !giftTaken_) {
+    // The gift's hero for a video, once a run.
+    for (const char* get : {"Canvas/GiftPanel/GetBtn", "Canvas/GiftPanel/Board/GetBtn"})
+      if (TapIfPressable(view, get)) {
+        giftTaken_ = true;
+        return;
+      }
+  }
   for (const char* p : {"Canvas/GiftPanel", "Canvas/AchievementPanel", "Canvas/SettingPanel"})
     if (view.Shown(p)) {
       TapIfPressable(view, std::string(p) + "/CloseBtn");
@@ -401,19 +410,29 @@ void AutoplayBot::Menu(ScreenView& view) {
   if (view.Shown("Canvas/ChooseLevelPanel")) {
     const std::string panel = "Canvas/ChooseLevelPanel";
     if (!levelPicked_) {
+      if (frame_ < nextTapFrame_) return;
       SceneObject* content = view.At(panel + "/Scroll View/Viewport/Content");
-      const size_t i = static_cast<size_t>(std::max(settings_.level, 1) - 1);
-      SceneObject* entry = content && i < content->childCount() ? content->GetChild(i) : nullptr;
-      SceneObject* node = entry ? entry->Find("LevelNode") : nullptr;
-      if (node && frame_ >= nextTapFrame_ && view.Pressable(node->path())) {
+      const size_t want = static_cast<size_t>(std::max(settings_.level, 1) - 1);
+      // A level still locked on this save is reached the way a player reaches it: the highest open level
+      // below it is played first, and the complete panel's Next leads on from there.
+      for (size_t i = want + 1; content && i-- > 0;) {
+        SceneObject* entry = i < content->childCount() ? content->GetChild(i) : nullptr;
+        SceneObject* node = entry ? entry->Find("LevelNode") : nullptr;
+        if (!node || !view.Pressable(node->path())) continue;
+        if (i != want)
+          log::Info("autoplay: level {} is locked on this save; playing level {} first to unlock it", want + 1, i + 1);
         Tap(ScreenView::CentreOf(*node));
         levelPicked_ = true;
         return;
       }
-      if (frame_ < nextTapFrame_) return;
-      levelPicked_ = true;  // a level that is locked or missing: play the one the panel offers
+      log::Warning("autoplay: the level list offers no open level up to {}; playing the one it offers", want + 1);
+      levelPicked_ = true;
     }
     TapIfPressable(view, panel + "/GoBtn");
+    return;
+  }
+  if (!giftTaken_ && !giftOpened_ && TapIfPressable(view, "Canvas/MainPanel/GiftBtn")) {
+    giftOpened_ = true;
     return;
   }
   const char* mode = settings_.mode == "mission" ? "Canvas/MainPanel/MissionBtn"
@@ -427,6 +446,8 @@ void AutoplayBot::Game(ScreenView& view) {
     ReleaseStick();
     ReleaseAim();
     if (overSince_ < 0) overSince_ = frame_;
+    // Only a panel that stays is a game over: a scene loaded again switches its panel on for a moment.
+    if (frame_ - overSince_ < FramesOf(0.5f)) return;
     // One revival a game for a video, then home; home too when no video comes within a few seconds.
     if (!revivedThisGame_ && TapIfPressable(view, kGameOver + "/RevivalBtn")) {
       revivedThisGame_ = true;
@@ -441,7 +462,9 @@ void AutoplayBot::Game(ScreenView& view) {
     ReleaseStick();
     ReleaseAim();
     // The next level when there is one, else home.
-    if (TapIfPressable(view, kMissionDone + "/NextBtn")) revivedThisGame_ = false;
+    // A mission's next level is a game of its own (one revival each); the siege's next round goes on with
+    // the same game.
+    if (TapIfPressable(view, kMissionDone + "/NextBtn") && settings_.mode == "mission") revivedThisGame_ = false;
     else if (!view.Shown(kMissionDone + "/NextBtn")) TapIfPressable(view, kMissionDone + "/HomeBtn");
     return;
   }
@@ -502,8 +525,19 @@ void AutoplayBot::Fight(ScreenView& view) {
   if (enemy && (enemy->pendingDestroy() || !enemy->activeInHierarchy() || HitPoints(*enemy) <= 0)) enemy = nullptr;
   SceneObject* coin = coin_.get();
   if (coin && (coin->pendingDestroy() || !coin->activeInHierarchy())) coin = nullptr;
-  // A mission's mech: board it when the HUD offers it.
-  if (TapIfPressable(view, kHud + "/UpISBtn")) return;
+  // A mission's mech: board it when the HUD offers it, and leave it again after a while aboard.
+  if (TapIfPressable(view, kHud + "/UpISBtn")) {
+    boardedFrame_ = frame_;
+    return;
+  }
+  if (view.Pressable(kHud + "/DownISBtn")) {
+    if (boardedFrame_ < 0) boardedFrame_ = frame_;
+    if (frame_ - boardedFrame_ > FramesOf(40) && TapIfPressable(view, kHud + "/DownISBtn")) {
+      boardedFrame_ = -1;
+      return;
+    }
+  }
+  if (!hulk) Fly(view);
 
   // A mission's stick lesson: the stick pushed the way the board says, and let go once it says done.
   const std::string told = BoardSays(view);
@@ -568,6 +602,15 @@ void AutoplayBot::Fight(ScreenView& view) {
   if (!enemy) return;
   const float range = hulk ? 6 : 40;
   if (FlatDistance(enemy->position(), at) > range) return;
+  // Now and then the other normal attack and special skill, as a player tries them.
+  if (!hulk && frame_ >= nextSwitchFrame_) {
+    const char* kSwitches[] = {"/FitBord/NormalSwitch", "/FitBord/SpecialSwitch"};
+    if (TapIfPressable(view, kHud + kSwitches[switchCursor_ % 2])) {
+      ++switchCursor_;
+      nextSwitchFrame_ = frame_ + FramesOf(25);
+      return;
+    }
+  }
   // The HUD's attack, gift and skill buttons for this hero, each pressed when it takes presses (a cooling
   // or not-yet-earned button does not), in turn so each comes round.
   static const std::vector<std::string> kIron = {
@@ -589,6 +632,44 @@ void AutoplayBot::Fight(ScreenView& view) {
   // Iron flies now and then when the HUD offers flight.
   if (!hulk && frame_ >= nextFlightFrame_ && TapIfPressable(view, kHud + "/FlyBord/GlidingBtn"))
     nextFlightFrame_ = frame_ + FramesOf(20);
+}
+
+void AutoplayBot::Fly(ScreenView& view) {
+  const std::string knob = kHud + "/FlyBord/FlyBtn";
+  SceneObject* button = view.At(knob);
+  if (!button || !view.Shown(knob)) {
+    if (flightStep_ == 1 || flightStep_ == 2) fingers_.Up(frame_, kFlyFinger, flyFrom_);
+    flightStep_ = 0;
+    return;
+  }
+  switch (flightStep_) {
+    case 0:  // on the ground: a flight every half minute or so
+      if (frame_ < flightStepFrame_ + FramesOf(30)) return;
+      flyFrom_ = ScreenView::CentreOf(*button);
+      fingers_.Down(frame_, kFlyFinger, flyFrom_);
+      flightStep_ = 1;
+      flightStepFrame_ = frame_;
+      return;
+    case 1:  // dragged up and held: the hero climbs
+      fingers_.Move(frame_, kFlyFinger, flyFrom_ + Vec2(0, std::min<float>(90, 10.0f * static_cast<float>(frame_ - flightStepFrame_))));
+      if (frame_ - flightStepFrame_ > FramesOf(2)) {
+        fingers_.Up(frame_, kFlyFinger, flyFrom_ + Vec2(0, 90));
+        flightStep_ = 2;
+        flightStepFrame_ = frame_;
+      }
+      return;
+    case 2:  // hovering, a glide on the way; then a tap on the fly button lands
+      if (frame_ - flightStepFrame_ == FramesOf(4)) TapIfPressable(view, kHud + "/FlyBord/GlidingBtn");
+      if (frame_ - flightStepFrame_ < FramesOf(12)) return;
+      fingers_.Down(frame_, kFlyFinger, flyFrom_);
+      flightStep_ = 3;
+      return;
+    default:
+      fingers_.Up(frame_, kFlyFinger, flyFrom_);
+      flightStep_ = 0;
+      flightStepFrame_ = frame_;
+      return;
+  }
 }
 
 }  // namespace hc::autoplay

@@ -93,6 +93,17 @@ class AutoplayBot {
   Vec3 wanderGoal_{0, 0, 0};
   int64_t wanderUntil_ = 0;
   int64_t nextFlightFrame_ = 0;
+  // A flight of the flying hero: a finger drags the fly button up to take off, lets go to hover, and a tap
+  // on it lands again a while later.
+  void Fly(ScreenView& view);
+  int flightStep_ = 0;
+  int64_t flightStepFrame_ = 0;
+  Vec2 flyFrom_{0, 0};
+  int64_t nextSwitchFrame_ = 0;
+  int switchCursor_ = 0;
+  int64_t boardedFrame_ = -1;
+  bool giftOpened_ = false;  // the menu's gift panel opened once a run
+  bool giftTaken_ = false;
   // The street route being walked, planned again when the goal moves or every little while.
   std::vector<Vec3> route_;
   size_t routeNext_ = 0;
@@ -112,6 +123,7 @@ class AutoplayBot {
   static constexpr int kStickFinger = 1;
   static constexpr int kTapFinger = 2;
   static constexpr int kAimFinger = 3;
+  static constexpr int kFlyFinger = 4;
 };
 
 }  // namespace hc::autoplay

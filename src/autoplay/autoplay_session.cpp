@@ -4,6 +4,7 @@
 
 #include "core/event_center.h"
 #include "core/manager_vars.h"
+#include "core/play_options.h"
 #include "platform/clock.h"
 #include "platform/content.h"
 #include "platform/log.h"
@@ -22,6 +23,7 @@ void PrepareGame(const RunSettings& settings) {
   ManagerVars::ReplaceShared(std::move(vars));
   EventCenter::Clear();
   RunLevel() = 0;
+  ClearedLevel() = -1;
 }
 
 AutoplaySession::AutoplaySession(World& world, const RunSettings& settings, InputTape* record)
@@ -46,6 +48,8 @@ bool AutoplaySession::Start() {
   // on the machine or the day it runs on.
   world_.Service<Screen>().SetSize(settings_.screenWidth, settings_.screenHeight);
   world_.clock().Fix({2025, 3, 5, 10, 0, 0});
+  if (std::optional<Difficulty> d = DifficultyFromName(settings_.difficulty))
+    world_.Service<PlayOptions>().UseDifficulty(*d);
   auto& scenes = world_.Service<SceneManager>();
   if (scenes.scenes().empty()) {
     log::Error("autoplay: the scene registry is empty");

@@ -46,6 +46,7 @@ Json InputTape::ToJson() const {
               {"level", settings.level},
               {"hero", settings.hero},
               {"heroKind", settings.heroKind},
+              {"difficulty", settings.difficulty},
               {"seconds", settings.seconds},
               {"frameSeconds", settings.frameSeconds},
               {"screenWidth", settings.screenWidth},
@@ -88,6 +89,10 @@ InputTape InputTape::FromJson(const Json& j, const std::string& file) {
   t.settings.level = static_cast<int>(level);
   t.settings.hero = static_cast<int>(hero);
   t.settings.heroKind = Field<std::string>(j, "heroKind", file, "", "");
+  t.settings.difficulty = Field<std::string>(j, "difficulty", file, "", "");
+  if (!t.settings.difficulty.empty() && t.settings.difficulty != "easy" && t.settings.difficulty != "normal" &&
+      t.settings.difficulty != "hard")
+    Bad(file, "difficulty", "expected easy, normal or hard, got \"" + t.settings.difficulty + "\"");
   if (!t.settings.heroKind.empty() && t.settings.heroKind != "hulk" && t.settings.heroKind != "iron")
     Bad(file, "heroKind", "expected hulk, iron or nothing, got \"" + t.settings.heroKind + "\"");
   // Checked as read, before they are narrowed to a float.

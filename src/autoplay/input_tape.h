@@ -26,6 +26,7 @@ struct RunSettings {
   int hero = 0;              // the hero of the choice panel
   std::string heroKind;      // "hulk", "iron" or empty for the configured build
   float seconds = 60;        // game time to play
+  std::string difficulty;    // "easy", "normal", "hard"; empty plays what the settings store holds
   // The length of a frame. Long scenario runs take larger frames (the fixed steps stay as they are).
   float frameSeconds = 1.0f / 60;
   // The screen the panels are laid out for (the bot's presses land where the panels are on it).

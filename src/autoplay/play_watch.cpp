@@ -1,23 +1,28 @@
 #include "autoplay/play_watch.h"
 
-#include "ui/kill_tally.h"
+#include <cmath>
+
 #include "autoplay/screen_view.h"
+#include "core/feature_tally.h"
 #include "core/manager_vars.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/scene_object.h"
+#include "ui/kill_tally.h"
+#include "ui/run_level.h"
 
 namespace hc::autoplay {
 
 namespace {
 
-constexpr const char* kGameOver = "GameUI/Canvas/GameOverPanel";
 constexpr const char* kMissionDone = "GameUI/Canvas/MessionPanel";
 constexpr const char* kHud = "GameUI/Canvas/MainPanel";
 
 }  // namespace
 
-PlayWatch::PlayWatch() : capture_(std::make_unique<LogCapture>()) {}
+PlayWatch::PlayWatch() : capture_(std::make_unique<LogCapture>()) {
+  for (const std::string& f : RunReport::KnownFeatures()) report_.features[f] = 0;
+}
 
 void PlayWatch::TakeLogLines() {
   for (const LogLine& l : capture_->lines()) {
@@ -51,8 +56,9 @@ void PlayWatch::Observe(World& world) {
   if (hud && !inGame_) {
     inGame_ = true;
     ++report_.gamesStarted;
-    // The end panels come up hidden with their scene: an end counts once it was seen hidden first.
-    overShown_ = missionShown_ = true;
+    report_.gameStarts.push_back(report_.gameSeconds);
+    // The complete panel comes up hidden with its scene: it counts once it was seen hidden first.
+    missionShown_ = true;
     lastLevel_ = ManagerVars::GetManagerVars().playerConfig.PlayerLevel;
   }
   if (!hud) inGame_ = false;
@@ -72,11 +78,13 @@ void PlayWatch::Observe(World& world) {
     report_.highestCrime = std::max(report_.highestCrime, p.PlayerCrimeLv);
   }
 
-  const bool over = view.Shown(kGameOver);
-  if (over && !overShown_) ++report_.deaths;
-  overShown_ = over;
   const bool mission = view.Shown(kMissionDone);
-  if (mission && !missionShown_) ++report_.missionsCompleted;
+  if (mission && !missionShown_) {
+    ++report_.missionsCompleted;
+    // The level cleared, not the one the game has moved on to.
+    const int cleared = ClearedLevel() >= 0 ? ClearedLevel() : ManagerVars::GetManagerVars().storyGameLV;
+    report_.missionClears.push_back({cleared + 1, report_.gameSeconds});
+  }
   missionShown_ = mission;
 
   // The tally looks at the end of each frame, before the frame's removals.
@@ -84,8 +92,25 @@ void PlayWatch::Observe(World& world) {
     report_.killsByKind = tally.byKind();
     killsTaken_ = tally.kills();
   }
+  // A death is the game-over panel really coming up, as the panel itself counts it (a scene loaded again,
+  // whose panel is switched on with it, is none).
+  const FeatureTally& features = world.Service<FeatureTally>();
+  report_.deaths = features.count(kGameOverShown);
+  for (const auto& [feature, n] : features.counts())
+    if (feature != kGameOverShown) report_.features[feature] = n;
+  for (const auto& [kind, n] : report_.killsByKind) report_.features["kill:" + kind] = n;
 
   if (SimulatedAdNetwork* net = world.Service<AdService>().simulated()) report_.advertsShown = net->shows();
+
+  if (report_.gameSeconds + 1e-6 >= nextSample_) {
+    nextSample_ = std::floor(report_.gameSeconds) + 1;
+    // Experience as earned over the run: the thresholds of the levels gained and what stands toward the next.
+    int xp = p.PlayerExp;
+    for (int l = 0; l < p.PlayerLevel && l < static_cast<int>(p.playerLvUpNeed.size()); ++l) xp += p.playerLvUpNeed[static_cast<size_t>(l)];
+    report_.timeline.push_back({report_.gameSeconds, p.HP, report_.kills(), p.PlayerCrimeLv, report_.coinsEarned, xp,
+                                p.PlayerLevel, report_.deaths, report_.missionsCompleted,
+                                ManagerVars::GetManagerVars().storyGameLV + 1});
+  }
 }
 
 }  // namespace hc::autoplay

@@ -26,7 +26,7 @@ class PlayWatch {
   RunReport report_;
   std::unique_ptr<LogCapture> capture_;
   std::string scene_;
-  bool overShown_ = false;
+  double nextSample_ = 0;
   bool missionShown_ = false;
   int killsTaken_ = 0;
   bool inGame_ = false;

@@ -4,6 +4,16 @@
 
 namespace hc::autoplay {
 
+const std::vector<std::string>& RunReport::KnownFeatures() {
+  static const std::vector<std::string> names{
+      "takeOff", "land", "glide", "mechBoarded", "mechMissile", "mechLeft", "raceStarted", "raceFinished",
+      "storyMissionCompleted", "missionLevelCompleted", "normalAttackSwitch", "specialSwitch", "rocketSalvo",
+      "wingmanShot", "propThrown", "coinPickedUp", "markerShown", "cameraShake", "levelUp", "revive", "signIn",
+      "heroBought", "giftClaimed", "tutorialStep", "clearCrime", "kill:Soldier", "kill:ArmoredCar", "kill:Tank",
+      "kill:Helicopter", "kill:Mech", "kill:Civilian"};
+  return names;
+}
+
 int RunReport::kills() const {
   int n = 0;
   for (const auto& [kind, k] : killsByKind) n += k;
@@ -34,6 +44,18 @@ std::string RunReport::ToText() const {
   s += fmt::format("coins earned {} (balance {}), level-ups {} (highest level {}), highest crime level {}\n",
                    coinsEarned, coinsAtEnd, levelUps, highestLevel, highestCrime);
   s += fmt::format("adverts shown {}\n", advertsShown);
+  s += "features:";
+  int column = 9;
+  for (const auto& [feature, n] : features) {
+    std::string item = fmt::format(" {} {}", feature, n);
+    if (column + item.size() > 110) {
+      s += "\n ";
+      column = 1;
+    }
+    s += item;
+    column += static_cast<int>(item.size());
+  }
+  s += "\n";
   s += "scenes:";
   for (const std::string& sc : scenes) s += " " + sc;
   s += "\n";
@@ -48,6 +70,25 @@ Json RunReport::ToJson() const {
   Json problemsJson = Json::array();
   for (const LoggedProblem& p : problems)
     problemsJson.push_back({{"level", p.level == LogLevel::Error ? "error" : "warning"}, {"text", p.text}, {"count", p.count}});
+  // Column by column, so a long run's series stays small.
+  Json series = Json::object();
+  auto column = [&](const char* name, auto field) {
+    Json c = Json::array();
+    for (const RunSample& r : timeline) c.push_back(r.*field);
+    series[name] = std::move(c);
+  };
+  column("t", &RunSample::t);
+  column("hp", &RunSample::hp);
+  column("kills", &RunSample::kills);
+  column("crime", &RunSample::crime);
+  column("coinsEarned", &RunSample::coinsEarned);
+  column("xp", &RunSample::xp);
+  column("level", &RunSample::level);
+  column("deaths", &RunSample::deaths);
+  column("missions", &RunSample::missions);
+  column("stage", &RunSample::stage);
+  Json clears = Json::array();
+  for (const MissionClear& c : missionClears) clears.push_back({{"stage", c.stage}, {"at", c.at}});
   return Json{{"gameSeconds", gameSeconds},
               {"frames", frames},
               {"wallSeconds", wallSeconds},
@@ -64,10 +105,14 @@ Json RunReport::ToJson() const {
               {"missionsCompleted", missionsCompleted},
               {"gamesStarted", gamesStarted},
               {"advertsShown", advertsShown},
+              {"features", features},
               {"scenes", scenes},
               {"warnings", warnings()},
               {"errors", errors()},
               {"problems", problemsJson},
+              {"timeline", series},
+              {"missionClears", clears},
+              {"gameStarts", gameStarts},
               {"traceHash", fmt::format("{:016x}", traceHash)}};
 }
 

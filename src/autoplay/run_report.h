@@ -18,6 +18,19 @@ struct LoggedProblem {
   int count = 0;
 };
 
+// The run once a second of game time, for plots over time (the balance report).
+struct RunSample {
+  double t = 0;
+  int hp = 0, kills = 0, crime = 0, coinsEarned = 0, xp = 0, level = 0, deaths = 0, missions = 0;
+  int stage = 0;  // the story or mission level being played, from 1
+};
+
+// A mission level finished: which, and when (game time since the run began).
+struct MissionClear {
+  int stage = 0;
+  double at = 0;
+};
+
 struct RunReport {
   double gameSeconds = 0;
   int64_t frames = 0;
@@ -33,9 +46,18 @@ struct RunReport {
   int missionsCompleted = 0;
   int gamesStarted = 0;
   int advertsShown = 0;
+  // How often each mechanic the player can see happened, as the game counted it (every mechanic the report
+  // knows is listed, 0 when it never came), and kills as "kill:<kind>".
+  std::map<std::string, int> features;
   std::vector<std::string> scenes;  // every scene the run went through, in order
   std::vector<LoggedProblem> problems;
+  std::vector<RunSample> timeline;
+  std::vector<MissionClear> missionClears;
+  std::vector<double> gameStarts;  // game time at which each game's HUD first showed
   uint64_t traceHash = 0;
+
+  // The mechanics every report lists, even when they never happened.
+  static const std::vector<std::string>& KnownFeatures();
 
   int kills() const;
   int warnings() const;

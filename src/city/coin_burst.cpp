@@ -1,6 +1,7 @@
 #include "city/coin_burst.h"
 
 #include "core/audio_manager.h"
+#include "core/feature_tally.h"
 #include "core/game_manager.h"
 #include "platform/behaviour_registry.h"
 #include "platform/physics/collider.h"
@@ -15,6 +16,7 @@ HC_REGISTER_BEHAVIOUR(CoinBurst);
 void CoinBurst::OnTriggerEnter(Collider& other) {
   if (paid_ || !other.object().CompareTag("Player")) return;
   paid_ = true;
+  FeatureTally::Note(world(), "coinPickedUp");
   if (auto* collider = object().GetBehaviour<Collider>()) collider->SetEnabled(false);
   GameManager::Instance()->GetCoin(world().random().RoundedRange(coinMoney.x, coinMoney.y));
   if (auto* particles = object().GetBehaviour<ParticleSystem>()) world().Destroy(particles);

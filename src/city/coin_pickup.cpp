@@ -1,5 +1,6 @@
 #include "city/coin_pickup.h"
 
+#include "core/feature_tally.h"
 #include "core/game_manager.h"
 #include "platform/behaviour_registry.h"
 #include "platform/log.h"
@@ -37,6 +38,7 @@ void CoinPickup::Pay() {
   if (auto* body = object().GetBehaviour<Rigidbody>()) body->SetConstraints(RigidbodyConstraints::FreezeAll);
   if (auto* collider = object().GetBehaviour<Collider>()) collider->SetEnabled(false);
   GameManager::Instance()->GetCoin(world().random().RoundedRange(coinMoney.x, coinMoney.y));
+  FeatureTally::Note(world(), "coinPickedUp");
   world().Destroy(&object());
 }
 

@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "core/event_center.h"
+#include "core/feature_tally.h"
+#include "core/play_options.h"
 #include "core/save_record.h"
 #include "enemies/damageable.h"
 #include "platform/behaviour_registry.h"
@@ -37,6 +39,16 @@ ManagerVars& GameManager::Vars() {
 
 void GameManager::Awake() { GetAchive(); }
 
+void GameManager::IsFly(bool v) {
+  if (v != isFly) FeatureTally::Note(world(), v ? "takeOff" : "land");
+  isFly = v;
+}
+
+void GameManager::Isdrive(bool v) {
+  if (v != isdrive) FeatureTally::Note(world(), v ? "mechBoarded" : "mechLeft");
+  isdrive = v;
+}
+
 void GameManager::InitGame() {
   ManagerVars& v = Vars();
   GameMode = v.gameType;
@@ -60,6 +72,8 @@ bool GameManager::GetCoin(int coinChange) {
 
 void GameManager::HPChange(int change) {
   if (change >= 1) {
+    // What an enemy deals, as the chosen difficulty lands it (normal: as authored).
+    change = world().Service<PlayOptions>().EnemyDamage(change);
     // A wingman that is already gone cannot take the hit; only live ones shield the hero. One that is
     // switched off would receive nothing, so the hit would reach nobody: it shields no one until it is
     // back, and the hero takes the hit.
@@ -94,6 +108,7 @@ void GameManager::ExpChange(int change) {
     p.PlayerLevel += 1;
     if (static_cast<size_t>(p.PlayerLevel) >= need.size()) p.PlayerLevel = static_cast<int>(need.size()) - 1;
     log::Info("升级");
+    FeatureTally::Note(world(), "levelUp");
     EventCenter::Broadcast(GameEvent::LevelUP);
   }
 }

@@ -40,9 +40,9 @@ class GameManager : public SceneSingleton<GameManager> {
   bool IsLayzer() const { return isLayzer; }
   void IsLayzer(bool v) { isLayzer = v; }
   bool Isdrive() const { return isdrive; }
-  void Isdrive(bool v) { isdrive = v; }
+  void Isdrive(bool v);  // boarding and leaving the mech are counted
   bool IsFly() const { return isFly; }
-  void IsFly(bool v) { isFly = v; }
+  void IsFly(bool v);  // taking off and landing are counted
   SceneObject* Player() const { return player.get(); }
   void Player(SceneObject* p) { player = p ? p->handle() : ObjectRef(); }
 

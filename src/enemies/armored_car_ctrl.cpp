@@ -1,6 +1,7 @@
 #include "enemies/armored_car_ctrl.h"
 
 #include "core/audio_manager.h"
+#include "core/deadline.h"
 #include "core/game_manager.h"
 #include "core/pos_look_at.h"
 #include "enemies/enemy_spawner.h"
@@ -55,7 +56,8 @@ Sequence ArmoredCarCtrl::Attack() {
   if (SceneObject* hero = Target())
     if (SceneObject* gun = attackCtrl.get()) gun->LookAt(hero->position());
   GunOn(true);
-  co_await WaitSeconds(attackFrequency);
+  // Bursts that follow on one another keep the authored period at any frame rate.
+  co_await Until(DeadlinePassed(*this, ChainedDeadline(attackDue_, world().time().time, attackFrequency)));
   // Destroyed while aiming, or the game paused: the burst does not land.
   if (!HoldsFire()) {
     if (GameManager* gm = GameManager::Instance())

@@ -64,6 +64,7 @@ class ArmoredVehicleEnemy : public HealthBarEnemy, public IGroundAttacker {
   // The attack must not land: the vehicle is dead or the game is paused.
   bool HoldsFire() const;
   GroundMovement* movement() const;
+  double attackDue_ = -1;  // when the last attack (a tank's whole cycle) was due; the next counts from it
 
  private:
   void LeaveLists();

@@ -1,6 +1,12 @@
 #include "enemies/enemy_content_check.h"
 
+#include <algorithm>
+
+#include "city/target_marker.h"
+#include "enemies/armored_car_ctrl.h"
+#include "enemies/damageable.h"
 #include "enemies/helicopter_move.h"
+#include "enemies/tank_ctrl.h"
 #include "enemies/enemy_squad.h"
 #include "enemies/enemy_spawner.h"
 #include "enemies/mech_ctrl.h"
@@ -74,6 +80,40 @@ void CheckGroup(const EnemySquad& g, const std::string& file) {
       Refuse(file, g.object(), "BornEnemyGroup.bornEnemyConfig[" + std::to_string(i) + "] has a count but no enemy");
 }
 
+using ToolTypes::EnemyKind;
+
+// The kinds a marker may give the target below `o`, or none for a target that may carry any but NPC.
+std::vector<EnemyKind> KindsFor(const SceneObject& o) {
+  if (o.GetBehaviourInChildren<SoldierCtrl>(true)) return {EnemyKind::Soldier, EnemyKind::RocketSoldier};
+  if (o.GetBehaviourInChildren<ArmoredCarCtrl>(true)) return {EnemyKind::ArmoredCar};
+  if (o.GetBehaviourInChildren<TankCtrl>(true)) return {EnemyKind::Tank};
+  if (o.GetBehaviourInChildren<HelicopterMove>(true)) return {EnemyKind::Helicopter};
+  if (o.GetBehaviourInChildren<MechCtrl>(true)) return {};
+  return {EnemyKind::NPC};
+}
+
+void CheckMarker(const SceneObject& o, const std::string& file) {
+  if (o.CompareTag("Enemy") || o.CompareTag("Car")) {
+    bool hurtable = false;
+    for (Behaviour* b : o.GetBehavioursInChildren<Behaviour>(true)) hurtable = hurtable || dynamic_cast<Damageable*>(b);
+    if (hurtable) {
+      const std::vector<EnemyKind> kinds = KindsFor(o);
+      std::string wanted;
+      for (EnemyKind k : kinds) wanted += (wanted.empty() ? "" : " or ") + NameOf(k);
+      if (wanted.empty()) wanted = "any kind but " + NameOf(EnemyKind::NPC);
+      const TargetMarker* tag = o.GetBehaviour<TargetMarker>();
+      if (!tag)
+        Refuse(file, o, "can be aimed at and hurt but carries no ArticalTag (the crosshair's target marker; wanted "
+                        "enemyType " + wanted + ")");
+      const bool right = kinds.empty() ? tag->enemyType != EnemyKind::NPC
+                                       : std::find(kinds.begin(), kinds.end(), tag->enemyType) != kinds.end();
+      if (!right)
+        Refuse(file, o, "ArticalTag.enemyType is " + NameOf(tag->enemyType) + ", wanted " + wanted);
+    }
+  }
+  for (const SceneObject* c : o.children()) CheckMarker(*c, file);
+}
+
 template <class T, class F>
 void Each(const std::vector<SceneObject*>& roots, F&& check) {
   for (SceneObject* r : roots)
@@ -88,6 +128,10 @@ void CheckEnemyContent(const std::vector<SceneObject*>& roots, const std::string
   Each<EnemySpawner>(roots, [&](const EnemySpawner& s) { CheckSystem(s, fileName); });
   Each<MechCtrl>(roots, [&](const MechCtrl& m) { CheckMech(m, fileName); });
   Each<EnemySquad>(roots, [&](const EnemySquad& g) { CheckGroup(g, fileName); });
+}
+
+void CheckTargetMarkers(const std::vector<SceneObject*>& roots, const std::string& fileName) {
+  for (const SceneObject* r : roots) CheckMarker(*r, fileName);
 }
 
 }  // namespace hc

@@ -13,4 +13,10 @@ class SceneObject;
 
 void CheckEnemyContent(const std::vector<SceneObject*>& roots, const std::string& fileName);
 
+// Whatever the crosshair can lock (tagged "Enemy" or "Car", with hit points below it) carries a target
+// marker of its kind: soldiers Soldier or RocketSoldier, armoured cars ArmoredCar, tanks Tank, helicopters
+// Helicopter, passers-by and traffic NPC; a mech any kind but NPC. Without one the gun never turns toward
+// it and rockets never leave for it. Throws ContentError naming the file, the object and the kind.
+void CheckTargetMarkers(const std::vector<SceneObject*>& roots, const std::string& fileName);
+
 }  // namespace hc

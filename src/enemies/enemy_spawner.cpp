@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/game_manager.h"
+#include "core/play_options.h"
 #include "enemies/helicopter_move.h"
 #include "enemies/armored_vehicle_enemy.h"
 #include "enemies/ground_movement.h"
@@ -48,7 +49,8 @@ const SpawnKindEntry* EnemySpawner::Slot(int kind) const {
 
 int EnemySpawner::Wanted(int kind) const {
   const SpawnKindEntry* slot = Slot(kind);
-  return slot ? slot->enemyTypeIndex : 0;
+  // The table's count, as the chosen difficulty scales it (normal: as authored).
+  return slot ? world().Service<PlayOptions>().EnemyCount(slot->enemyTypeIndex) : 0;
 }
 
 bool EnemySpawner::CurrentPoint(Vec3& raised) {

@@ -72,7 +72,9 @@ void ExplodingProjectile::Sweep() {
   Vec3 path = now - previousPosition;
   float length = glm::length(path);
   if (length <= 1e-6f) return;
-  auto hit = Physics::Of(world()).RaycastIgnoring(object(), previousPosition, path / length, length);
+  QueryOptions options;
+  options.ignore = {&object(), shooter.get()};
+  auto hit = Physics::Of(world()).Raycast(previousPosition, path / length, length, options);
   if (hit) OnSweepHit(*hit);
 }
 
@@ -83,7 +85,8 @@ bool ExplodingProjectile::OnSweepHit(const RaycastHit& hit) {
   if (other->CompareTag(Tags::Enemy) || other->CompareTag(Tags::Car)) {
     other->SendMessage(kBeAttack, attackPower + 1);
   } else if (other->CompareTag(Tags::Player) && !isPlayer) {
-    if (GameManager* gm = GameManager::Instance()) gm->HPChange(1);
+    // A paused game (a cut-in) holds the enemies' fire, the bullets already on their way included.
+    if (GameManager* gm = GameManager::Instance(); gm && !gm->GamePause()) gm->HPChange(1);
   }
   if (attackIndex == -1 && !other->CompareTag(Tags::Ground)) return false;
   object().SetPosition(hit.point);
@@ -105,6 +108,7 @@ void ExplodingProjectile::SpawnEffect(const SceneObject& tpl, const Vec3& at, co
 
 void ExplodingProjectile::OnCollisionEnter(const Collision& c) {
   if (ended_ || !c.object || c.object->CompareTag(Tags::FX)) return;
+  if (const SceneObject* own = shooter.get(); own && (c.object == own || c.object->IsChildOf(own))) return;
   ObjectRef other = c.object->handle();
   if (!c.contacts.empty()) Impact(c.contacts[0].point, c.contacts[0].normal, !ignorePrevRotation);
   End();
@@ -115,6 +119,7 @@ void ExplodingProjectile::OnCollisionEnter(const Collision& c) {
 void ExplodingProjectile::End() {
   if (ended_) return;
   ended_ = true;
+  shooter = {};
   if (Missile) {
     if (Collider* col = thisCollider.get()) col->SetEnabled(false);
     if (SceneObject* trail = particleKillGroup.get()) trail->SetActive(false);

@@ -39,6 +39,10 @@ class ExplodingProjectile : public Behaviour {
 
   static constexpr float kLifetime = 2;
 
+  // The one who fired (set by the gun for each flight): the bullet passes through it and its parts and
+  // never hurts them, so an armoured car firing at the hero beside it cannot wreck itself.
+  ObjectRef shooter;
+
   void OnEnable() override;
   void Update() override;
   void FixedUpdate() override;

@@ -1,8 +1,11 @@
 #include "enemies/gun.h"
 
+#include <algorithm>
+
 #include "core/audio_manager.h"
 #include "core/game_manager.h"
 #include "core/scene_object_pool.h"
+#include "enemies/damageable.h"
 #include "enemies/exploding_projectile.h"
 #include "platform/behaviour_registry.h"
 #include "platform/log.h"
@@ -53,9 +56,12 @@ void Gun::Switch(int value) {
 
 void Gun::Update() {
   const Ammunition* k = Kind();
-  if (k && k->rapidFire && firing && firingTimer > k->rapidFireCooldown + rapidFireDelay) {
+  // Each shot is due a cooldown after the last was due (a frame's overshoot carries over), so the rate is
+  // the authored one at any frame rate.
+  if (const float period = k ? k->rapidFireCooldown + rapidFireDelay : 0;
+      k && k->rapidFire && firing && firingTimer > period) {
     Fire();
-    firingTimer = 0;
+    firingTimer = period > 0 ? std::min(firingTimer - period, period) : 0;
   }
   if (firing) firingTimer += world().time().deltaTime;
 }
@@ -93,6 +99,7 @@ void Gun::Fire() {
     if (auto* b = bullet->GetBehaviour<ExplodingProjectile>()) {
       b->isPlayer = isPlayer;
       b->attackPower = attackPower;
+      b->shooter = Shooter().handle();
     }
     if (auto* body = bullet->GetBehaviour<Rigidbody>())
       body->AddForce(at->forward() * (3 * world().random().Range(k->min, k->max)));
@@ -106,10 +113,25 @@ void Gun::Pellets(const Ammunition& k) {
   for (int i = 0; i < n; ++i) {
     SceneObject* at = shotgunLocator[static_cast<size_t>(i)].get();
     if (!at) continue;
-    if (SceneObject* pellet = Spawn(k.bombTemplate, *at, false))
+    if (SceneObject* pellet = Spawn(k.bombTemplate, *at, false)) {
+      if (auto* b = pellet->GetBehaviour<ExplodingProjectile>()) b->shooter = Shooter().handle();
       if (auto* body = pellet->GetBehaviour<Rigidbody>())
         body->AddForce(at->forward() * world().random().Range(k.min, k.max));
+    }
   }
+}
+
+// The body the gun belongs to: the nearest object above it (itself included) that can be hurt or is the
+// hero, else the top of its tree.
+SceneObject& Gun::Shooter() {
+  SceneObject* o = &object();
+  for (SceneObject* up = o; up; up = up->parent()) {
+    if (up->CompareTag("Player")) return *up;
+    for (const auto& b : up->behaviours())
+      if (dynamic_cast<Damageable*>(b.get())) return *up;
+    o = up;
+  }
+  return *o;
 }
 
 int Gun::SalvoSlot(int i, int n) { return n % 2 != 0 ? i - n / 2 : i - n / 2 - 1; }

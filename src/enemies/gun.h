@@ -91,6 +91,7 @@ class Gun : public Behaviour {
   SceneObject* Spawn(const ObjectRef& tmpl, const SceneObject& at, bool attach);
   SceneObject* Spawn(const SceneObject& tmpl, const Vec3& position, const Quat& rotation, bool attach);
   void Pellets(const Ammunition& k);
+  SceneObject& Shooter();
   int rotationStep_ = 0;
   bool reportedNoKind_ = false;
 };

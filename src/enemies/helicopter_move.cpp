@@ -1,5 +1,7 @@
 #include "enemies/helicopter_move.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "core/audio_manager.h"
@@ -177,12 +179,14 @@ void HelicopterMove::AttackPlayer() {
   // A paused game (a cut-in) holds the attack; its gun holds fire by itself.
   GameManager* gm = GameManager::Instance();
   if (gm && gm->GamePause()) return;
+  // The attacks keep their authored period at any frame rate: each is due a period after the last was due
+  // (the frame's overshoot carries over), not a period after the frame that happened to run it.
   if (attackFrequency > 0) {
     attackFrequency -= world().time().deltaTime;
-    return;
+    if (attackFrequency > 0) return;
   }
   if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::HelicopterGun, 2, object().position());
-  attackFrequency = attackFrequencyDefault;
+  attackFrequency = std::max(attackFrequency + attackFrequencyDefault, 0.0f);
   log::Info("发动了攻击");
   float damage = world().random().Range(attackDamage.x, attackDamage.y);
   log::Info("对{}air发动了攻击，造成{}伤害", hero->name(), damage);

@@ -4,6 +4,7 @@
 
 #include "city/target_marker.h"
 #include "core/audio_manager.h"
+#include "core/feature_tally.h"
 #include "core/game_manager.h"
 #include "core/pos_look_at.h"
 #include "enemies/damage_effects.h"
@@ -251,6 +252,8 @@ void MechCtrl::ShootEnd() {
 }
 
 Sequence MechCtrl::DriverGun() {
+  // Bursts on and off on fixed deadlines, so the gun keeps its rate at any frame rate.
+  Periodic half(kDriverBurst);
   while (isShootTrue) {
     GameManager* gm = GameManager::Instance();
     Gun* gun = MountedGun();
@@ -261,9 +264,9 @@ Sequence MechCtrl::DriverGun() {
       gun->attackPower = kGunPower;
       gun->FireStart();
     }
-    co_await WaitSeconds(kDriverBurst);
+    co_await half;
     if (Gun* g = MountedGun()) g->FireEnd();
-    co_await WaitSeconds(kDriverBurst);
+    co_await half;
   }
 }
 
@@ -310,6 +313,7 @@ bool MechCtrl::ReachesHero(const SceneObject& hero) const {
 
 Sequence MechCtrl::EnemyAttack() {
   isShootTrue = true;
+  Periodic gap(kBurstGap);  // the bursts keep their rate at any frame rate
   for (int i = 0; i < kBursts; ++i) {
     GameManager* gm = GameManager::Instance();
     SceneObject* hero = gm ? gm->Player() : nullptr;
@@ -321,7 +325,7 @@ Sequence MechCtrl::EnemyAttack() {
     // A burst stopped by a wall does not hurt the hero behind it, nor does one while the game is paused
     // (a cut-in), when the gun holds its fire too.
     if (hero && !gm->GamePause() && ReachesHero(*hero)) gm->HPChange(kBurstDamage);
-    co_await WaitSeconds(kBurstGap);
+    co_await gap;
   }
   co_await WaitSeconds(1);
   isShootTrue = false;
@@ -389,6 +393,7 @@ Sequence MechCtrl::DriverMissiles() {
   isShooting = true;
   if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::Missile, object().position());
   std::vector<ObjectRef> missiles = SpawnMissilePair();
+  if (!missiles.empty()) FeatureTally::Note(world(), "mechMissile");
   const std::vector<ObjectRef> points{leftMissileMount, rightMissileMount};
   for (size_t i = 0; i < Waypoints(leftMissileMount); ++i) {
     LaunchStep(missiles, points, i);

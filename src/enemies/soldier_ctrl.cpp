@@ -1,6 +1,7 @@
 #include "enemies/soldier_ctrl.h"
 
 #include "core/audio_manager.h"
+#include "core/deadline.h"
 #include "core/game_manager.h"
 #include "core/pos_look_at.h"
 #include "enemies/ground_movement.h"
@@ -65,7 +66,8 @@ Sequence SoldierCtrl::TimedAttack() {
     gun->object().LookAt(hero->position());
     gun->object().SetActive(true);
   }
-  co_await WaitSeconds(attackFrequency);
+  // Attacks that follow on one another keep the authored period at any frame rate.
+  co_await Until(DeadlinePassed(*this, ChainedDeadline(attackDue_, world().time().time, attackFrequency)));
   GameManager* gm = GameManager::Instance();
   // Killed while aiming, or the game paused (a cut-in): the shot is never fired.
   bool holds = !alive() || (gm && gm->GamePause());

@@ -55,6 +55,7 @@ class SoldierCtrl : public HealthBarEnemy, public IGroundAttacker {
   Handle<GroundMovement> movement_;
   Handle<SoldierAnimator> anim_;
   bool reportedNoGun_ = false;
+  double attackDue_ = -1;  // when the last timed attack was due (attacks that follow on count from it)
 };
 
 }  // namespace hc

@@ -2,6 +2,7 @@
 
 #include "city/target_marker.h"
 #include "core/audio_manager.h"
+#include "core/deadline.h"
 #include "core/game_manager.h"
 #include "core/pos_look_at.h"
 #include "enemies/enemy_spawner.h"
@@ -41,13 +42,17 @@ void TankCtrl::AttackHero(float) {
 Sequence TankCtrl::Attack() {
   if (isAttackingHero) co_return;
   isAttackingHero = true;
-  co_await WaitSeconds(attackFrequency);
+  // Aim, turn, fire and reload count from the cycle's start, and a cycle that follows straight on from the
+  // last starts at that one's end: the shells keep their period at any frame rate.
+  const double cycle = static_cast<double>(attackFrequency) + horzontalRotateTime + kReload;
+  const double start = ChainedDeadline(attackDue_, world().time().time, cycle) - cycle;
+  co_await Until(DeadlinePassed(*this, start + attackFrequency));
   SceneObject* turret = horPaoKou.get();
   if (SceneObject* hero = Target(); turret && hero) PosLookAt::RotationAt(*turret, *hero, horzontalRotateTime);
-  co_await WaitSeconds(horzontalRotateTime);
+  co_await Until(DeadlinePassed(*this, start + attackFrequency + horzontalRotateTime));
   // Destroyed while aiming, or the game paused: the shell is not fired, the reload still runs.
   if (SceneObject* hero = Target(); hero && !HoldsFire()) Fire(*hero);
-  co_await WaitSeconds(kReload);
+  co_await Until(DeadlinePassed(*this, start + cycle));
   isAttackingHero = false;
 }
 

@@ -1,5 +1,7 @@
 #include "hero/camera_shake.h"
 
+#include "core/feature_tally.h"
+#include "core/manager_vars.h"
 #include "platform/behaviour_registry.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
@@ -21,9 +23,12 @@ void CameraShake::ShakeCamera() {
 }
 
 void CameraShake::OnCameraShake() {
+  // The settings' shake switch silences it.
+  if (!ManagerVars::GetManagerVars().gameDefaultConfig.isShaking) return;
   // A shake that starts while one runs begins from the rest place, not from where the last one had got to.
   shake_.Kill();
   object().SetLocalPosition(rest_);
+  FeatureTally::Note(world(), "cameraShake");
   shake_ = world().Service<Tweens>().ShakePosition(object(), shakeSeconds, shakeStrength, 12, 90, true);
 }
 

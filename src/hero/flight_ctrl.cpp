@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/feature_tally.h"
 #include "core/game_manager.h"
 #include "hero/player_ctrl.h"
 #include "platform/behaviour_registry.h"
@@ -68,7 +69,10 @@ void FlightCtrl::ShowGlideButton(bool on) {
   if (Button* glide = buttonGlidingBtn.get()) glide->object().SetActive(on);
 }
 
-void FlightCtrl::OnGlidingClick() { isGliding = !isGliding; }
+void FlightCtrl::OnGlidingClick() {
+  isGliding = !isGliding;
+  if (isGliding) FeatureTally::Note(world(), "glide");
+}
 
 void FlightCtrl::OnBeginDrag(PointerEventData&) {
   GameManager* gm = GameManager::Instance();

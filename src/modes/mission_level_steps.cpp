@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/event_center.h"
+#include "core/feature_tally.h"
 #include "core/game_manager.h"
 #include "enemies/enemy_squad.h"
 #include "hero/player_ctrl.h"
@@ -13,6 +14,7 @@
 #include "platform/tween/tweens.h"
 #include "platform/ui/image.h"
 #include "platform/world.h"
+#include "ui/run_level.h"
 #include "ui/targeting_overlay.h"
 #include "ui/ui_manager.h"
 
@@ -126,6 +128,8 @@ bool MissionLevelSteps::CountTo(float& timer, float until) {
 void MissionLevelSteps::Broadcast(const std::string& text) { EventCenter::Broadcast(GameEvent::MISSION_UI, text); }
 
 void MissionLevelSteps::ShowBoard() {
+  // A level that ends without FinishLevel is paid as the level it is.
+  if (!levelDone_) ClearedLevel() = GameManager::Instance()->Vars().storyGameLV;
   if (SceneObject* board = missionBoard.get()) board->SetActive(true);
 }
 
@@ -155,7 +159,9 @@ bool MissionLevelSteps::FirstPass(int index) {
 void MissionLevelSteps::FinishLevel(int unlock, int nextLevel) {
   if (levelDone_) return;
   levelDone_ = true;
+  FeatureTally::Note(world(), "missionLevelCompleted");
   RaiseMissionMaxLevel(unlock);
+  ClearedLevel() = GameManager::Instance()->Vars().storyGameLV;
   if (nextLevel >= 0) GameManager::Instance()->Vars().storyGameLV = nextLevel;
   ShowBoard();
 }

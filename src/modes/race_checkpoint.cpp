@@ -1,6 +1,7 @@
 #include "modes/race_checkpoint.h"
 
 #include "core/event_center.h"
+#include "core/feature_tally.h"
 #include "modes/race_ctrl.h"
 #include "platform/behaviour_registry.h"
 #include "platform/log.h"
@@ -23,6 +24,7 @@ void RaceCheckpoint::OnTriggerEnter(Collider& other) {
     return;
   }
   log::Info("完成限时挑战");
+  FeatureTally::Note(world(), "raceFinished");
   SceneObject* run = group->parent();
   SceneObject* owner = run ? run->parent() : nullptr;
   if (auto* races = owner ? owner->GetBehaviour<RaceCtrl>() : nullptr)

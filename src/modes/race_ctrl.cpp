@@ -1,6 +1,7 @@
 #include "modes/race_ctrl.h"
 
 #include "core/event_center.h"
+#include "core/feature_tally.h"
 #include "core/game_manager.h"
 #include "modes/race_checkpoint.h"
 #include "platform/behaviour_registry.h"
@@ -56,6 +57,7 @@ SceneObject* RaceCtrl::InitMissionRestart(int index) {
 
 void RaceCtrl::BeginCutIn() {
   isStart = true;
+  FeatureTally::Note(world(), "raceStarted");
   GameManager::Instance()->GamePause(true);
   if (Camera* cam = GameCamera(world())) cam->SetEnabled(false);
   StartSequence(ShowMissionStart());

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "core/event_center.h"
+#include "core/feature_tally.h"
 #include "core/game_manager.h"
 #include "enemies/enemy_squad.h"
 #include "modes/mission_rules.h"
 #include "platform/behaviour_registry.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
+#include "ui/targeting_overlay.h"
 #include "ui/ui_manager.h"
 
 namespace hc {
@@ -108,6 +110,8 @@ bool StoryMissionCtrl::PrepareTask(size_t position, const MissionCode& task, con
     if (SceneObject* marker = object().Find("Mession_01MovePos")) {
       marker->SetLocalPosition(place);
       marker->SetActive(true);
+      // The place to reach gets the overlay's screen marker, with its distance.
+      if (auto* overlay = world().FindObjectOfType<TargetingOverlay>(true)) overlay->tartgetPos = marker->handle();
     }
   }
   return true;
@@ -169,6 +173,7 @@ void StoryMissionCtrl::JudgeMissionIsFinish() {
   }
   if (level.missionComplete < count) return;
   finished_ = true;
+  FeatureTally::Note(world(), "storyMissionCompleted");
   Invoke("Finish", kFinishAfter);
   EventCenter::Broadcast(GameEvent::MISSION_UI, "Finish\n" + msg);
   // The story goes on: the next load of the game scene plays the next story level (the preparation wraps

@@ -49,7 +49,8 @@ void FleetWingmanCtrl::Update() {
     SpawnShot(away);
     EndFire();
   }
-  fireTime = kFirePeriod;
+  // The next shot is due a period after this one was due: the frame's overshoot carries over.
+  fireTime = std::max(fireTime + kFirePeriod, 0.0f);
 }
 
 void FleetWingmanCtrl::ChangeEnemy() {

@@ -5,6 +5,7 @@
 #include "city/civilian_ctrl.h"
 #include "city/traffic_car.h"
 #include "core/audio_manager.h"
+#include "core/feature_tally.h"
 #include "core/game_manager.h"
 #include "enemies/base_enemy.h"
 #include "enemies/soldier_ctrl.h"
@@ -42,6 +43,7 @@ void SkillController::InitDarkHole() {
   SceneObject* hole = world().Clone(*entry->skillObject, at, Quat(1, 0, 0, 0));
   Own(*hole);
   StartSequence(DarkHole(hole->handle()));
+  FeatureTally::Note(world(), "skillCast:4");
 }
 
 Sequence SkillController::DarkHole(ObjectRef hole) {

@@ -1,6 +1,7 @@
 // Energy ball: a ball grows in the hero's raised hand and is thrown at the crosshair's target, or 4 units
 // ahead without one; the ball's mover and the effects it leaves on impact deal the damage.
 #include "core/audio_manager.h"
+#include "core/feature_tally.h"
 #include "core/game_manager.h"
 #include "core/pos_look_at.h"
 #include "platform/log.h"
@@ -46,6 +47,7 @@ void SkillController::OnGiftAirburstBomb() {
     Own(*ball);
   }
   StartSequence(ThrowBall(0));
+  FeatureTally::Note(world(), "skillCast:1");
 }
 
 Sequence SkillController::ThrowBall(float wait) {

@@ -1,6 +1,7 @@
 // Ground pound, the melee hero's gift: the "FitGround" animation on the attack layer; its events hold the
 // stick, strike the ground in front (the effect's hit volume deals the damage) and give the stick back.
 #include "core/audio_manager.h"
+#include "core/feature_tally.h"
 #include "hero/player_ctrl.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
@@ -21,6 +22,7 @@ void SkillController::OnGroundAttackClick() {
   if (!anim) return;
   anim->Play(MeleeCombos::kPoundState, kAttackLayer);
   anim->SetLayerWeight(kAttackLayer, 1);
+  FeatureTally::Note(world(), "skillCast:7");
   // The pound moves the legs too.
   if (MeleeCombos* hulk = hulkCtrl.get())
     if (AvatarMask* mask = hulk->avatarMask.get()) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/audio_manager.h"
+#include "core/feature_tally.h"
 #include "core/game_manager.h"
 #include "enemies/base_enemy.h"
 #include "city/car_hull.h"
@@ -37,6 +38,7 @@ void SkillController::InitSuperLayzerSkill() {
   layzerTime = kLayzerSeconds;
   SetGiftSkill(3);
   StartSequence(SuperLaser());
+  FeatureTally::Note(world(), "skillCast:5");
 }
 
 Sequence SkillController::SuperLaser() {
@@ -89,6 +91,7 @@ void SkillController::OnLaserClick() {
   if (SceneObject* from = entry->skillInitTrans.get()) beam->SetPosition(from->position());
   world().Destroy(beam, kOverheadLaserLife);
   StartSequence(OverheadLaser(beam->handle()));
+  FeatureTally::Note(world(), "skillCast:6");
 }
 
 Sequence SkillController::OverheadLaser(ObjectRef beam) {

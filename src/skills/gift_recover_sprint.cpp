@@ -2,6 +2,7 @@
 // in 50 steps, exactly the hit points missing when it was pressed; the sprint doubles the animation speed
 // and holds the invincibility flag for 10 s.
 #include "core/audio_manager.h"
+#include "core/feature_tally.h"
 #include "core/game_manager.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
@@ -27,6 +28,7 @@ void SkillController::OnGiftRecower() {
   world().Destroy(world().Clone(*entry->skillObject, &object()), kEffectLife);
   if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::Recover);
   StartSequence(Recover());
+  FeatureTally::Note(world(), "skillCast:3");
 }
 
 Sequence SkillController::Recover() {
@@ -45,6 +47,7 @@ void SkillController::OnInvincibleBtnClick() {
   if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::BlackHole);
   world().Destroy(world().Clone(*entry->skillObject, &object()), kEffectLife);
   StartSequence(InvincibleSprintRun());
+  FeatureTally::Note(world(), "skillCast:8");
 }
 
 Sequence SkillController::InvincibleSprintRun() {

@@ -1,6 +1,7 @@
 // Super power: ten seconds of the bigger projectile kinds with 10 more damage each, and the invincibility
 // flag. Pressing it again while it runs renews the ten seconds; one countdown serves both presses.
 #include "core/audio_manager.h"
+#include "core/feature_tally.h"
 #include "core/game_manager.h"
 #include "platform/scene_object.h"
 #include "skills/skill_controller.h"
@@ -10,6 +11,7 @@ namespace hc {
 void SkillController::OnGiftSuperPower() {
   const GiftSkillInfo* entry = GiftEntry(GiftSkillType::SuperPower);
   if (!entry) return;
+  FeatureTally::Note(world(), "skillCast:2");
   if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::SuperPower, 2);
   StopGun();
   onGiftSuperPowerWait = onGiftSuperPower;

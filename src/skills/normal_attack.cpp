@@ -2,6 +2,7 @@
 // 0.2 s, open 0.1 s) or laser bursts (three shots 0.1 s apart, then 0.85 s of rest) at it.
 #include "city/target_marker.h"
 #include "core/audio_manager.h"
+#include "core/deadline.h"
 #include "core/game_manager.h"
 #include "platform/scene_object.h"
 #include "skills/skill_controller.h"
@@ -25,12 +26,25 @@ Sequence SkillController::NormalAttackLoop() {
   auto sound = [](SoundType type, int channel) {
     if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(type, channel);
   };
+  // Bursts that follow on one another count from the last one's deadline, not from the frame that ran it,
+  // so the gun keeps its authored rate at any frame rate; a wait for the fire button starts afresh.
+  double due = -1;
+  auto after = [this, &due](double seconds) {
+    due = (due < 0 ? world().time().time : due) + seconds;
+    return Until(DeadlinePassed(*this, due));
+  };
   for (;;) {
     // Entry: one burst at a time, none while driving the mech.
-    while (gm()->Isdrive() || isAttacking) co_await WaitSeconds(0.1f);
+    while (gm()->Isdrive() || isAttacking) {
+      due = -1;
+      co_await WaitSeconds(0.1f);
+    }
     isAttacking = true;
     // Check: a target, and no gift skill holding the gun.
-    while (lockAttack || !isFiring || gm()->Isdrive() || !Gun) co_await WaitSeconds(1);
+    while (lockAttack || !isFiring || gm()->Isdrive() || !Gun) {
+      due = -1;
+      co_await WaitSeconds(1);
+    }
 
     // Aim: a target without a marker keeps the gun's last direction.
     target = gm()->outPos;
@@ -44,10 +58,10 @@ Sequence SkillController::NormalAttackLoop() {
       // The damage goes on the gun before its first shot, so that shot carries the bonus too.
       Gun->attackPower = attackDefault + attackPowerTotal;
       Gun->FireStart();
-      co_await WaitSeconds(kBurstSeconds);
+      co_await after(kBurstSeconds);
       StopGun();
       isAttacking = false;
-      co_await WaitSeconds(kBurstSeconds);
+      co_await after(kBurstSeconds);
       continue;
     }
 
@@ -59,12 +73,12 @@ Sequence SkillController::NormalAttackLoop() {
       sound(SoundType::SmallLaser, 3);
       Gun->attackPower = attackDefault + attackPowerTotal;
       Gun->FireStart();
-      co_await WaitSeconds(kBurstSeconds);
+      co_await after(kBurstSeconds);
     }
     StopGun();
-    co_await WaitSeconds(0.75f);
+    co_await after(0.75f);
     if (Gun) Gun->bombType = attackLV + kLaserKindOffset;
-    co_await WaitSeconds(kBurstSeconds);
+    co_await after(kBurstSeconds);
     isAttacking = false;
   }
 }

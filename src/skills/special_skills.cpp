@@ -5,6 +5,7 @@
 
 #include "city/target_marker.h"
 #include "core/audio_manager.h"
+#include "core/feature_tally.h"
 #include "core/game_manager.h"
 #include "core/scene_object_pool.h"
 #include "enemies/game_tags.h"
@@ -65,18 +66,20 @@ void SkillController::OnMissileSkill() { StartSequence(RocketLoop()); }
 void SkillController::RocketStart() { rocketCo = StartSequence(RocketLoop()); }
 
 Sequence SkillController::RocketLoop() {
-  for (;;) {
+  // Salvos on fixed deadlines: one every rocketFireTime seconds at any frame rate.
+  for (Periodic salvo(rocketInfo.rocketFireTime);;) {
     GameManager* gm = GameManager::Instance();
     if (gm && !gm->Isdrive() && specialSkillType == SpecialSkillType::Rocket && !isRocket) {
       isRocket = true;
       SceneObject* e = gm->outPos.get();
       if (e && IsHeavyTarget(*e)) {
         ObjectRef target = e->handle();
+        FeatureTally::Note(world(), "rocketSalvo");
         for (const ObjectRef& p : rocketInfo.rocketMovePosList)
           if (const SceneObject* point = p.get()) LaunchRocket(*point, target);
       }
     }
-    co_await WaitSeconds(rocketInfo.rocketFireTime);
+    co_await salvo;
     isRocket = false;
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/audio_manager.h"
+#include "core/feature_tally.h"
 #include "core/game_manager.h"
 #include "core/scene_object_pool.h"
 #include "enemies/enemy_spawner.h"
@@ -44,9 +45,11 @@ void WingmanCtrl::Start() {
 
 void WingmanCtrl::Update() {
   if (moveAround) return;  // falling or dismissed: it neither aims nor fires any more
+  // A shot is due a period after the last was due (the frame's overshoot carries over), so the wingman
+  // fires at its authored rate at any frame rate.
   if (fireTime > 0) {
     fireTime -= world().time().deltaTime;
-    return;
+    if (fireTime > 0) return;
   }
   if (SceneObject* target = targetObject.get()) Fire(*target);
   else Search();
@@ -57,7 +60,7 @@ void WingmanCtrl::Fire(SceneObject& target) {
   Vec3 aim = target.position() + Vec3(0, 1, 0);
   object().LookAt(aim);
   SpawnShot(aim);
-  fireTime = kFirePeriod;
+  fireTime = std::max(fireTime + kFirePeriod, 0.0f);
   if (glm::distance(object().position(), target.position()) > kDropRadius) targetObject = {};
 }
 
@@ -77,6 +80,7 @@ SceneObject* WingmanCtrl::SpawnShot(const Vec3& aim) {
   SceneObjectPool* pool = SceneObjectPool::Instance();
   SceneObject* shot = pool ? pool->TakeClone(*tpl, at, object().rotation()) : world().Clone(*tpl, at, object().rotation());
   SkillController::ChangeLayer(*shot, kShotLayer);
+  FeatureTally::Note(world(), "wingmanShot");
   shot->LookAt(aim);
   if (Rigidbody* body = shot->GetBehaviour<Rigidbody>()) body->SetVelocity(shot->forward() * kShotSpeed);
   return shot;

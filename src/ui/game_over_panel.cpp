@@ -2,6 +2,7 @@
 
 #include "ads/ads_manager.h"
 #include "core/event_center.h"
+#include "core/feature_tally.h"
 #include "core/game_manager.h"
 #include "platform/behaviour_registry.h"
 #include "ui/scene_loader.h"
@@ -26,6 +27,8 @@ void GameOverPanel::OnDestroy() {
   }
 }
 
+void GameOverPanel::OnShow() { FeatureTally::Note(world(), kGameOverShown); }
+
 void GameOverPanel::OnRevivalBtnClick() {
   log::Info("复活");
   Handle<GameOverPanel> self = handle<GameOverPanel>();
@@ -36,6 +39,7 @@ void GameOverPanel::OnRevivalBtnClick() {
 void GameOverPanel::Revival() {
   PlayerConfig& p = GameManager::Instance()->Vars().playerConfig;
   p.HP = p.defcultHP;
+  FeatureTally::Note(world(), "revive");
   Hide();
 }
 

@@ -18,6 +18,8 @@ class GameOverPanel : public BasePanel {
 
  protected:
   bool StopsGame() const override { return true; }
+  // The panel really coming up (never its scene's first switch-on): the run's death count.
+  void OnShow() override;
 
  private:
   void OnGameOver() { Show(); }

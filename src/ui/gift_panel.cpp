@@ -1,6 +1,7 @@
 #include "ui/gift_panel.h"
 
 #include "ads/ads_manager.h"
+#include "core/feature_tally.h"
 #include "core/game_manager.h"
 #include "platform/behaviour_registry.h"
 #include "platform/tween/tweens.h"
@@ -33,6 +34,7 @@ void GiftPanel::OnGetClick() {
 void GiftPanel::GetNewSkin() {
   auto& skins = GameManager::Instance()->Vars().playerConfig.skinInfos;
   if (skins.size() > 1) skins[1].isLock = false;
+  FeatureTally::Note(world(), "giftClaimed");
   OnCloseClick();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/ads_manager.h"
+#include "core/feature_tally.h"
 #include "core/game_manager.h"
 #include "platform/behaviour_registry.h"
 #include "platform/ui/image.h"
@@ -82,6 +83,7 @@ void HeroChoicePanel::OnBuyClick() {
   SkinInfo& hero = skins[static_cast<size_t>(chooseRole)];
   if (!GameManager::Instance()->GetCoin(-hero.coinPay)) return;
   hero.isLock = false;
+  FeatureTally::Note(world(), "heroBought");
   EnterGame();
 }
 

@@ -7,6 +7,7 @@
 #include "city/target_marker.h"
 #include "core/audio_manager.h"
 #include "core/event_center.h"
+#include "core/feature_tally.h"
 #include "core/game_manager.h"
 #include "enemies/mech_ctrl.h"
 #include "platform/anim/animator.h"
@@ -278,6 +279,7 @@ void HudPanel::OnAttackSwitchBtnDown() {
     SetActiveChild(b, "LeftIconChoose", wasLaser);
   }
   SetFieldBelow(Hero(), "normalSkillType", NameOf(normalAttackType));
+  FeatureTally::Note(world(), "normalAttackSwitch");
 }
 
 void HudPanel::OnSpecialSwitchBtnDown() {
@@ -289,6 +291,7 @@ void HudPanel::OnSpecialSwitchBtnDown() {
     SetActiveChild(b, "LeftIconChoose", wasRobot);
   }
   SetFieldBelow(Hero(), "specialSkillType", NameOf(specialAttackType));
+  FeatureTally::Note(world(), "specialSwitch");
 }
 
 void HudPanel::OnAttackBtnDown() { CallBelow(Hero(), "OnHulkFitBtnDown"); }
@@ -317,6 +320,7 @@ void HudPanel::OnClearCirmleBtnDown() {
       if (SceneObject* target = o.get()) world().SendMessage(*target, "BeAttack", 1000);
   StartSequence(ClearCrimeAfterKills());
   p.coin = balance - kClearCrimePrice;
+  FeatureTally::Note(world(), "clearCrime");
 }
 
 Sequence HudPanel::ClearCrimeAfterKills() {

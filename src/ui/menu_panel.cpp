@@ -40,6 +40,13 @@ void MenuPanel::OnSignClick() {
   GetPanel(PanelType::SIGN_PANEL, true);
 }
 
+void MenuPanel::OnGiftClick() {
+  log::Info("点击Gift");
+  SetPreview(world(), {{1, true}, {0, false}, {2, false}});
+  ShowPreviewImage(object(), false);
+  GetPanel(PanelType::GIFT_PANEL, true);
+}
+
 void MenuPanel::OnAchiveClick() {
   log::Info("点击Achive");
   Interstitial();

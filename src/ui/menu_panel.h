@@ -12,7 +12,7 @@ class MenuPanel : public BasePanel {
   HC_FIELDS_BASE(MenuPanel, BasePanel, coin)
   HC_CONTENT_KEY("ManuePanel")
   HC_OPERATIONS(OnSignClick, OnAchiveClick, OnGtaGameClick, OnMissionGameClick, OnSiegeGameClick, OnNewGameClick,
-                OnSettingClick)
+                OnSettingClick, OnGiftClick)
 
   void InitPanelType() override;
   void Update() override;
@@ -24,6 +24,8 @@ class MenuPanel : public BasePanel {
   void OnSiegeGameClick();
   void OnNewGameClick();
   void OnSettingClick();
+  // The gift button: the gift panel, with the hero it offers on the stand.
+  void OnGiftClick();
 };
 
 }  // namespace hc

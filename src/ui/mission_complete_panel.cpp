@@ -22,7 +22,11 @@ int MissionCompletePanel::Reward() const {
   GameManager* gm = GameManager::Instance();
   const auto& levels = gm->Vars().missionLevelConfigs;
   if (levels.empty()) return 0;
-  size_t i = static_cast<size_t>(std::clamp(gm->lv, 0, static_cast<int>(levels.size()) - 1));
+  // The level just cleared pays its own reward, the one the level list showed for it. (Counting the run's
+  // clears instead paid a level chosen from the list the first level's reward, and let the endless level,
+  // played again and again, climb to the rewards of entries it never is.)
+  const int played = ClearedLevel() >= 0 ? ClearedLevel() : gm->lv;
+  size_t i = static_cast<size_t>(std::clamp(played, 0, static_cast<int>(levels.size()) - 1));
   return levels[i].rewardCount;
 }
 

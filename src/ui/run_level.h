@@ -9,4 +9,11 @@ inline int& RunLevel() {
   return level;
 }
 
+// The level-list entry (from 0) of the mission level last finished, -1 before any: its reward is the one
+// the complete panel pays, the one the level list showed for it.
+inline int& ClearedLevel() {
+  static int level = -1;
+  return level;
+}
+
 }  // namespace hc

@@ -2,6 +2,8 @@
 
 #include "core/audio_manager.h"
 #include "core/manager_vars.h"
+#include "core/play_options.h"
+#include "platform/ui/text.h"
 #include "platform/behaviour_registry.h"
 #include "ui/scene_loader.h"
 
@@ -25,6 +27,31 @@ void SettingsPanel::OnSettingShakingClick() {
   GameDefaultConfig& c = ManagerVars::GetManagerVars().gameDefaultConfig;
   c.isShaking = !c.isShaking;
   ShowCheck(1, c.isShaking);
+}
+
+void SettingsPanel::ShowChoices() {
+  PlayOptions& options = world().Service<PlayOptions>();
+  auto show = [&](const char* button, const char* value) {
+    if (SceneObject* o = object().Find(std::string(button) + "/Value"))
+      if (Text* t = o->GetBehaviour<Text>()) t->SetText(value);
+  };
+  // Each language is named in its own words, so a player who reads only one finds it.
+  show("LanguageBtn", options.language() == Language::English ? "English" : "中文");
+  show("DifficultyBtn", DifficultyLabel(options.difficulty()));
+}
+
+void SettingsPanel::OnSettingLanguageClick() {
+  PlayOptions& options = world().Service<PlayOptions>();
+  options.SetLanguage(options.language() == Language::English ? Language::Chinese : Language::English);
+  ShowChoices();
+}
+
+void SettingsPanel::OnSettingDifficultyClick() {
+  PlayOptions& options = world().Service<PlayOptions>();
+  const Difficulty d = options.difficulty();
+  options.SetDifficulty(d == Difficulty::Easy ? Difficulty::Normal : d == Difficulty::Normal ? Difficulty::Hard
+                                                                                             : Difficulty::Easy);
+  ShowChoices();
 }
 
 void SettingsPanel::OnHomeBtnDown() {

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "ads/ads_manager.h"
+#include "core/feature_tally.h"
 #include "core/game_manager.h"
 #include "platform/behaviour_registry.h"
 #include "platform/ui/image.h"
@@ -115,6 +116,7 @@ void SignInPanel::InitPanelType() {
 void SignInPanel::GetReward(SignItemRewardType type, int count) {
   SignConfig& sign = Sign();
   sign.isSign = true;
+  FeatureTally::Note(world(), "signIn");
   sign.signDayCount = std::min(sign.signDayCount + 1, 6);
   if (SceneObject* slot = signItemTodayGo.get())
     ApplyLook(*slot, signItemToday.beSignSprite, signItemToday.beSignColor, signItemToday.beRewardColor);

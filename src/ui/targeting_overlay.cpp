@@ -4,8 +4,10 @@
 #include <spdlog/fmt/fmt.h>
 
 #include "city/target_marker.h"
+#include "core/feature_tally.h"
 #include "core/game_manager.h"
 #include "core/crosshair_coordinates.h"
+#include "enemies/enemy_spawner.h"
 #include "enemies/enemy_squad.h"
 #include "enemies/damageable.h"
 #include "platform/behaviour_registry.h"
@@ -58,8 +60,8 @@ void TargetingOverlay::Update() {
       enemies->erase(gone);
       return;
     }
-    TouShiDiRen();
   }
+  TouShiDiRen();
   GameManager* gm = GameManager::Instance();
   gm->outPos = oldDis;
   gm->outPoint = outPoint;
@@ -147,11 +149,35 @@ void TargetingOverlay::TouShiDiRen() {
   SceneObject* hero = gm->Player();
   Camera* cam = Camera::main(world());
   if (!markers || !cam) return;
+  // What the player is to go after comes first: the mission's target, then its group (the linked one, else
+  // every mission group that is out), then the enemies hunting the hero, nearest first.
   std::vector<SceneObject*> targets;
-  if (std::vector<ObjectRef>* enemies = _enemptyListC())
-    for (const ObjectRef& e : *enemies)
-      if (SceneObject* o = e.get(); o && o->activeInHierarchy()) targets.push_back(o);
-  if (SceneObject* extra = tartgetPos.get()) targets.push_back(extra);
+  auto add = [&](SceneObject* o) {
+    if (!o || !o->activeInHierarchy() || o->pendingDestroy()) return;
+    if (Damageable* body = o->GetBehaviourInChildren<Damageable>(); body && body->GetHP() <= 0) return;
+    if (std::find(targets.begin(), targets.end(), o) == targets.end()) targets.push_back(o);
+  };
+  add(tartgetPos.get());
+  if (std::vector<ObjectRef>* enemies = _enemptyListC()) {
+    for (const ObjectRef& e : *enemies) add(e.get());
+  } else {
+    for (EnemySquad* group : world().FindObjectsOfType<EnemySquad>())
+      for (const ObjectRef& e : group->enemyList) add(e.get());
+  }
+  const size_t firstHunter = targets.size();
+  if (EnemySpawner* spawner = world().FindObjectOfType<EnemySpawner>()) {
+    const EnemyForceTable& force = spawner->enemysInfo;
+    for (const auto* list : {&force.normalEnemyList, &force.rPGEnemyList, &force.armoredCarList,
+                             &force.armoredHelicopterList, &force.tankList})
+      for (const ObjectRef& e : *list) add(e.get());
+  }
+  if (hero) {
+    const Vec3 from = hero->position();
+    std::stable_sort(targets.begin() + static_cast<std::ptrdiff_t>(firstHunter), targets.end(),
+                     [&](const SceneObject* a, const SceneObject* b) {
+                       return glm::distance(a->position(), from) < glm::distance(b->position(), from);
+                     });
+  }
 
   const Screen& screen = world().Service<Screen>();
   size_t shown = 0;
@@ -178,6 +204,7 @@ void TargetingOverlay::TouShiDiRen() {
       const Vec3 s = cam->WorldToScreenPoint(target->position() + posOF);
       marker->SetPosition(Vec3(s.x, s.y, 0));
     }
+    if (!marker->activeSelf()) FeatureTally::Note(world(), "markerShown");
     marker->SetActive(true);
     if (Text* distance = marker->GetBehaviourInChildren<Text>(true); distance && hero)
       distance->SetText(fmt::format("{:.1f}m", glm::distance(hero->position(), target->position())));

@@ -44,7 +44,7 @@ int LargestForce(World& world) {
   return n;
 }
 
-constexpr int kFrailHeroHP = 150;
+constexpr int kFrailHeroHP = 100;
 // The longest the force may stay short of its full number: the fallen come back in the spawner's rounds
 // while the hero keeps bringing more down.
 constexpr int kRefillSeconds = 15;
@@ -58,7 +58,9 @@ TEST_P(SiegeByTheBot, TheLargestForceHoldsUntilTheHeroFallsThenOneRevivalThenHom
   s.seed = 7;
   s.mode = "siege";
   s.heroKind = GetParam();
-  s.seconds = 240;
+  // Only real falls count (the panel a reloaded scene flashes is none), and the hero wins rounds between
+  // them: time enough for two.
+  s.seconds = 360;
   s.frameSeconds = 1.0f / 30;
   autoplay::PrepareGame(s);
   // A frail hero, so the siege comes to its end in a few minutes of game time rather than many.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "enemies/enemy_content_check.h"
 #include "enemies/helicopter_move.h"
 #include "enemies/soldier_ctrl.h"
@@ -20,6 +22,68 @@ TEST(EnemyContent, TheShippedTemplatesAndScenesPass) {
     EXPECT_NO_THROW(CheckEnemyContent(roots, file)) << scene;
   }
 }
+
+// Every scene the registry lists and every template: whatever the crosshair can lock carries the marker of
+// its kind (the shipped soldier, armoured car, tank and helicopter once carried none, so the gun hero's gun
+// never turned toward them and rockets never left for them).
+TEST(EnemyContent, EveryShippedTargetCarriesTheMarkerOfItsKind) {
+  Templates::Shared().EnsureLoaded();
+  std::vector<SceneObject*> templates(Templates::Shared().world().roots());
+  EXPECT_NO_THROW(CheckTargetMarkers(templates, "templates"));
+  for (const char* name : {"Soldier", "ArmoredCar", "Tank", "Helicopter", "Mech", "EnemyMech"})
+    ASSERT_NE(Templates::Shared().Find(name), nullptr) << name;
+  const Json registry = ReadJsonFile(ContentRoot() + "/scenes.json");
+  int scenes = 0;
+  for (const auto& entry : registry.at("scenes")) {
+    const std::string scene = entry.is_string() ? entry.get<std::string>() : entry.at("name").get<std::string>();
+    const std::string file = ContentRoot() + "/scenes/" + scene + ".json";
+    if (!std::filesystem::exists(file)) continue;
+    World staged(WorldOptions{1, true});
+    auto roots = BuildObjects(ReadJsonFile(file), file, staged);
+    EXPECT_NO_THROW(CheckTargetMarkers(roots, file)) << scene;
+    ++scenes;
+  }
+  EXPECT_GE(scenes, 3);
+}
+
+struct MarkerCase {
+  const char* name;
+  const char* json;
+  const char* message;
+};
+
+class BrokenTargetMarker : public ::testing::TestWithParam<MarkerCase> {};
+
+TEST_P(BrokenTargetMarker, IsRefusedNamingFileObjectAndKind) {
+  Templates::Shared().EnsureLoaded();
+  World staged(WorldOptions{1, true});
+  auto roots = BuildObjects(Json::parse(GetParam().json), "broken.json", staged);
+  try {
+    CheckTargetMarkers(roots, "broken.json");
+    ADD_FAILURE() << "accepted";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(std::string(e.what()), GetParam().message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenTargetMarker,
+    ::testing::Values(
+        MarkerCase{"SoldierWithoutMarker",
+                   R"({"objects": [{"name": "Squad", "children": [{"name": "S", "tag": "Enemy",
+                       "behaviours": [{"type": "SliodeEnemyCtrl"}]}]}]})",
+                   "broken.json: object \"Squad/S\": can be aimed at and hurt but carries no ArticalTag (the "
+                   "crosshair's target marker; wanted enemyType 普通敌人 or RPG敌人)"},
+        MarkerCase{"TankMarkedAsSoldier",
+                   R"({"objects": [{"name": "T", "tag": "Enemy", "behaviours": [{"type": "ArticalTag"},
+                       {"type": "TankEnemyCtrl"}]}]})",
+                   "broken.json: object \"T\": ArticalTag.enemyType is 普通敌人, wanted 坦克"},
+        MarkerCase{"HelicopterMarkedAsPasserBy",
+                   R"({"objects": [{"name": "H", "tag": "Enemy", "behaviours": [
+                       {"type": "ArticalTag", "fields": {"enemyType": "NPC"}},
+                       {"type": "AirMove", "fields": {"groundLayer": 7, "buildingLayer": 11}}]}]})",
+                   "broken.json: object \"H\": ArticalTag.enemyType is NPC, wanted 武装直升机"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct BrokenCase {
   const char* name;

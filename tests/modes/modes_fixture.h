@@ -48,7 +48,10 @@ struct ModeGame {
     board = std::make_unique<BoardWatch>();
     loaded = s.world().Service<SceneManager>().LoadScene(scene);
   }
-  ~ModeGame() { RunLevel() = 0; }
+  ~ModeGame() {
+    RunLevel() = 0;
+    ClearedLevel() = -1;
+  }
 
   SceneObject* Find(const std::string& path) { return s.world().FindByName(path); }
   // The object at a path from a root, whether or not it is switched on.

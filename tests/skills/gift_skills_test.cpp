@@ -126,6 +126,9 @@ TEST(BlackHole, CatchesWhatIsInReachAndSwallowsIt) {
   ObjectRef nearRef = near->handle(), farRef = far->handle(), carRef = car->handle();
   const int farHP = a.HP(far);
   ASSERT_TRUE(a.s.StepUntil([&] { return !a.s.gm().carList.empty(); }, 1)) << "the car never joined the city's cars";
+  // The gun stays quiet (it turns toward a locked soldier and would bring it down first): what the soldier
+  // meets is all the hole's.
+  a.skills()->lockAttack = true;
   a.Press(4);
   ASSERT_EQ(a.Clones("BlackHole"), 1);
   a.s.Step(1.1f);

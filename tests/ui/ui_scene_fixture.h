@@ -67,6 +67,7 @@ class UiSceneTest : public ::testing::Test {
     SetContentRoot(ScreensContentRoot());
     EventCenter::Clear();
     RunLevel() = 0;
+    ClearedLevel() = -1;
     Templates::Shared().Clear();
     Templates::Shared().EnsureLoaded();
     ManagerVars::ReplaceShared(ManagerVars::FromJson(ReadJsonFile(ManagerVars::ResourcePath()), "Manager.json"));

@@ -99,6 +99,8 @@ FontAtlas* UIRenderer::FontFor(const std::string& name) {
 
 void UIRenderer::Seed(const std::string& contentRoot) {
   std::set<uint32_t> chars = ContentCharacters(contentRoot);
+  // Both scripts: the content's Chinese and, for English and the numbers the code writes, printable ASCII.
+  for (uint32_t c = 0x20; c < 0x7F; ++c) chars.insert(c);
   if (FontAtlas* f = FontFor("Default"))
     for (uint32_t c : chars) f->Get(c);
 }
@@ -277,9 +279,11 @@ void UIRenderer::DrawText(const SceneObject& o, const Text& t) {
     return Vec4{vc.r * tint.r, vc.g * tint.g, vc.b * tint.b, vc.a * tint.a * alpha};
   };
   Rect box;
-  if (TextRun(*font, t.richText ? StripTags(t.text) : t.text, lay.rect, lay.toScreen, float(t.fontSize),
+  // The authored text stays on the object; only the picture speaks the player's language.
+  const std::string shown = ShownText(o.world(), t.text);
+  if (TextRun(*font, t.richText ? StripTags(shown) : shown, lay.rect, lay.toScreen, float(t.fontSize),
               static_cast<int>(t.alignment), t.lineSpacing, colorAt, box))
-    drawn_.push_back({o.path(), "Text", t.text, box.x, box.y, box.x + box.width, box.y + box.height});
+    drawn_.push_back({o.path(), "Text", shown, box.x, box.y, box.x + box.width, box.y + box.height});
 }
 
 void UIRenderer::DrawAdvert(const AdvertScreen& ad, int width, int height) {
@@ -298,18 +302,20 @@ void UIRenderer::DrawAdvert(const AdvertScreen& ad, int width, int height) {
   auto white = [](float) { return Vec4{1, 1, 1, 1}; };
   const Mat4 id(1.0f);
   const float unit = lay.unit;
+  auto say = [this](std::string_view text) { return StringTable::Shared().Translate(text, language_); };
   if (font) {
     const bool rewarded = ad.format == AdFormat::Rewarded;
-    TextRun(*font, rewarded ? "奖励视频广告" : "广告", lay.banner, id, 48 * unit, 4, 1, white, ignored);
-    TextRun(*font, std::to_string(static_cast<int>(std::ceil(std::max(ad.timeLeft, 0.0f)))) + " 秒", lay.countdown, id,
-            32 * unit, 2, 1, white, ignored);
+    TextRun(*font, say(rewarded ? "奖励视频广告" : "广告"), lay.banner, id, 48 * unit, 4, 1, white, ignored);
+    TextRun(*font, say(std::to_string(static_cast<int>(std::ceil(std::max(ad.timeLeft, 0.0f)))) + " 秒"), lay.countdown,
+            id, 32 * unit, 2, 1, white, ignored);
     if (rewarded)
-      TextRun(*font, ad.closeButton && ad.timeLeft > 0 ? "现在关闭将得不到奖励" : "看完广告即可获得奖励", lay.notice, id,
-              28 * unit, 4, 1, [](float) { return Vec4{1, 0.85f, 0.3f, 1}; }, ignored);
+      TextRun(*font, say(ad.closeButton && ad.timeLeft > 0 ? "现在关闭将得不到奖励" : "看完广告即可获得奖励"), lay.notice,
+              id, 28 * unit, 4, 1, [](float) { return Vec4{1, 0.85f, 0.3f, 1}; }, ignored);
   }
   if (ad.closeButton) {
     box(lay.close, {0.9f, 0.9f, 0.9f, 1});
-    if (font) TextRun(*font, "关闭", lay.close, id, 28 * unit, 4, 1, [](float) { return Vec4{0.1f, 0.1f, 0.1f, 1}; }, ignored);
+    if (font)
+      TextRun(*font, say("关闭"), lay.close, id, 28 * unit, 4, 1, [](float) { return Vec4{0.1f, 0.1f, 0.1f, 1}; }, ignored);
   }
 }
 
@@ -379,6 +385,7 @@ void UIRenderer::Draw(World& world, int width, int height, int& drawCalls) {
       for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) walk.push_back(*it);
     }
   }
+  language_ = world.Service<TextLanguage>().current;
   if (auto* ads = world.FindService<AdService>()) DrawAdvert(ads->network().screen(), width, height);
   Flush(drawCalls);
   glBindVertexArray(0);

@@ -14,6 +14,7 @@
 #include "platform/render/gl/font_atlas.h"
 #include "platform/render/gl/shader.h"
 #include "platform/render/gl/texture_cache.h"
+#include "platform/ui/strings.h"
 
 namespace hc {
 class World;
@@ -64,6 +65,7 @@ class UIRenderer {
   // Remembers which roots hold a canvas; searched again when the roots change and every kSearchEvery
   // frames (a canvas added deep inside an existing root shows up within that many frames).
   void FindCanvasRoots(World& world);
+  Language language_ = Language::Chinese;  // the world's, taken each frame for the advert's own texts
   static constexpr int kSearchEvery = 30;
   static constexpr size_t kMaxTiles = 1024;  // a tiled image of more tiles is stretched instead
 
