@@ -1,13 +1,17 @@
 // The combat arena at crime level 5 with its full soldier force: the whole frame (behaviours, physics,
-// agents, bullets, animation) with 10 to 100 soldiers hunting and shooting the hero at the central crossing.
-// Reports the cost per frame and per soldier, and the heap allocations per frame (HEROCITY_ALLOC_SITES=1
-// lists where they come from; see allocation_counter.h).
+// agents, bullets, animation) with 10 to 1,000 soldiers hunting and shooting the hero at the central
+// crossing. Reports the cost per frame and per soldier, the heap allocations per frame (HEROCITY_ALLOC_SITES=1
+// lists where they come from; see allocation_counter.h) and, from the second case on, the CPU time per
+// soldier as a multiple of the 10-soldier case's (`per_soldier_vs_10`): a flat cost per soldier keeps it
+// near 1 however many bunch round the hero.
 #include <benchmark/benchmark.h>
 
 #include "arena_world.h"
 
 #include "allocation_counter.h"
 
+#include <ctime>
+#include <map>
 #include <memory>
 
 #include "core/event_center.h"
@@ -49,9 +53,22 @@ Arena MakeArena(int soldiers) {
   a.system->enemysInfo.bornEnemyInfo[4].bornE[0].enemyTypeIndex = soldiers;
   for (int i = 0; i < 30; ++i) w.Tick(kFrame);  // the spawner's start resets the crime level
   p.PlayerCrimeLv = 5;
-  for (int i = 0; i < 30 * 20 && a.Alive() < static_cast<size_t>(soldiers); ++i) w.Tick(kFrame);
+  // The spawner brings in one soldier a frame at most.
+  for (int i = 0; i < 30 * 20 + 2 * soldiers && a.Alive() < static_cast<size_t>(soldiers); ++i) w.Tick(kFrame);
   for (int i = 0; i < 30 * 10; ++i) w.Tick(kFrame);
   return a;
+}
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// CPU seconds per soldier and frame of the cases run so far, by soldier count.
+std::map<int, double>& PerSoldier() {
+  static std::map<int, double> m;
+  return m;
 }
 
 void BM_ArenaFrame(benchmark::State& state) {
@@ -60,8 +77,14 @@ void BM_ArenaFrame(benchmark::State& state) {
   Arena a = MakeArena(soldiers);
   if (AllocationSites::Wanted()) AllocationSites::Start();
   const long long before = gAllocations.load();
+  const double cpu0 = ThreadSeconds();
   for (auto _ : state) a.world->Tick(kFrame);
+  const double cpu = ThreadSeconds() - cpu0;
   const long long made = gAllocations.load() - before;
+  const double perSoldier = cpu / static_cast<double>(state.iterations()) / soldiers;
+  PerSoldier()[soldiers] = perSoldier;
+  if (auto base = PerSoldier().find(10); base != PerSoldier().end() && soldiers != 10)
+    state.counters["per_soldier_vs_10"] = perSoldier / base->second;
   AllocationSites::Print(25, state.iterations());
   state.counters["allocs_per_frame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
   state.counters["soldiers"] = static_cast<double>(a.Alive());
@@ -69,7 +92,7 @@ void BM_ArenaFrame(benchmark::State& state) {
   state.counters["per_soldier"] = benchmark::Counter(static_cast<double>(state.iterations()) * soldiers,
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ArenaFrame)->Arg(10)->Arg(30)->Arg(60)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArenaFrame)->Arg(10)->Arg(30)->Arg(60)->Arg(100)->Arg(400)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -80,19 +80,36 @@ size_t Alive(World& w) {
   return n;
 }
 
+// A hero that outlives the measurement: at crime level 5 the enemies bring a plain hero down within the
+// warm-up, and the game-over panel then stops time, so the frames would measure a stopped game. Each
+// frame: a level-up sets the hit points back to the level's own.
+void KeepHeroAlive() {
+  PlayerConfig& player = ManagerVars::GetManagerVars().playerConfig;
+  player.defcultHP = player.HP = 1 << 30;
+}
+
 void BM_CityFrame(benchmark::State& state) {
+  log::SetConsole(false);  // the fights log every hit
+  KeepHeroAlive();
   auto world = LoadCity();
   // The hero the scene's spot brought in.
   GameManager::Instance()->Player(world->FindWithTag("Player"));
   for (int i = 0; i < 60; ++i) world->Tick(1.0f / 60);  // the crime-level spawner starts from level 0
   ManagerVars::GetManagerVars().playerConfig.PlayerCrimeLv = int(state.range(0));
-  for (int i = 0; i < 60 * 30; ++i) world->Tick(1.0f / 60);  // 30 s: spawners through their first rounds
-  for (auto _ : state) world->Tick(1.0f / 60);
+  for (int i = 0; i < 60 * 30; ++i) {  // 30 s: spawners through their first rounds
+    KeepHeroAlive();
+    world->Tick(1.0f / 60);
+  }
+  for (auto _ : state) {
+    KeepHeroAlive();
+    world->Tick(1.0f / 60);
+  }
   GameManager* gm = GameManager::Instance();
   state.counters["cars"] = double(gm ? gm->carList.size() : 0);
   state.counters["pedestrians"] = double(Alive<CivilianCtrl>(*world));
   state.counters["enemies"] = double(Alive<SoldierCtrl>(*world));
   state.counters["objects"] = double(world->objectCount());
+  state.counters["time_scale"] = world->time().timeScale;  // 0 once the game is over
 }
 BENCHMARK(BM_CityFrame)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -64,6 +65,13 @@ class PhaseProbe : public WorldSystem {
   }
   int Order() const override { return kFirst ? INT_MIN : INT_MAX; }
 };
+
+// This thread's CPU time: on a loaded machine the wall clock counts the time others took the core.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 struct Play {
   std::string dataFolder;
@@ -132,22 +140,26 @@ void Measure(benchmark::State& state, Play& p) {
   p.session->Frame();  // the probes join the frame's phases from the next frame
   phases = {};
   double gameStart = w.time().time;
-  double wall = 0, loadWall = 0;
+  double wall = 0, loadWall = 0, cpu = 0, loadCpu = 0;
   int64_t inCity = 0, loadFrames = 0;
   for (auto _ : state) {
     KeepHeroAlive();
     inCity += w.activeSceneName() == "GameScene";
     const PhaseClock before = phases;
     const bool loadingBefore = scenes.loading();
+    const double c0 = ThreadSeconds();
     const auto t0 = Clock::now();
     p.session->Frame();
     const auto t1 = Clock::now();
+    const double spent = ThreadSeconds() - c0;
+    cpu += spent;
     phases.total[kDestroy] += std::chrono::duration<double>(t1 - phases.mark).count();
     const double took = std::chrono::duration<double>(t1 - t0).count();
     wall += took;
     if (loadingBefore || scenes.loading()) {
       ++loadFrames;
       loadWall += took;
+      loadCpu += spent;
       std::copy(std::begin(before.total), std::end(before.total), std::begin(phases.total));
     }
   }
@@ -161,6 +173,9 @@ void Measure(benchmark::State& state, Play& p) {
   // The bot's look and fingers, before the world's tick (its report and hash are in destroy_and_watch).
   state.counters["ms_bot"] = n > 0 ? (playWall - inPhases) / n * 1000 : 0;
   state.counters["ms_per_frame"] = n > 0 ? playWall / n * 1000 : 0;
+  // The goal's measure: CPU time of a frame of play, and game time per CPU second of the whole run.
+  state.counters["cpu_ms_per_frame"] = n > 0 ? (cpu - loadCpu) / n * 1000 : 0;
+  state.counters["x_real_time_cpu"] = cpu > 0 ? (w.time().time - gameStart) / cpu : 0;
   state.counters["load_frames"] = static_cast<double>(loadFrames);
   state.counters["ms_in_loads"] = loadWall * 1000;
   state.counters["x_real_time"] = wall > 0 ? (w.time().time - gameStart) / wall : 0;

@@ -35,6 +35,7 @@ class PooledClone : public Behaviour {
   void RestoreFromTemplate();
 
   ObjectRef source_;  // the template
+  bool shelved_ = false;  // waiting on its shelf
   double dueAt_ = -1;
   std::vector<std::pair<ObjectRef, double>> partsDue_;  // parts to switch off, and when
   CloneMap map_;

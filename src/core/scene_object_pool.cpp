@@ -73,6 +73,7 @@ SceneObjectPool::Shelf& SceneObjectPool::ShelfOf(const SceneObject& tpl) {
     for (const ObjectRef& r : s.made)
       if (SceneObject* o = r.get()) world().Destroy(o);
     s.idle.clear();
+    s.next = 0;
     s.made.clear();
     s.tpl = tpl.handle();
   }
@@ -109,12 +110,20 @@ SceneObject* SceneObjectPool::TakeClone(const SceneObject& tpl, const Vec3& posi
                                         SceneObject* parent) {
   Shelf& s = ShelfOf(tpl);
   SceneObject* clone = nullptr;
-  while (!clone && !s.idle.empty()) {
-    clone = s.idle.front().get();  // taken from the front, given back at the end
-    s.idle.erase(s.idle.begin());
+  while (!clone && s.next < s.idle.size()) clone = s.idle[s.next++].get();  // the front; returns go at the end
+  // The taken part is dropped once it is most of the list, so the list keeps its room.
+  if (s.next == s.idle.size()) {
+    s.idle.clear();
+    s.next = 0;
+  } else if (s.next >= 16 && s.next * 2 >= s.idle.size()) {
+    s.idle.erase(s.idle.begin(), s.idle.begin() + static_cast<std::ptrdiff_t>(s.next));
+    s.next = 0;
   }
   if (clone) {
-    if (PooledClone* marker = clone->GetBehaviour<PooledClone>()) marker->RestoreFromTemplate();
+    if (PooledClone* marker = clone->GetBehaviour<PooledClone>()) {
+      marker->shelved_ = false;
+      marker->RestoreFromTemplate();
+    }
   } else {
     std::erase_if(s.made, [](const ObjectRef& r) { return !r; });
     clone = MakeClone(tpl);
@@ -145,8 +154,9 @@ void SceneObjectPool::GiveBackClone(SceneObject& clone) {
   clone.SetActive(false);
   clone.SetParent(&object(), false);
   Shelf& s = ShelfOf(*tpl);
-  ObjectRef ref = clone.handle();
-  if (std::find(s.idle.begin(), s.idle.end(), ref) == s.idle.end()) s.idle.push_back(ref);
+  // Given back twice, it still waits once.
+  if (!marker->shelved_) s.idle.push_back(clone.handle());
+  marker->shelved_ = true;
 }
 
 static size_t CountAlive(const std::vector<ObjectRef>& refs) {
@@ -155,7 +165,9 @@ static size_t CountAlive(const std::vector<ObjectRef>& refs) {
 
 size_t SceneObjectPool::ShelvedCount(const SceneObject& tpl) const {
   const Shelf* s = FindShelf(tpl);
-  return s ? CountAlive(s->idle) : 0;
+  if (!s) return 0;
+  return static_cast<size_t>(std::count_if(s->idle.begin() + static_cast<std::ptrdiff_t>(s->next), s->idle.end(),
+                                           [](const ObjectRef& r) { return bool(r); }));
 }
 
 size_t SceneObjectPool::MadeCount(const SceneObject& tpl) const {

@@ -47,7 +47,10 @@ class SceneObjectPool : public SceneSingleton<SceneObjectPool> {
  private:
   struct Shelf {
     ObjectRef tpl;
+    // Waiting clones from `next` on, oldest first: a take reads the front and a return appends, so the
+    // shelf of a thousand soldiers' bullets costs the same per shot as a small one's.
     std::vector<ObjectRef> idle;
+    size_t next = 0;
     std::vector<ObjectRef> made;
   };
   Shelf& ShelfOf(const SceneObject& tpl);

@@ -243,6 +243,7 @@ void SceneObject::AttachHeld(std::unique_ptr<Behaviour> b) {
   world_->KindsChanged(world_->KindsOf(*b));
   behaviours_.push_back(std::move(b));
   world_->TouchHierarchy();
+  QueueForColliders();  // whether its colliders' trigger reports have a taker may have changed
 }
 
 void SceneObject::SetTag(std::string t) {

@@ -228,8 +228,9 @@ class SceneObject {
   void RemovePoseWatcher() {
     if (poseWatchers_ > 0) --poseWatchers_;
   }
-  // The same for the physics' copies of registered colliders, which also follow the layer: while an object
-  // has collider watchers, its first pose or layer change since the last World::TakeCollidersMoved queues it.
+  // The same for the physics' copies of registered colliders, which also follow the layer and the
+  // behaviours: while an object has collider watchers, its first pose or layer change, or behaviour added or
+  // removed, since the last World::TakeCollidersMoved queues it.
   void AddColliderWatcher() { ++colliderWatchers_; }
   void RemoveColliderWatcher() {
     if (colliderWatchers_ > 0) --colliderWatchers_;

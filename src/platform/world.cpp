@@ -386,6 +386,7 @@ void World::DestroyBehaviourNow(Behaviour* b) {
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == b; });
   if (it != list.end()) list.erase(it);
   TouchHierarchy();
+  o->QueueForColliders();  // whether its colliders' trigger reports have a taker may have changed
 }
 
 void World::DestroyNow(SceneObject* o) {
@@ -583,7 +584,11 @@ bool World::HierarchyBefore(const SceneObject* a, const SceneObject* b) const {
 
 void World::SubtreeMoved(SceneObject& root) {
   uint64_t kinds = 0;
-  std::vector<SceneObject*> stack{&root};
+  // Every shot taken from the pool's shelves and given back is re-parented through here: the walk keeps
+  // its room from call to call (nothing in it comes back here).
+  static thread_local std::vector<SceneObject*> stack;
+  stack.clear();
+  stack.push_back(&root);
   while (!stack.empty()) {
     SceneObject* s = stack.back();
     stack.pop_back();

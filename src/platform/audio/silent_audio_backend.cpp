@@ -12,17 +12,43 @@ std::string_view SilentAudioBackend::Intern(std::string_view s) {
 
 VoiceId SilentAudioBackend::Play(const PlayRequest& r) {
   if (!r.clip) return 0;
-  // Voices that have run out are forgotten here, so the list stays as small as what is sounding.
-  std::erase_if(voices_, [&](const Voice& v) { return !Sounding(v); });
-  VoiceId id = next_++;
-  voices_.push_back({id, now_, r.clip->length, r.loop, r.volume});
+  // Voices that have run out give their slots back here, so the table stays as large as what sounds.
+  while (!endings_.empty() && !(now_ < endings_.front().at)) {
+    const VoiceId ended = endings_.front().id;
+    std::pop_heap(endings_.begin(), endings_.end());
+    endings_.pop_back();
+    const uint32_t slot = static_cast<uint32_t>(ended);
+    if (slot < voices_.size() && voices_[slot].id == ended) Free(slot);
+  }
+  uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(voices_.size());
+    voices_.emplace_back();
+  }
+  if (next_ == 0) next_ = 1;  // a serial that wrapped round: no id may read 0
+  const VoiceId id = (static_cast<VoiceId>(next_++) << 32) | slot;
+  voices_[slot] = {id, now_, r.clip->length, r.loop, r.volume};
+  if (!r.loop) {
+    // A length that is no number ends the voice at once, as Sounding has it.
+    const double end = now_ + r.clip->length;
+    endings_.push_back({end >= now_ ? end : now_, id});
+    std::push_heap(endings_.begin(), endings_.end());
+  }
   played_.push_back({Intern(r.clip->name), Intern(r.sourceName), r.gameTime, r.oneShot, r.loop, r.volume, id});
   return id;
 }
 
+void SilentAudioBackend::Free(uint32_t slot) {
+  voices_[slot].id = 0;
+  freeSlots_.push_back(slot);
+}
+
 SilentAudioBackend::Voice* SilentAudioBackend::Find(VoiceId v) {
-  auto it = std::find_if(voices_.begin(), voices_.end(), [v](const Voice& e) { return e.id == v; });
-  return it != voices_.end() ? &*it : nullptr;
+  const uint32_t slot = static_cast<uint32_t>(v);
+  return v && slot < voices_.size() && voices_[slot].id == v ? &voices_[slot] : nullptr;
 }
 
 const SilentAudioBackend::Voice* SilentAudioBackend::Find(VoiceId v) const {
@@ -30,7 +56,7 @@ const SilentAudioBackend::Voice* SilentAudioBackend::Find(VoiceId v) const {
 }
 
 void SilentAudioBackend::Stop(VoiceId v) {
-  std::erase_if(voices_, [v](const Voice& e) { return e.id == v; });
+  if (Find(v)) Free(static_cast<uint32_t>(v));
 }
 
 void SilentAudioBackend::SetVolume(VoiceId v, float volume) {
@@ -48,7 +74,8 @@ float SilentAudioBackend::VolumeOf(VoiceId v) const {
 }
 
 size_t SilentAudioBackend::liveVoices() const {
-  return static_cast<size_t>(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& e) { return Sounding(e); }));
+  return static_cast<size_t>(
+      std::count_if(voices_.begin(), voices_.end(), [&](const Voice& e) { return e.id && Sounding(e); }));
 }
 
 }  // namespace hc

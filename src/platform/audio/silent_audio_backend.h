@@ -37,16 +37,26 @@ class SilentAudioBackend : public AudioBackend {
   size_t liveVoices() const;
 
  private:
+  // A voice lives in a slot that its id names (the slot in the low half, a serial in the high half), so
+  // every look-up is one index however many sound at once: a thousand soldiers each firing keep hundreds
+  // of shots sounding, and every new shot asks after the earlier ones of its source.
   struct Voice {
+    VoiceId id = 0;  // 0: a free slot
+    double start = 0;
+    double length = 0;
+    bool loop = false;
+    float volume = 1;
+  };
+  // When a voice that does not loop runs out: its slot is taken back once that time has come.
+  struct Ending {
+    double at;
     VoiceId id;
-    double start;
-    double length;
-    bool loop;
-    float volume;
+    bool operator<(const Ending& o) const { return at > o.at; }  // the earliest on top of the heap
   };
   Voice* Find(VoiceId v);
   const Voice* Find(VoiceId v) const;
   bool Sounding(const Voice& v) const { return v.loop || now_ < v.start + v.length; }
+  void Free(uint32_t slot);
   std::string_view Intern(std::string_view s);
 
   struct NameHash {
@@ -54,8 +64,10 @@ class SilentAudioBackend : public AudioBackend {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   double now_ = 0;
-  VoiceId next_ = 1;
-  std::vector<Voice> voices_;  // few sound at once: a list is searched faster than a table is kept
+  uint32_t next_ = 1;  // the serial of the next voice
+  std::vector<Voice> voices_;
+  std::vector<uint32_t> freeSlots_;
+  std::vector<Ending> endings_;  // a heap; entries of voices stopped early are skipped when they come up
   std::vector<PlayRecord> played_;
   std::unordered_set<std::string, NameHash, std::equal_to<>> names_;
 };

@@ -302,6 +302,7 @@ void PhysicsImpl::RemoveCollider(Collider* c) {
   pairs.erase(std::remove_if(pairs.begin(), pairs.end(), involved), pairs.end());
   const bool shrinks = OnBoundsEdge(p->member ? p->member->body.get() : p->object.get());
   Detach(*p);
+  DropInterest(*p);
   if (watches[p->index].fields.kind == ColliderFields::Kind::Other)
     unlisted.erase(std::remove(unlisted.begin(), unlisted.end(), p->handle), unlisted.end());
   size_t i = p->index;
@@ -398,6 +399,7 @@ void PhysicsImpl::Reattach(PhysicsProxy& p, Rigidbody* rb) {
   FrameOf(p, pos, rot);
   p.pos = pos;
   p.rot = rot;
+  NoteInterest(p);
   if (rb && !p.trigger) {
     p.member = rb->record_;
     p.member->members.push_back(&p);
@@ -576,10 +578,25 @@ void PhysicsImpl::TakeMoved() {
   for (const ObjectRef& ref : movedScratch) {
     SceneObject* o = ref.get();
     if (!o) continue;
+    const size_t first = moved.size();
     for (const auto& b : o->behaviours())
       if (auto* c = dynamic_cast<Collider*>(b.get()); c && c->proxy_) moved.push_back(c->proxy_->handle);
+    NoteBehaviours(*o, first);
   }
   movedScratch.clear();
+}
+
+void PhysicsImpl::NoteBehaviours(SceneObject& o, size_t firstMoved) {
+  // The object was queued: it moved, or a behaviour joined or left it, which may change who takes the
+  // trigger reports of its colliders and of the colliders its body carries.
+  if (firstMoved < moved.size()) {
+    const bool own = ObjectTakesTriggers(o);
+    for (size_t i = firstMoved; i < moved.size(); ++i) NoteInterest(*moved[i]->proxy_, own);
+  }
+  if (bodyObjects.empty() || !bodyObjects.count(&o)) return;
+  for (const auto& b : o.behaviours())
+    if (auto* rb = dynamic_cast<Rigidbody*>(b.get()); rb && rb->record_)
+      for (PhysicsProxy* carried : rb->record_->attachedProxies) NoteInterest(*carried);
 }
 
 namespace {
@@ -835,6 +852,8 @@ void PhysicsImpl::AddBody(Rigidbody* rb) {
     bodyObjects.emplace(holder, 1);
   }
   rb->record_ = r;
+  // Watched like a collider's object, so a behaviour joining it reaches the colliders it carries.
+  rb->object().AddColliderWatcher();
   // Colliders below the body (without a nearer body) join it.
   auto join = [&](Collider& c) {
     if (!c.proxy_) return;
@@ -854,10 +873,14 @@ void PhysicsImpl::RemoveBody(Rigidbody* rb) {
   if (r->inWorld) dyn.removeRigidBody(r->body.get());
   r->inWorld = false;
   rb->record_ = nullptr;
-  // Its colliders find their bodies again, in registry order (each one leaves the list as it goes).
-  std::vector<PhysicsProxy*> carried = r->attachedProxies;
+  rb->object().RemoveColliderWatcher();
+  // Its colliders find their bodies again, in registry order (each one leaves the list as it goes). A
+  // pooled shot's body goes with every return: the copy keeps its room (re-attaching runs no game code).
+  std::vector<PhysicsProxy*>& carried = bodyCarriedScratch;
+  carried.assign(r->attachedProxies.begin(), r->attachedProxies.end());
   std::sort(carried.begin(), carried.end(), [](const PhysicsProxy* a, const PhysicsProxy* b) { return a->index < b->index; });
   for (PhysicsProxy* p : carried) Reattach(*p, FindBody(*p->collider));
+  carried.clear();
   const bool parks = Parks(*rb);
   if (auto it = bodyObjects.find(&rb->object()); it != bodyObjects.end() && --it->second <= 0) {
     if (parks) r->objectEntry = bodyObjects.extract(it);  // the entry comes back with the body

@@ -79,9 +79,11 @@ struct PhysicsProxy {
   bool placed = false;
   bool settled = false;  // synced once: later changes are edits made while in use
   bool editQueued = false;  // in PhysicsImpl::edited
-  // Whether a behaviour of its object (or its body's object) takes trigger reports, as of one report pass.
-  mutable uint64_t interestPass = 0;
-  mutable bool takesTriggers = true;
+  // Whether a behaviour of its object (or its body's object) takes trigger reports: worked out when it is
+  // placed or re-attached and whenever the world queues its object (or its body's) for a behaviour added
+  // or removed. Those that do are listed in PhysicsImpl::interested, at `interestIndex`.
+  bool takesTriggers = false;
+  int interestIndex = -1;
 };
 
 struct BodyRecord {
@@ -101,6 +103,30 @@ struct BodyRecord {
   uint8_t constraints = 0xFF;
   Vec3 preStepVelocity{0, 0, 0};
   BodyObjects::node_type objectEntry;  // its entry in bodyObjects while the body is parked
+  uint64_t triggerPass = 0;  // the report pass that last looked for triggers touching it
+};
+
+// The broadphase's pair cache as Bullet keeps it, that also knows each collision object's pairs. Bullet
+// cleans and removes the pairs of an object leaving the world (a shot going back to its shelf) by walking
+// every pair of the world; this one goes through the object's own pairs, in the order that walk would
+// meet them, so the pairs, the contact manifolds and what the solver makes of them come out the same.
+// An object's partners are kept in a list whose slot its collision object's second user index names.
+class PairCache : public btHashedOverlappingPairCache {
+ public:
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override;
+  void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* dispatcher) override;
+  void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+
+ private:
+  std::vector<btBroadphaseProxy*>* PartnersOf(const btBroadphaseProxy* p);
+  std::vector<btBroadphaseProxy*>& MakePartners(const btBroadphaseProxy* p);
+  void Unlink(const btBroadphaseProxy* p, const btBroadphaseProxy* partner);
+  // The proxy's pairs by their place in the pair array, lowest first.
+  void PairsInOrder(btBroadphaseProxy* proxy, const std::vector<btBroadphaseProxy*>& partners);
+  std::vector<std::vector<btBroadphaseProxy*>> partners_;
+  std::vector<int> freeSlots_;
+  std::vector<std::pair<int, btBroadphaseProxy*>> order_;
 };
 
 class CollisionDispatcher : public btCollisionDispatcher {
@@ -160,7 +186,8 @@ struct PhysicsImpl {
   World& world;
   btDefaultCollisionConfiguration config;
   CollisionDispatcher dispatcher{&config, this};
-  btDbvtBroadphase broadphase;
+  PairCache pairCache;
+  btDbvtBroadphase broadphase{&pairCache};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
   PairFilter pairFilter;
@@ -226,9 +253,11 @@ struct PhysicsImpl {
   bool FieldsChangedAt(size_t i) const;
   // Colliders whose objects the world queued since the last call, added to `moved`.
   void TakeMoved();
+  void NoteBehaviours(SceneObject& o, size_t firstMoved);
   std::vector<ObjectRef> movedScratch;
   std::vector<Handle<Collider>> moved;
   std::vector<PhysicsProxy*> movedScratchProxies;
+  std::vector<PhysicsProxy*> bodyCarriedScratch;  // RemoveBody's copy of what the body carried
   uint64_t syncPass = 0;
   // Colliders registered since the last full sync: their fields are often set right after they are
   // added, so queries look at them again.
@@ -270,12 +299,21 @@ struct PhysicsImpl {
   bool LayersCollide(int a, int b) const { return !(ignoredLayers[a & 31] & (1u << (b & 31))); }
   bool ShouldCollide(const btCollisionObject* a, const btCollisionObject* b) const;
   bool ReportablePair(const Collider& a, const Collider& b) const;
-  // A trigger pair is looked at only when one side has a behaviour that takes its reports.
+  // A trigger pair is looked at only when one side has a behaviour that takes its reports, and it is
+  // looked for from that side: soldiers crowding round the hero carry triggers that no behaviour of theirs
+  // takes, and a search from each of them would meet every other soldier of the crowd at every step.
   uint64_t reportPass = 0;
-  bool TakesTriggers(const PhysicsProxy& p) const;
+  bool TakesTriggers(const PhysicsProxy& p) const { return p.takesTriggers; }
   bool WantsTriggerPair(const PhysicsProxy& a, const PhysicsProxy& b) const {
     return TakesTriggers(a) || TakesTriggers(b);
   }
+  std::vector<PhysicsProxy*> interested;  // the colliders that take trigger reports, in no fixed order
+  static bool ObjectTakesTriggers(const SceneObject& o);
+  // Works out again whether the collider takes trigger reports (`own`: whether its object does) and
+  // keeps the list of those that do.
+  void NoteInterest(PhysicsProxy& p, bool own);
+  void NoteInterest(PhysicsProxy& p) { NoteInterest(p, ObjectTakesTriggers(p.collider->object())); }
+  void DropInterest(PhysicsProxy& p);
   Vec3 VelocityOf(const Collider* c) const;
 
   // Queries.
@@ -298,6 +336,22 @@ struct PhysicsImpl {
   std::vector<const btCollisionObject*> touchFound;  // reused by Touching
   void Touching(const btConvexShape& shape, const btTransform& pose, float reach, const QueryFilter& f,
                 std::vector<Overlap>& out);
+  // Touching's test of one collision object the broadphase gave (each of a body's colliders in turn).
+  void TouchingOne(const btConvexShape& shape, const btTransform& pose, float reach, const QueryFilter& f,
+                   const btCollisionObject& o, std::vector<Overlap>& out);
+  // The trigger pass's pieces: the collision objects whose broadphase boxes meet a box, and the pair of a
+  // trigger with one collision object (each of a body's colliders), as a trigger's own search would judge
+  // it, added to the step's entries through `add`.
+  std::vector<const btCollisionObject*> triggerCandidates;  // reused by the trigger pass
+  void BroadphaseMeeting(const btVector3& mn, const btVector3& mx, std::vector<const btCollisionObject*>& out);
+  template <class Add>
+  void TriggerMeets(PhysicsProxy& self, const btCollisionObject& other, std::vector<Overlap>& found, Add& add);
+  // Whether the trigger's own search box (its shape's box grown by the reach) meets the object's broadphase box.
+  bool TriggerBoxMeets(const PhysicsProxy& self, const btCollisionObject& other) const;
+  // A trigger nobody's behaviours take reports of: it reports only with colliders that do, and is found from them.
+  static bool PassiveTrigger(const PhysicsProxy& p) {
+    return p.trigger && !p.takesTriggers && p.object && p.shape->isConvex();
+  }
 };
 
 // Closest-ray narrow phase for one candidate whose shape is a primitive or a compound of primitives:

@@ -19,8 +19,11 @@ const unsigned kRayFlags = 0;  // Bullet's default sub-simplex ray cast: the fas
 }  // namespace
 
 bool QueryFilter::Ignores(const SceneObject& o) const {
-  for (const SceneObject* i : ignore)
-    if (i && o.IsChildOf(i)) return true;
+  // Asked of every candidate: one walk up the candidate's parents answers for every left-out object.
+  if (!ignore[0] && !ignore[1] && !ignore[2] && !ignore[3]) return false;
+  for (const SceneObject* up = &o; up; up = up->parent())
+    for (const SceneObject* i : ignore)
+      if (up == i) return true;
   return false;
 }
 
@@ -88,6 +91,54 @@ void PhysicsImpl::Overlaps(btCollisionObject& probe, const QueryFilter& f, std::
   dyn.contactTest(&probe, cb);
 }
 
+void PhysicsImpl::BroadphaseMeeting(const btVector3& mn, const btVector3& mx,
+                                    std::vector<const btCollisionObject*>& out) {
+  struct Cb : btBroadphaseAabbCallback {
+    btVector3 mn, mx;
+    std::vector<const btCollisionObject*>* out;
+    bool process(const btBroadphaseProxy* p) override {
+      // The tree's boxes are padded; the proxy's own box is exact.
+      if (!TestAabbAgainstAabb2(mn, mx, p->m_aabbMin, p->m_aabbMax)) return true;
+      auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+      if (o->getUserIndex() == kStandalone || o->getUserIndex() == kBody) out->push_back(o);
+      return true;
+    }
+  } cb;
+  cb.mn = mn;
+  cb.mx = mx;
+  cb.out = &out;
+  broadphase.aabbTest(mn, mx, cb);
+}
+
+void PhysicsImpl::TouchingOne(const btConvexShape& shape, const btTransform& pose, float reach,
+                              const QueryFilter& f, const btCollisionObject& o, std::vector<Overlap>& out) {
+  auto test = [&](const btCollisionShape* other, const btTransform& t, Collider* c) {
+    if (!other->isConvex() || !f.Accept(c)) return;
+    if (f.reportsWith && !WantsTriggerPair(*f.reportsWith, *c->proxy_)) return;
+    auto* convex = static_cast<const btConvexShape*>(other);
+    btGjkEpaSolver2::sResults r;
+    // GJK measures between the shapes' cores; their margins (a sphere's radius, a box's rounding) are
+    // taken off here.
+    bool apart = btGjkEpaSolver2::Distance(&shape, pose, convex, t, btVector3(1, 0, 0), r);
+    float d = apart ? float(r.distance - shape.getMargin() - convex->getMargin()) : -1.0f;
+    if (d > reach) return;
+    out.push_back({c, apart ? FromBt(r.normal) : Vec3(0, 1, 0), d});
+  };
+  if (o.getUserIndex() == kStandalone) {
+    test(o.getCollisionShape(), o.getWorldTransform(), static_cast<const PhysicsProxy*>(o.getUserPointer())->collider);
+  } else if (o.getUserIndex() == kBody) {
+    auto* r = static_cast<const BodyRecord*>(o.getUserPointer());
+    const btCollisionShape* sh = o.getCollisionShape();
+    if (sh->isCompound()) {
+      auto* cmp = static_cast<const btCompoundShape*>(sh);
+      for (int i = 0; i < cmp->getNumChildShapes() && size_t(i) < r->members.size(); ++i)
+        test(cmp->getChildShape(i), o.getWorldTransform() * cmp->getChildTransform(i), r->members[i]->collider);
+    } else if (!r->members.empty()) {
+      test(sh, o.getWorldTransform(), r->members[0]->collider);
+    }
+  }
+}
+
 void PhysicsImpl::Touching(const btConvexShape& shape, const btTransform& pose, float reach, const QueryFilter& f,
                            std::vector<Overlap>& out) {
   struct Cb : btBroadphaseAabbCallback {
@@ -110,33 +161,7 @@ void PhysicsImpl::Touching(const btConvexShape& shape, const btTransform& pose, 
   cb.mn = mn - pad;
   cb.mx = mx + pad;
   broadphase.aabbTest(cb.mn, cb.mx, cb);
-  auto test = [&](const btCollisionShape* other, const btTransform& t, Collider* c) {
-    if (!other->isConvex() || !f.Accept(c)) return;
-    if (f.reportsWith && !WantsTriggerPair(*f.reportsWith, *c->proxy_)) return;
-    auto* convex = static_cast<const btConvexShape*>(other);
-    btGjkEpaSolver2::sResults r;
-    // GJK measures between the shapes' cores; their margins (a sphere's radius, a box's rounding) are
-    // taken off here.
-    bool apart = btGjkEpaSolver2::Distance(&shape, pose, convex, t, btVector3(1, 0, 0), r);
-    float d = apart ? float(r.distance - shape.getMargin() - convex->getMargin()) : -1.0f;
-    if (d > reach) return;
-    out.push_back({c, apart ? FromBt(r.normal) : Vec3(0, 1, 0), d});
-  };
-  for (const btCollisionObject* o : cb.found) {
-    if (o->getUserIndex() == kStandalone) {
-      test(o->getCollisionShape(), o->getWorldTransform(), static_cast<const PhysicsProxy*>(o->getUserPointer())->collider);
-    } else if (o->getUserIndex() == kBody) {
-      auto* r = static_cast<const BodyRecord*>(o->getUserPointer());
-      const btCollisionShape* sh = o->getCollisionShape();
-      if (sh->isCompound()) {
-        auto* cmp = static_cast<const btCompoundShape*>(sh);
-        for (int i = 0; i < cmp->getNumChildShapes() && size_t(i) < r->members.size(); ++i)
-          test(cmp->getChildShape(i), o->getWorldTransform() * cmp->getChildTransform(i), r->members[i]->collider);
-      } else if (!r->members.empty()) {
-        test(sh, o->getWorldTransform(), r->members[0]->collider);
-      }
-    }
-  }
+  for (const btCollisionObject* o : cb.found) TouchingOne(shape, pose, reach, f, *o, out);
   touchFound.swap(cb.found);
 }
 

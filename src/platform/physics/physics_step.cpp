@@ -83,17 +83,59 @@ const PairState* PhysicsImpl::FindPair(uint64_t key) const {
   return it != pairs.end() && it->first == key ? &it->second : nullptr;
 }
 
-bool PhysicsImpl::TakesTriggers(const PhysicsProxy& p) const {
-  if (p.interestPass == reportPass) return p.takesTriggers;
-  p.interestPass = reportPass;
-  auto takes = [](const SceneObject& o) {
-    for (const auto& b : o.behaviours())
-      if (b->TakesTriggerReports()) return true;
-    return false;
-  };
-  const SceneObject& own = p.collider->object();
-  p.takesTriggers = takes(own) || (p.attached && &p.attached->object() != &own && takes(p.attached->object()));
-  return p.takesTriggers;
+bool PhysicsImpl::ObjectTakesTriggers(const SceneObject& o) {
+  for (const auto& b : o.behaviours())
+    if (b->TakesTriggerReports()) return true;
+  return false;
+}
+
+void PhysicsImpl::NoteInterest(PhysicsProxy& p, bool own) {
+  const SceneObject* body = p.attached ? &p.attached->object() : nullptr;
+  const bool takes = own || (body && body != &p.collider->object() && ObjectTakesTriggers(*body));
+  p.takesTriggers = takes;
+  if (takes && p.interestIndex < 0) {
+    p.interestIndex = int(interested.size());
+    interested.push_back(&p);
+  } else if (!takes) {
+    DropInterest(p);
+  }
+}
+
+void PhysicsImpl::DropInterest(PhysicsProxy& p) {
+  if (p.interestIndex < 0) return;
+  PhysicsProxy* last = interested.back();
+  interested[size_t(p.interestIndex)] = last;
+  last->interestIndex = p.interestIndex;
+  interested.pop_back();
+  p.interestIndex = -1;
+}
+
+bool PhysicsImpl::TriggerBoxMeets(const PhysicsProxy& self, const btCollisionObject& other) const {
+  const btBroadphaseProxy* h = other.getBroadphaseHandle();
+  if (!h) return false;
+  btVector3 mn, mx;
+  self.shape->getAabb(self.object->getWorldTransform(), mn, mx);
+  const btVector3 pad(kTriggerStay, kTriggerStay, kTriggerStay);
+  return TestAabbAgainstAabb2(mn - pad, mx + pad, h->m_aabbMin, h->m_aabbMax);
+}
+
+template <class Add>
+void PhysicsImpl::TriggerMeets(PhysicsProxy& p, const btCollisionObject& other, std::vector<Overlap>& found, Add& add) {
+  QueryFilter f;
+  f.reportsWith = &p;
+  f.impl = this;
+  if (!f.Broad(other.getBroadphaseHandle())) return;
+  found.clear();
+  TouchingOne(*static_cast<const btConvexShape*>(p.shape.get()), p.object->getWorldTransform(), kTriggerStay, f,
+              other, found);
+  for (const Overlap& o : found) {
+    if (!WantsTriggerPair(p, *o.collider->proxy_) || !ReportablePair(*p.collider, *o.collider)) continue;
+    uint64_t key = PairKey(p.collider, o.collider);
+    float limit = FindPair(key) ? kTriggerStay : 0.0f;
+    if (o.separation > limit) continue;
+    bool selfFirst = p.serial < SerialOf(o.collider);
+    add(key, selfFirst ? p.collider : o.collider, selfFirst ? o.collider : p.collider, true);
+  }
 }
 
 void PhysicsImpl::Report() {
@@ -137,27 +179,49 @@ void PhysicsImpl::Report() {
       entry->points.push_back({point, c0First ? nB : -nB, float(pt.getDistance()), entry->a, entry->b});
     }
   }
-  // Trigger overlaps.
+  // Trigger overlaps. A pair reports only when a behaviour of one side takes trigger reports, so pairs are
+  // looked for from the colliders that take them (few: pickups, skill volumes, rockets, the mech), each
+  // judged as the trigger's own search of the broadphase would judge it: a taking trigger searches round
+  // itself, and for each passive trigger it meets, the passive one's view of it is judged too (a pair of
+  // triggers is found from both sides, as each measures from itself); a taking collider that is no trigger
+  // searches for the passive triggers round it. The boxes searched are a little larger than the triggers'
+  // own, so nothing a trigger's own search would meet is missed.
   std::vector<Overlap> found;
   found.swap(reportFound);
-  for (size_t i = 0; i < proxies.size(); ++i) {
-    if (!triggerFlags[i]) continue;  // the packed copy: most colliders are not triggers
-    PhysicsProxy& p = *proxies[i];
-    if (!p.trigger || !p.object || !p.shape->isConvex()) continue;
-    found.clear();
-    QueryFilter f;
-    f.reportsWith = &p;
-    f.impl = this;
-    Touching(*static_cast<const btConvexShape*>(p.shape.get()), p.object->getWorldTransform(), kTriggerStay, f, found);
-    for (const Overlap& o : found) {
-      if (!WantsTriggerPair(p, *o.collider->proxy_) || !ReportablePair(*p.collider, *o.collider)) continue;
-      uint64_t key = PairKey(p.collider, o.collider);
-      float limit = FindPair(key) ? kTriggerStay : 0.0f;
-      if (o.separation > limit) continue;
-      bool selfFirst = p.serial < SerialOf(o.collider);
-      add(key, selfFirst ? p.collider : o.collider, selfFirst ? o.collider : p.collider, true);
+  std::vector<const btCollisionObject*> near;
+  near.swap(triggerCandidates);
+  constexpr btScalar kSearchPad = btScalar(2 * kTriggerStay);
+  const btVector3 pad(kSearchPad, kSearchPad, kSearchPad);
+  // By index: the list does not change during the pass (no game code runs in it).
+  for (size_t i = 0; i < interested.size(); ++i) {
+    PhysicsProxy& x = *interested[i];
+    const btCollisionObject* self = x.object.get();
+    btVector3 mn, mx;
+    if (x.trigger) {
+      if (!self || !x.shape->isConvex()) continue;
+      x.shape->getAabb(self->getWorldTransform(), mn, mx);
+    } else {
+      if (x.member) {
+        if (x.member->triggerPass == reportPass) continue;  // a body is searched round once
+        x.member->triggerPass = reportPass;
+        self = x.member->inWorld ? x.member->body.get() : nullptr;
+      }
+      const btBroadphaseProxy* h = self ? self->getBroadphaseHandle() : nullptr;
+      if (!h) continue;
+      mn = h->m_aabbMin;
+      mx = h->m_aabbMax;
+    }
+    near.clear();
+    BroadphaseMeeting(mn - pad, mx + pad, near);
+    for (const btCollisionObject* o : near) {
+      if (x.trigger && TriggerBoxMeets(x, *o)) TriggerMeets(x, *o, found, add);
+      if (o == self || o->getUserIndex() != kStandalone) continue;
+      auto* q = static_cast<PhysicsProxy*>(o->getUserPointer());
+      if (PassiveTrigger(*q) && TriggerBoxMeets(*q, *self)) TriggerMeets(*q, *self, found, add);
     }
   }
+  near.clear();
+  triggerCandidates.swap(near);
   // One entry per pair (a pair of triggers is found from both sides; compound pairs come in pieces).
   // Entries of one pair keep the order they were found in; std::sort, unlike a stable sort, needs no
   // buffer.

@@ -301,6 +301,63 @@ TEST_F(PhysicsTest, TriggerPairsCountOnlyWhenOneSideTakesThem) {
   EXPECT_EQ(Take(), (Lines{"A:TriggerExit:B", "B:TriggerExit:A"}));
 }
 
+// Who takes a pair's reports is followed as behaviours come and go, wherever the taker sits: on the
+// trigger's own object, on the object of the body that carries it, or on a solid collider that meets a
+// trigger nobody listens to (the pair is then looked for from the listening side only).
+enum class Taker { TriggersObject, CarryingBodysObject, SolidVisitor, OtherTrigger };
+
+class TriggerTakers : public PhysicsTest, public ::testing::WithParamInterface<Taker> {};
+
+TEST_P(TriggerTakers, ReportsFollowTheTakersArrivalAndDeparture) {
+  // A hit volume on a soldier's child, carried by the soldier's kinematic body, with a behaviour that
+  // takes no reports.
+  SceneObject* soldier = world.CreateObject("Soldier");
+  soldier->SetPosition({0, 1, 0});
+  soldier->AddBehaviour<Rigidbody>()->isKinematic = true;
+  soldier->AddBehaviour<Walks>();
+  SceneObject* volume = world.CreateObject("Volume");
+  volume->SetParent(soldier, false);
+  auto* box = volume->AddBehaviour<BoxCollider>();
+  box->isTrigger = true;
+  box->size = {1, 2, 1};
+  SceneObject* visitor = world.CreateObject("Visitor");
+  visitor->SetPosition({0.5f, 1, 0});
+  auto* ball = visitor->AddBehaviour<SphereCollider>();
+  ball->radius = 0.4f;
+  ball->isTrigger = GetParam() == Taker::OtherTrigger;
+  Steps(2);
+  EXPECT_EQ(Take(), Lines{});
+
+  SceneObject* host = GetParam() == Taker::TriggersObject        ? volume
+                      : GetParam() == Taker::CarryingBodysObject ? soldier
+                                                                 : visitor;
+  const std::string heard = host->name() + ":";
+  ContactLog* taker = Listen(host);
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{heard + "TriggerEnter:" + (host == visitor ? "Volume" : "Visitor")}));
+  // The crowd moves on together; the pair stays.
+  soldier->SetPosition({0.2f, 1, 0});
+  visitor->SetPosition({0.7f, 1, 0});
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{heard + "TriggerStay:" + (host == visitor ? "Volume" : "Visitor")}));
+  // Its taker gone (at the end of the frame), the pair goes quiet; back again, it begins anew.
+  world.Destroy(taker);
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{heard + "TriggerStay:" + (host == visitor ? "Volume" : "Visitor")}));
+  Steps(2);
+  EXPECT_EQ(Take(), Lines{});
+  Listen(host);
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{heard + "TriggerEnter:" + (host == visitor ? "Volume" : "Visitor")}));
+  visitor->SetPosition({5, 1, 0});
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{heard + "TriggerExit:" + (host == visitor ? "Volume" : "Visitor")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Takers, TriggerTakers,
+                         ::testing::Values(Taker::TriggersObject, Taker::CarryingBodysObject, Taker::SolidVisitor,
+                                           Taker::OtherTrigger));
+
 TEST_F(PhysicsTest, LayerMatrixSilencesPairs) {
   physics().IgnoreLayerCollision(3, 4);
   SceneObject* zone = Box("Zone", {0, 1, 0}, {2, 2, 2}, 3, true);
