@@ -25,6 +25,7 @@
 #include "platform/reflect.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
+#include "platform/window/client_app.h"
 
 void AddBotOptions(CLI::App& app, BotCli& cli) {
   app.add_flag("--bot", cli.bot, "play headless by the autoplay bot, from the splash through the menu into a game");
@@ -40,7 +41,35 @@ void AddBotOptions(CLI::App& app, BotCli& cli) {
                                        "objects, pooled objects and sequences");
 }
 
+void TakeClientOptions(BotCli& cli, const hc::ClientOptions& options) {
+  cli.width = options.width;
+  cli.height = options.height;
+  cli.screenshot = options.screenshot;
+  cli.screenshotAt = options.screenshotAt;
+}
+
 namespace {
+
+// A picture of the bot's game as it stands: a window of the run's size draws one frame of it.
+bool PhotographBot(hc::World& world, const BotCli& cli) {
+#ifdef HEROCITY_CLIENT
+  hc::ClientOptions o;
+  o.width = cli.width;
+  o.height = cli.height;
+  o.screenshot = cli.screenshot;
+  o.screenshotAt = world.time().unscaledTime;
+  o.vsync = false;
+  switch (hc::RunClient(world, o)) {
+    case hc::ClientResult::Ran: return true;
+    case hc::ClientResult::Failed: return false;
+    case hc::ClientResult::NoWindow: break;
+  }
+#else
+  (void)world;
+#endif
+  hc::log::Error("no screenshot {} written: there is no window to take it from", cli.screenshot);
+  return false;
+}
 
 long ResidentKilobytes() {
   std::ifstream statm("/proc/self/statm");
@@ -87,6 +116,8 @@ int RunBot(const BotCli& cli, std::optional<uint64_t> seed, float seconds, const
     settings.hero = cli.hero;
     settings.heroKind = cli.heroKind;
     settings.seconds = seconds;
+    settings.screenWidth = cli.width;
+    settings.screenHeight = cli.height;
   }
 
   TempFolder temp;
@@ -146,7 +177,12 @@ int RunBot(const BotCli& cli, std::optional<uint64_t> seed, float seconds, const
   if (!session->Start()) return 1;
   const auto wallStart = std::chrono::steady_clock::now();
   long long minute = 0;
+  bool photoFailed = !cli.screenshot.empty();
   while (!session->done()) {
+    if (!cli.screenshot.empty() && world.time().unscaledTime + 1e-4f >= cli.screenshotAt) {
+      photoFailed = !PhotographBot(world, cli);
+      break;
+    }
     session->Frame();
     if (cli.vitals && static_cast<long long>(world.time().time / 60) > minute) {
       minute = static_cast<long long>(world.time().time / 60);
@@ -198,13 +234,19 @@ int RunBot(const BotCli& cli, std::optional<uint64_t> seed, float seconds, const
       written = false;
     }
   }
+  if (photoFailed) {
+    if (!cli.screenshot.empty() && world.time().unscaledTime + 1e-4f < cli.screenshotAt)
+      hc::log::Error("no screenshot {} written: the run ended after {:.1f} s of game time, before --at {:.1f}",
+                     cli.screenshot, world.time().unscaledTime, cli.screenshotAt);
+    return 1;
+  }
   if (!written) return 1;
-  if (couldNotPlay) {
+  if (couldNotPlay && cli.screenshot.empty()) {  // a picture of the menu is not a failed game
     hc::log::Error("the bot could not play: no game started; the first error: {}", firstError->text);
     return 1;
   }
   if (!soundWritten) return 1;
-  if (tape && tape->traceHash != 0) {
+  if (tape && tape->traceHash != 0 && cli.screenshot.empty()) {
     if (tape->traceHash != report.traceHash) {
       hc::log::Error("the replay went another way: trace hash {:016x}, the recording's {:016x}", report.traceHash,
                      tape->traceHash);

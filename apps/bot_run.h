@@ -19,11 +19,23 @@ struct BotCli {
   std::string replay;
   std::string report;  // taken from the shared --report option
   bool vitals = false;
+  // Taken from the window's options: the screen the bot plays on, and a picture of the window after so
+  // much game time (then the run ends).
+  int width = 1280;
+  int height = 720;
+  std::string screenshot;
+  float screenshotAt = 0;
   std::string lang;        // taken from the shared --lang option: "zh", "en" or empty
   std::string difficulty;  // taken from the shared --difficulty option: "easy", "normal", "hard" or empty
   AudioRecordCli audio;  // taken from the shared --record-audio options
   bool wanted() const { return bot || !replay.empty(); }
 };
+
+namespace hc {
+struct ClientOptions;
+}
+// The bot's share of the window's options (--width, --height, --screenshot, --at).
+void TakeClientOptions(BotCli& cli, const hc::ClientOptions& options);
 
 void AddBotOptions(CLI::App& app, BotCli& cli);
 // Runs the bot (or the replay) start to end; the process's exit code. `seed` is unset when none was given,

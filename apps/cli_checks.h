@@ -26,24 +26,36 @@ inline CLI::Validator FiniteSeconds(double most) {
 }
 
 // KEY@SECONDS or X,Y@SECONDS: what comes before the last '@', and a time that is a finite plain number
-// within an hour. Empty when `arg` is one; else why not.
+// within an hour; a key may be held instead, as KEY@START-END (END after START). Empty when `arg` is one;
+// else why not.
 struct TimedInput {
   std::string what;
   float seconds = 0;
+  float until = -1;  // a held key's end; below `seconds` for a tap
   int x = 0, y = 0;
 };
 inline std::string ReadTimedInput(const std::string& arg, bool point, TimedInput& out) {
   const std::string expected = point ? "expected X,Y@SECONDS (window pixels from the top left)" : "expected KEY@SECONDS";
   const size_t at = arg.rfind('@');
   if (at == std::string::npos || at == 0) return expected + ", got \"" + arg + "\"";
-  const std::string time = arg.substr(at + 1);
-  double v = 0;
-  auto [end, ec] = std::from_chars(time.data(), time.data() + time.size(), v);
-  if (time.empty() || ec != std::errc() || end != time.data() + time.size() || !std::isfinite(v) || v < 0 ||
-      v > 3600)
+  auto seconds = [](const std::string& time, double& v) {
+    auto [end, ec] = std::from_chars(time.data(), time.data() + time.size(), v);
+    return !time.empty() && ec == std::errc() && end == time.data() + time.size() && std::isfinite(v) && v >= 0 &&
+           v <= 3600;
+  };
+  std::string time = arg.substr(at + 1);
+  const size_t dash = point || time.empty() ? std::string::npos : time.find('-', 1);
+  double v = 0, until = -1;
+  if (dash != std::string::npos) {
+    if (!seconds(time.substr(0, dash), v) || !seconds(time.substr(dash + 1), until) || !(until > v))
+      return "expected KEY@START-END (a held key) with START and END from 0 to 3600 and END after START, got \"" +
+             arg + "\"";
+  } else if (!seconds(time, v)) {
     return expected + " with SECONDS from 0 to 3600, got \"" + arg + "\"";
+  }
   out.what = arg.substr(0, at);
   out.seconds = static_cast<float>(v);
+  out.until = static_cast<float>(until);
   if (point) {
     const std::string& p = out.what;
     const size_t comma = p.find(',');
@@ -63,7 +75,7 @@ inline CLI::Validator Timed(bool point) {
         TimedInput ignored;
         return ReadTimedInput(s, point, ignored);
       },
-      point ? "X,Y@SECONDS" : "KEY@SECONDS");
+      point ? "X,Y@SECONDS" : "KEY@SECONDS|KEY@START-END");
 }
 
 inline const CLI::Validator kNonEmptyName(

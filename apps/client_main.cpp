@@ -13,7 +13,7 @@ void AddClientOptions(CLI::App& app, ClientCli& cli) {
       ->check(cli_checks::FiniteSeconds(3600));
   app.add_option("--press", cli.presses,
                  "press a key (its name: escape, j, space...) for the player after so much game time, as "
-                 "KEY@SECONDS; may be repeated")
+                 "KEY@SECONDS, or hold it from one time to another, as KEY@START-END; may be repeated")
       ->check(cli_checks::Timed(false));
   app.add_option("--click", cli.clicks,
                  "click the left mouse button for the player at a window pixel (from the top left) after so much "
@@ -45,6 +45,7 @@ bool RunWindowed(hc::World& world, ClientCli& cli, int& exitCode) {
     hc::ClientOptions::Scripted in;
     in.key = t.what;
     in.at = t.seconds;
+    in.until = t.until;
     cli.options.script.push_back(in);
   }
   for (const std::string& c : cli.clicks) {

@@ -50,8 +50,10 @@ std::optional<std::string> OptionsProblem(const CLI::App& app, const ClientCli& 
     return "--report " + client.reportFile +
            ": a report file is the bot's (give --bot or --replay); --report alone prints the window's frame timings";
   if (bot.wanted()) {
-    for (const char* windowOnly : {"--screenshot", "--at", "--press", "--click", "--frames", "--width", "--height"})
+    // The bot plays without a window; it opens one only for --screenshot (at --width x --height).
+    for (const char* windowOnly : {"--press", "--click", "--frames"})
       if (app.count(windowOnly)) return std::string(windowOnly) + ": the bot plays without a window";
+    if (app.count("--at") && client.options.screenshot.empty()) return "--at: the time of a --screenshot, and none is asked for";
     if (app.count("--scene")) return "--scene: the bot starts from the splash, as a player does";
   }
   return std::nullopt;
@@ -93,6 +95,10 @@ int Run(int argc, char** argv) {
   CLI::Option* seedOption =
       app.add_option("--seed", seed, "random seed; the same seed and inputs give the same game (default: from the clock)")
           ->check(kWholeSeed);
+  std::string logLevel = "info";
+  app.add_option("--log-level", logLevel,
+                 "info (default): the game's own lines, warnings and errors; debug: the developers' lines too")
+      ->check(CLI::IsMember({"info", "debug"}));
   std::string lang;
   app.add_option("--lang", lang, "the language texts are shown in, zh or en, for this run (default: the settings' "
                                  "choice, else the system's locale)")
@@ -102,6 +108,7 @@ int Run(int argc, char** argv) {
                                              "else normal)")
       ->check(CLI::IsMember({"easy", "normal", "hard"}));
   CLI11_PARSE(app, argc, argv);
+  hc::log::SetDebug(logLevel == "debug");
   // Options that would be taken without effect (or for another game than the one asked for) are refused
   // rather than left to run a game the player did not ask for.
   if (auto problem = OptionsProblem(app, client, bot)) {
@@ -112,6 +119,7 @@ int Run(int argc, char** argv) {
 
   if (bot.wanted()) {
     bot.report = client.reportFile;
+    TakeClientOptions(bot, client.options);
     bot.lang = lang;
     bot.difficulty = difficulty;
     bot.audio = audio;

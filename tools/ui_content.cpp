@@ -122,6 +122,24 @@ void DrawSprites(SpriteWriter& s) {
     s.Write("Mask_Dark", c);
   }
   {
+    // The flash of a hit: red at the screen's edges, clear in the middle where the hero stands.
+    Canvas2D c(128, 72);
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        const float dx = std::fabs(x + 0.5f - 64) / 64, dy = std::fabs(y + 0.5f - 36) / 36;
+        const float edge = std::clamp((std::max(dx, dy) - 0.6f) / 0.4f, 0.0f, 1.0f);
+        c.Blend(x, y, Rgba{230, 20, 20, 255}, edge * edge);
+      }
+    s.Write("Hit_Edge", c);
+  }
+  {
+    // The arrow round the middle of the screen that points toward whoever hit the hero.
+    Canvas2D c(64, 64);
+    c.Shape([](float x, float y) { return std::max(std::fabs(x - 32) - (58 - y) * 0.55f, 10 - y); },
+            Rgba{255, 60, 50, 255});
+    s.Write("Hit_Arrow", c);
+  }
+  {
     Canvas2D c(400, 32);
     c.Shape([](float x, float y) { return RoundRect(x, y, 200, 16, 199, 15, 15); }, Rgba{30, 30, 40, 220});
     s.Write("Bar_Back", c);
@@ -319,6 +337,12 @@ struct N {
     j["position"] = {x, y, 0};
     return Add("RectTransform", {{"sizeDelta", {w, h}}});
   }
+  // Placed against a point of the parent (0..1 on each axis): x, y are the offset of the middle from it, so
+  // an element kept to a corner or an edge stays there whatever the screen's shape.
+  N& Anchor(float ax, float ay, float x, float y, float w, float h) {
+    j["position"] = {x, y, 0};
+    return Add("RectTransform", {{"anchorMin", {ax, ay}}, {"anchorMax", {ax, ay}}, {"sizeDelta", {w, h}}});
+  }
   N& Stretch() {
     return Add("RectTransform", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}});
   }
@@ -412,9 +436,11 @@ void AddBoard(N& panel, N board) {
   for (const J& k : kids) panel.j["children"].push_back(k);
 }
 
-N Dim() {
+// The shade behind a modal board. Panels are scaled to fit the screen keeping their shape, so on a screen
+// wider or taller than the panel the shade reaches well past the panel's own rectangle.
+N Dim(float alpha = 0.55f) {
   N d("Dim");
-  d.Stretch().Img("Mask_Dark", {0, 0, 0, 0.55f});
+  d.At(0, 0, 1280 * 3, 720 * 3).Img("Mask_Dark", {0, 0, 0, alpha});
   return d;
 }
 
@@ -457,7 +483,7 @@ N SettingsPanel(const char* scene) {
     b.Kid(Label("Text", label, -75, 0, 140, 60, 24)).Kid(Label("Value", "", 75, 0, 140, 60, 24, {1, 0.85f, 0.35f, 1}));
     return b;
   };
-  N board = Board("Board", 1000, 680, "设置");
+  N board = Board("Board", 1100, 680, "设置");
   board.Kid(sound).Kid(shake)
       .Kid(VolumeRow("MusicVolume", "音乐", "music", -22))
       .Kid(VolumeRow("EffectsVolume", "音效", "effects", -76))
@@ -465,20 +491,27 @@ N SettingsPanel(const char* scene) {
       .Kid(choice("DifficultyBtn", "难度", -210))
       .Kid(Button("HomeBtn", "返回主页", -360, -290, 220, 72, "Btn_Red"))
       .Kid(Button("CloseBtn", "继续游戏", -100, -290, 220, 72, "Btn_Green"));
-  // The keys of the HUD's buttons, one row each: a click on a row waits for the key to use instead.
-  const std::pair<const char*, const char*> keys[] = {{"飞行", "FlyBtn"},       {"攻击", "HulkFitBtn"},
-                                                      {"技能一", "SkillBtn1"},  {"技能二", "SkillBtn2"},
-                                                      {"技能三", "SkillBtn3"},  {"技能四", "SkillBtn4"},
-                                                      {"技能五", "SkillBtn5"}};
-  float y = 150;
+  // The keys of the HUD's controls, one row each (the game's key map lists the same controls): a click on a
+  // row waits for the key to use instead.
+  const std::pair<const char*, const char*> keys[] = {
+      {"上升", "FlyBtn@up"},          {"下降", "FlyBtn@down"},         {"落地", "FlyBtn"},
+      {"滑翔", "GlidingBtn"},         {"攻击", "HulkFitBtn"},          {"普通攻击", "NormalSwitch"},
+      {"特殊攻击", "SpecialSwitch"},  {"技能一", "HulkSkill0|IronSkill0"}, {"技能二", "HulkSkill1|IronSkill1"},
+      {"技能三", "HulkSkill2|IronSkill2"}, {"技能四", "HulkSkill3|IronSkill3"}, {"技能五", "IronSkill4"},
+      {"能量球", "GiftEnergy"},       {"力量", "GiftPower"},           {"回血", "Heal"},
+      {"看视频回血", "HealVideo"},    {"机甲", "UpISBtn|DownISBtn"},   {"开火", "IsFireBtn"},
+      {"飞弹", "IsRocketBtn"},        {"清除罪恶", "ClearCrimeBtn"}};
+  int n = 0;
   for (const auto& [label, action] : keys) {
+    // Two columns of ten on the right of the board.
+    const float x = n < 10 ? 110.0f : 390.0f, y = 205.0f - 44 * (n % 10);
+    ++n;
     N row(std::string("Key_") + action);
-    row.At(250, y, 400, 46).Img("Bar_Back", {1, 1, 1, 1});
-    row.Kid(Label("Label", label, -100, 0, 180, 40, 24))
-        .Kid(Label("Key", "", 100, 0, 180, 40, 24, {1, 0.85f, 0.35f, 1}));
+    row.At(x, y, 270, 40).Img("Bar_Back", {1, 1, 1, 1});
+    row.Kid(Label("Label", label, -62, 0, 130, 36, 20))
+        .Kid(Label("Key", "", 68, 0, 130, 36, 20, {1, 0.85f, 0.35f, 1}));
     row.Add("KeyBindingRow", {{"action", action}, {"keyText", "Key"}});
     board.Kid(row);
-    y -= 52;
   }
   p.Kid(Dim());
   AddBoard(p, board);
@@ -512,7 +545,11 @@ N Loader() {
       .Kid(Label("LoadingText", "正在加载…", 0, -160, 600, 50, 32))
       .Kid(slider)
       .Kid(Label("SliderText", "0%", 0, -270, 300, 50, 30))
-      .Kid(Label("VersionText", "", 560, -330, 200, 40, 22, {0.7f, 0.7f, 0.7f, 1}));
+      .Kid([] {
+        N v("VersionText");
+        v.Anchor(1, 0, -120, 30, 200, 40).Txt("", 22, {0.7f, 0.7f, 0.7f, 1});
+        return v;
+      }());
   return l;
 }
 
@@ -554,8 +591,9 @@ J UICanvas(const std::string& name, int order = 0) {
 J LodingScene() {
   J canvas = UICanvas("LodingCanvas");
   N splash = PanelRoot("LodingPanel");
+  // Wider than the panel: the panel keeps its shape, the backdrop covers any window.
   N bg("Bg");
-  bg.Stretch().Img("Mask_Dark", {0.08f, 0.1f, 0.2f, 1});
+  bg.At(0, 0, 1280 * 3, 720 * 3).Img("Mask_Dark", {0.08f, 0.1f, 0.2f, 1});
   splash.Kid(bg)
       .Kid(Label("Title", "超级英雄城市", 0, 60, 900, 120, 84, {1, 0.85f, 0.3f, 1}))
       .Kid(Label("Hint", "守护城市，从这里开始", 0, -60, 900, 60, 34));
@@ -586,10 +624,10 @@ N MenuPanel() {
       .Kid(Button("MissionBtn", "任务模式", 420, 70, 300, 84))
       .Kid(Button("SiegeBtn", "生存模式", 420, -30, 300, 84))
       .Kid(Button("NewGameBtn", "新游戏", 420, -130, 300, 84, "Btn_Green"))
-      .Kid(Button("SignBtn", "签到", 250, -280, 150, 80, "Btn_Blue"))
-      .Kid(Button("AchiveBtn", "成就", 420, -280, 150, 80, "Btn_Blue"))
-      .Kid(Button("SetBtn", "设置", 590, -280, 150, 80, "Btn_Blue"))
-      .Kid(Button("GiftBtn", "礼包", 80, -280, 150, 80, "Btn_Yellow"));
+      .Kid(Button("SignBtn", "签到", 240, -260, 150, 80, "Btn_Blue"))
+      .Kid(Button("AchiveBtn", "成就", 400, -260, 150, 80, "Btn_Blue"))
+      .Kid(Button("SetBtn", "设置", 560, -260, 150, 80, "Btn_Blue"))
+      .Kid(Button("GiftBtn", "礼包", 80, -260, 150, 80, "Btn_Yellow"));
   p.Add("ManuePanel", PanelFields("主菜单", "MANUE_Scence", "MANUE_PANEL",
                                   {Entry("GtaBtn", "OnGtaGameClick"), Entry("MissionBtn", "OnMissionGameClick"),
                                    Entry("SiegeBtn", "OnSiegeGameClick"), Entry("NewGameBtn", "OnNewGameClick"),
@@ -646,10 +684,16 @@ N HeroChoicePanel() {
   offerBoard.Kid(Label("Info", "观看一段视频，使用更强的英雄进入游戏？", 0, 30, 560, 100, 30))
       .Kid(Button("YesBtn", "观看视频", -140, -100, 230, 76, "Btn_Green"))
       .Kid(Button("NoBtn", "直接开始", 140, -100, 230, 76, "Btn_Blue"))
-      .Kid(Button("CloseBtn", "×", 290, 150, 60, 60, "Btn_Red", 34));
+      .Kid(Button("CloseBtn", "×", 278, 138, 60, 60, "Btn_Red", 34));
   offer.Kid(Dim());
   AddBoard(offer, offerBoard);
-  p.Kid(bord)
+  // The choice covers the menu beneath (its buttons would sit under the boards) and shows the hero preview
+  // itself.
+  N preview("PlayerShow_RawImg");
+  preview.At(-200, 0, 560, 640).Add("RawImage", {{"texture", "ui/HeroPreview"}, {"raycastTarget", false}});
+  p.Kid(Dim(0.92f))
+      .Kid(preview)
+      .Kid(bord)
       .Kid(info)
       .Kid(noHave)
       .Kid(Button("PlayBtn", "开始游戏", 360, -240, 300, 84, "Btn_Green"))
@@ -774,12 +818,12 @@ N AchievementPanel() {
   content.Stretch();
   viewport.Kid(content);
   scroll.Kid(viewport);
-  board.Kid(scroll).Kid(Button("CloseBtn", "×", 420, 250, 60, 60, "Btn_Red", 34));
+  board.Kid(scroll).Kid(Button("CloseBtn", "×", 408, 238, 60, 60, "Btn_Red", 34));
   // One row; it shows the claimed look by itself, so claimed records are left as they are.
   N row("AchievementRow");
   row.At(0, 140, 800, 100).Img("Bar_Back", {1, 1, 1, 1}, false).Off();
   N coin("Coin");
-  coin.At(130, 0, 44, 44).Img("Icon_Coin", {1, 1, 1, 1}, false);
+  coin.At(40, 0, 44, 44).Img("Icon_Coin", {1, 1, 1, 1}, false);
   N isGet("IsGet");
   isGet.At(300, 0, 160, 70);
   isGet.Kid(Label("Text", "已领取", 0, 0, 160, 60, 26, {0.6f, 0.6f, 0.6f, 1}));
@@ -789,7 +833,7 @@ N AchievementPanel() {
   N canGet("CanGet");
   canGet.At(300, 0, 160, 70).Off();
   canGet.Kid(Button("Button", "领取", 0, 0, 160, 64, "Btn_Yellow", 26));
-  row.Kid(Label("Info", "", -180, 0, 420, 80, 26)).Kid(coin).Kid(Label("GetNumber", "", 200, 0, 100, 60, 26))
+  row.Kid(Label("Info", "", -195, 0, 390, 80, 24)).Kid(coin).Kid(Label("GetNumber", "", 135, 0, 130, 60, 26))
       .Kid(isGet).Kid(noGet).Kid(canGet);
   p.Kid(Dim());
   AddBoard(p, board);
@@ -809,7 +853,7 @@ N GiftPanel() {
   board.Kid(icon)
       .Kid(Label("Info", "观看视频，免费获得英雄：暗影游侠", 0, -60, 560, 60, 28))
       .Kid(Button("GetBtn", "看视频领取", 0, -150, 280, 80, "Btn_Green"))
-      .Kid(Button("CloseBtn", "×", 290, 180, 60, 60, "Btn_Red", 34));
+      .Kid(Button("CloseBtn", "×", 278, 168, 60, 60, "Btn_Red", 34));
   p.Kid(Dim());
   AddBoard(p, board);
   p.Add("GiftPanel", PanelFields("礼包", "MANUE_Scence", "GIFT_PANEL",
@@ -895,14 +939,19 @@ N HudPanel() {
   N coinText("Coin");
   coinText.At(20, 0, 160, 50).Txt("0", 28, {1, 0.9f, 0.4f, 1});
   coinBox.Kid(coinIcon).Kid(coinText);
-  p.Kid(Gauge("Blood", "Bar_Blood", -420, 320, "生命"))
-      .Kid(Gauge("Exp", "Bar_Exp", -420, 285, "经验"))
-      .Kid(Gauge("Crime", "Bar_Crime", -420, 250, "罪恶"))
+  p.Kid(Gauge("Blood", "Bar_Blood", -400, 320, "生命"))
+      .Kid(Gauge("Exp", "Bar_Exp", -400, 285, "经验"))
+      .Kid(Gauge("Crime", "Bar_Crime", -400, 250, "罪恶"))
+      .Kid([] {
+        // Aboard, the mech's health reads beside the hero's (its bar over the machine would cross the view).
+        N g = Gauge("MechBlood", "Bar_Blood", -400, 215, "机甲");
+        return g.Off();
+      }())
       .Kid(coinBox)
       .Kid(Button("SettingBtn", "设置", 580, 250, 110, 56, "Btn_Blue", 24));
 
   N clearGroup("ClearCrimeGroup");
-  clearGroup.At(-420, 190, 300, 70).Off();
+  clearGroup.At(-330, 160, 300, 70).Off();
   clearGroup.Kid(Button("ClearCrimeBtn", "清除罪恶 1000", 0, 0, 280, 64, "Btn_Red", 24));
   p.Kid(clearGroup);
 
@@ -933,7 +982,8 @@ N HudPanel() {
   N down("FlyBtn (1)");
   down.Stretch().Img("Btn_Round", {0.7f, 0.8f, 1, 1}, false).Off();
   flyKnob.Kid(up).Kid(down);
-  N glide = Button("GlidingBtn", "滑翔", 0, 130, 140, 56, "Btn_Blue", 24);
+  // Beside the fly area, where the fly button's travel (up and down) never reaches.
+  N glide = Button("GlidingBtn", "滑翔", 180, 0, 140, 56, "Btn_Blue", 24);
   glide.Off();
   fly.Kid(flyKnob).Kid(glide);
   // The stick under the fly button reports how far up or down the finger holds it (a full push is the
@@ -947,7 +997,7 @@ N HudPanel() {
   knob.At(0, 0, 100, 100).Img("Btn_Round", {1, 1, 1, 0.8f}, false);
   stick.Kid(knob).Add("Joystick", {{"handle", "Handle"}, {"radius", 80}});
   // On foot the melee hero uses the stick's place; the flying hero's fly area sits above it.
-  fly.j["position"] = {-230, -250, 0};
+  fly.j["position"] = {-190, -250, 0};
 
   // The melee hero: attack button and skills.
   N meleeAttack("HulkFitBtn");
@@ -982,9 +1032,17 @@ N HudPanel() {
   // The mission board tells from the top of the screen, clear of the middle where the view is dragged; only
   // its button takes touches.
   N missionBoard("MessionBord");
-  missionBoard.At(0, 380, 700, 150).Img("Panel_Bg", {1, 1, 1, 1}, false).Add("CanvasGroup", {{"alpha", 0}}).Off();
-  missionBoard.Kid(Label("Info", "", 0, 20, 640, 80, 30)).Kid(Button("OkBtn", "好的", 0, -45, 160, 52, "Btn_Yellow", 24));
+  missionBoard.At(0, 265, 480, 150).Img("Panel_Bg", {1, 1, 1, 1}, false).Add("CanvasGroup", {{"alpha", 0}}).Off();
+  missionBoard.Kid(Label("Info", "", 0, 20, 430, 80, 26)).Kid(Button("OkBtn", "好的", 0, -45, 160, 52, "Btn_Yellow", 24));
 
+  // Hits taken: the edges flash, an arrow points toward the attacker, a warning shows at low health.
+  N flash("HitFlash");
+  flash.At(0, 0, 1280, 720).Img("Hit_Edge", {1, 1, 1, 0}, false);
+  N arrow("HitArrow");
+  arrow.At(0, 200, 64, 64).Img("Hit_Arrow", {1, 1, 1, 0}, false);
+  N low("LowHealth");
+  low.At(0, 160, 400, 50).Txt("生命值低，快躲开！", 30, {1, 0.3f, 0.25f, 1}).Off();
+  p.Kid(flash).Kid(arrow).Kid(low);
   p.Kid(stick).Kid(fit).Kid(fly).Kid(meleeAttack).Kid(hulkSkills).Kid(gifts).Kid(healVideo).Kid(board).Kid(leave).Kid(mech)
       .Kid(missionBoard);
 
@@ -1065,7 +1123,7 @@ N GameOverPanel() {
 
 N MissionCompletePanel() {
   N p = PanelRoot("MessionPanel");
-  N board = Board("Board", 720, 460, "任务完成");
+  N board = Board("Board", 720, 540, "任务完成");
   N reward("Reward");
   reward.At(-160, 40, 260, 120).Img("Bar_Back", {1, 1, 1, 1}, false);
   N more("RewardMore");
@@ -1082,7 +1140,7 @@ N MissionCompletePanel() {
       .Kid(Label("RewardMoreLabel", "看视频奖励", 160, 120, 200, 40, 26))
       .Kid(Button("NextBtn", "下一关", -160, -130, 240, 80, "Btn_Yellow"))
       .Kid(Button("GetMoreBtn", "看视频三倍", 160, -130, 240, 80, "Btn_Green"))
-      .Kid(Button("HomeBtn", "返回主页", 0, -200, 200, 56, "Btn_Red", 24));
+      .Kid(Button("HomeBtn", "返回主页", 0, -205, 200, 56, "Btn_Red", 24));
   p.Kid(Dim());
   AddBoard(p, board);
   p.Add("MessionPanel", PanelFields("任务完成", "GAME_Scence", "MESSION_PANEL",
@@ -1103,7 +1161,8 @@ J Guide() {
       .Add("GuideController", {{"rectMat", {{"shader", "UI/GuideRect"}}}, {"circleMat", {{"shader", "UI/GuideCircle"}}}});
   N pointer("Pointer");
   pointer.At(0, 0, 64, 64).Img("Guide_Pointer", {1, 1, 1, 1}, false);
-  N task = Button("YinDaoTask", "下一步", 500, -300, 200, 64, "Btn_Yellow");
+  N task("YinDaoTask");
+  task.Anchor(1, 0, -140, 60, 200, 64).Img("Btn_Yellow").Btn().Kid(Label("Text", "下一步", 0, 0, 200, 64));
   task.Add("YinDaoTask", {{"guideController", "../Mask"}, {"canvas", ".."},
                           {"game", "/GameUI/Canvas/MainPanel/GiftGroup/Heal"}, {"yinDao", "../Pointer"}});
   g.Kid(mask).Kid(pointer).Kid(task);

@@ -43,9 +43,10 @@ AutoplaySession::~AutoplaySession() = default;
 bool AutoplaySession::Start() {
   if (!(settings_.frameSeconds >= 0.001f && settings_.frameSeconds <= 0.1f)) settings_.frameSeconds = 1.0f / 60;
   frameLimit_ = 4 * static_cast<int64_t>(std::llround(settings_.seconds / settings_.frameSeconds)) + 600;
-  // The panels are laid out for this screen, and the day's sign-in and the advertising grace period read
-  // the device's calendar: both are fixed, so a run does not depend on the machine or the day it runs on.
-  world_.Service<Screen>().SetSize(1280, 720);
+  // The panels are laid out for the run's screen (1280 x 720 unless asked otherwise), and the day's sign-in
+  // and the advertising grace period read the device's calendar: both are fixed, so a run does not depend
+  // on the machine or the day it runs on.
+  world_.Service<Screen>().SetSize(settings_.screenWidth, settings_.screenHeight);
   world_.clock().Fix({2025, 3, 5, 10, 0, 0});
   if (std::optional<Difficulty> d = DifficultyFromName(settings_.difficulty))
     world_.Service<PlayOptions>().UseDifficulty(*d);

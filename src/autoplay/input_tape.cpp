@@ -49,6 +49,8 @@ Json InputTape::ToJson() const {
               {"difficulty", settings.difficulty},
               {"seconds", settings.seconds},
               {"frameSeconds", settings.frameSeconds},
+              {"screenWidth", settings.screenWidth},
+              {"screenHeight", settings.screenHeight},
               {"traceHash", std::to_string(traceHash)},
               {"events", events}};
 }
@@ -102,6 +104,11 @@ InputTape InputTape::FromJson(const Json& j, const std::string& file) {
   t.settings.frameSeconds = static_cast<float>(frame);
   if (!(t.settings.frameSeconds >= 0.001f && t.settings.frameSeconds <= 0.1f))
     Bad(file, "frameSeconds", "expected 0.001 to 0.1");
+  t.settings.screenWidth = Field<int>(j, "screenWidth", file, "", 1280);
+  if (t.settings.screenWidth < 64 || t.settings.screenWidth > 16384) Bad(file, "screenWidth", "expected 64 to 16384");
+  t.settings.screenHeight = Field<int>(j, "screenHeight", file, "", 720);
+  if (t.settings.screenHeight < 64 || t.settings.screenHeight > 16384)
+    Bad(file, "screenHeight", "expected 64 to 16384");
   if (!j.contains("events") || !j["events"].is_array()) Bad(file, "events", "missing or not a list");
   int64_t last = 0;
   for (size_t i = 0; i < j["events"].size(); ++i) {

@@ -29,6 +29,9 @@ struct RunSettings {
   std::string difficulty;    // "easy", "normal", "hard"; empty plays what the settings store holds
   // The length of a frame. Long scenario runs take larger frames (the fixed steps stay as they are).
   float frameSeconds = 1.0f / 60;
+  // The screen the panels are laid out for (the bot's presses land where the panels are on it).
+  int screenWidth = 1280;
+  int screenHeight = 720;
 };
 
 struct InputTape {

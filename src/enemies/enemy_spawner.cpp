@@ -58,7 +58,7 @@ bool EnemySpawner::CurrentPoint(Vec3& raised) {
   point_ = picker ? picker->outPoint : ObjectRef();
   SceneObject* p = point_.get();
   if (!p) return false;
-  log::Info("是否满足生成武装直升机条件" + p->name());
+  log::Debug("是否满足生成武装直升机条件" + p->name());
   raised = p->position() + Vec3{0, 1, 0};
   return true;
 }
@@ -94,7 +94,7 @@ Sequence EnemySpawner::Run() {
     co_await TopUp(kArmoredCar, true);
     co_await TopUp(kHelicopter, false);
     co_await TopUp(kTank, true);
-    log::Info("P1C{}", enemysInfo.timeJudgeEnemyCount);
+    log::Debug("P1C{}", enemysInfo.timeJudgeEnemyCount);
     co_await WaitSeconds(enemysInfo.timeJudgeEnemyCount);
   }
 }
@@ -114,7 +114,7 @@ Sequence EnemySpawner::TopUp(int kind, bool notWhileFlying) {
   }
   std::vector<ObjectRef>& list = ListOf(kind);
   while (static_cast<int>(list.size()) < Wanted(kind)) {
-    log::Info(kAnnounce[kind]);
+    log::Debug(kAnnounce[kind]);
     if (notWhileFlying && GameManager::Instance()->IsFly()) co_return;
     // Without a spawn point the attempt is repeated a moment later.
     for (bool spawned = false; !spawned;) {
@@ -130,7 +130,7 @@ Sequence EnemySpawner::TopUp(int kind, bool notWhileFlying) {
       };
       InitTrans(spawn);
     }
-    if (kind == kHelicopter) log::Info("3");
+    if (kind == kHelicopter) log::Debug("3");
   }
 }
 
@@ -171,7 +171,7 @@ void EnemySpawner::SpawnArmoredCar(const Vec3& p) {
 }
 
 void EnemySpawner::SpawnHelicopter(const Vec3& p) {
-  log::Info("生成武装直升机");
+  log::Debug("生成武装直升机");
   // A pass tops helicopters up within moments, all at the picker's one point: each new one takes a place
   // clear of those already flying, still out of the camera's view.
   std::vector<Vec3> flying;

@@ -91,7 +91,7 @@ Sequence EnemySquad::FreeMode() {
       DropGone(enemyList);
       cirmeLv = std::clamp(cirmeLv, 0, static_cast<int>(bornEnemyConfig.size()) - 1);
       while (initNpc && static_cast<int>(enemyList.size()) < bornEnemyConfig[static_cast<size_t>(cirmeLv)].enemyCount) {
-        log::Info("生成敌人===>>>>");
+        log::Debug("生成敌人===>>>>");
         co_await WaitSeconds(kSpawnEvery);
         SpawnSquadSoldier();
         DropGone(enemyList);
@@ -111,7 +111,7 @@ Sequence EnemySquad::MissionWave() {
       co_await WaitSeconds(kWaveEvery);
       SceneObject* at = carBornTrans.get();
       if (!tmpl || !at) continue;
-      log::Info("生成敌人");
+      log::Debug("生成敌人");
       SceneObject* e = world().Clone(*tmpl, at->position(), Quat{1, 0, 0, 0});
       if (i == 0) Configure(e, true);
       // Cars to destroy know their group.

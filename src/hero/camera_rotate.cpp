@@ -2,6 +2,7 @@
 
 #include "hero/camera_follow_target.h"
 #include "platform/behaviour_registry.h"
+#include "platform/input/input.h"
 #include "platform/world.h"
 
 namespace hc {
@@ -13,9 +14,21 @@ void CameraRotate::Start() {
   if (!cameraFollow) cameraFollow = Handle<CameraFollowTarget>(world().FindObjectOfType<CameraFollowTarget>());
 }
 
-void CameraRotate::OnDrag(PointerEventData& e) {
+void CameraRotate::Turn(Vec2 d) {
   if (!cameraFollow) cameraFollow = Handle<CameraFollowTarget>(world().FindObjectOfType<CameraFollowTarget>());
-  if (CameraFollowTarget* target = cameraFollow.get()) target->CameraRotate(e.delta.x * kDragScale, e.delta.y * kDragScale);
+  if (CameraFollowTarget* target = cameraFollow.get()) target->CameraRotate(d.x * kDragScale, d.y * kDragScale);
+}
+
+void CameraRotate::OnDrag(PointerEventData& e) { Turn(e.delta); }
+
+void CameraRotate::Update() {
+  const Input& in = world().Service<Input>();
+  const Vec3 m = in.mousePosition();
+  const Vec2 at{m.x, m.y};
+  const bool held = in.GetMouseButton(1);
+  if (held && turning_ && (at.x != lastMouse_.x || at.y != lastMouse_.y)) Turn(at - lastMouse_);
+  turning_ = held;
+  lastMouse_ = at;
 }
 
 }  // namespace hc

@@ -18,7 +18,15 @@ class CameraRotate : public Behaviour, public IDragHandler {
   static constexpr float kDragScale = 0.1f;
 
   void Start() override;
+  // A drag of the mouse with its right button held turns the view as a drag on the free screen does,
+  // wherever the pointer is (over buttons too).
+  void Update() override;
   void OnDrag(PointerEventData& e) override;
+
+ private:
+  void Turn(Vec2 pixels);
+  bool turning_ = false;
+  Vec2 lastMouse_{0, 0};
 };
 
 }  // namespace hc

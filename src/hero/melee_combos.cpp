@@ -113,7 +113,7 @@ void MeleeCombos::OnMoveChange(Vec3 v) {
 }
 
 void MeleeCombos::OnMeleeAttackBtnDown() {
-  log::Info("DDD");
+  log::Debug("DDD");
   Animator* anim = Anim();
   if (anim) {
     const AnimatorStateInfo playing = anim->GetCurrentAnimatorStateInfo(kAttackLayer);

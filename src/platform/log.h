@@ -39,6 +39,8 @@ template <class... A>
 void Warning(fmt::format_string<A...> f, A&&... a) { WriteFormatted(LogLevel::Warning, f, std::forward<A>(a)...); }
 template <class... A>
 void Error(fmt::format_string<A...> f, A&&... a) { WriteFormatted(LogLevel::Error, f, std::forward<A>(a)...); }
+template <class... A>
+void Debug(fmt::format_string<A...> f, A&&... a) { WriteFormatted(LogLevel::Debug, f, std::forward<A>(a)...); }
 
 // Adds a log file (appended to; its folder is created). Returns false with a console error if it can't be opened.
 // The first time in a run the file passes maxBytes it becomes name.start.ext, kept whatever follows (the

@@ -53,7 +53,7 @@ Sequence SkillController::GroundPoundImpact() {
 
 SceneObject* SkillController::FallDown() {
   const int index = GetGiftSkill(GiftSkillType::GroundPound);
-  log::Info("SDADAS{}", index);
+  log::Debug("SDADAS{}", index);
   const GiftSkillInfo* entry = GiftEntry(GiftSkillType::GroundPound);
   if (!entry) return nullptr;
   if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::TankCannon);

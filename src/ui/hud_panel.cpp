@@ -1,6 +1,7 @@
 #include "ui/hud_panel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ads/ads_manager.h"
 #include "city/target_marker.h"
@@ -8,10 +9,14 @@
 #include "core/event_center.h"
 #include "core/feature_tally.h"
 #include "core/game_manager.h"
+#include "enemies/mech_ctrl.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/camera_rig_binding.h"
 #include "platform/behaviour_registry.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/text.h"
+#include "platform/ui/image.h"
+#include "platform/render/camera.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/world.h"
@@ -80,12 +85,82 @@ void HudPanel::Update() {
   }
   if (Image* i = cirImg.get()) i->SetFillAmount(p.PlayerCrimeLv / 5.0f);
   if (Text* t = coin.get()) t->SetText(std::to_string(p.coin));
+  ShowMechHealth();
+  ShowHits();
   if (btnCtrls.size() > 2)
     if (Button* clear = btnCtrls[2].button.get())
       if (SceneObject* group = clear->object().parent()) {
         const bool siege = v.gameType == GameType::SIEGE_GAME || GM().GameMode == GameType::SIEGE_GAME;
         group->SetActive(p.PlayerCrimeLv > 0 && !siege);
       }
+}
+
+// The mech's bar hangs over its back, right across the view of the one driving it: aboard, the HUD shows
+// the mech's health as a gauge beside the hero's, and the bar is back once the hero steps down.
+void HudPanel::ShowMechHealth() {
+  SceneObject* gauge = Node("MechBloodBack");
+  if (!gauge) return;
+  MechCtrl* driven = nullptr;
+  if (SceneObject* mech = GM().IS.get())
+    if (MechCtrl* m = mech->GetBehaviour<MechCtrl>(); m && m->driven()) driven = m;
+  if (gauge->activeSelf() != (driven != nullptr)) gauge->SetActive(driven != nullptr);
+  if (!driven) {
+    if (SceneObject* mech = GM().IS.get())
+      if (MechCtrl* m = mech->GetBehaviour<MechCtrl>())
+        if (SceneObject* bar = m->hpCube.get(); bar && !bar->activeSelf()) bar->SetActive(true);
+    return;
+  }
+  if (SceneObject* bar = driven->hpCube.get(); bar && bar->activeSelf()) bar->SetActive(false);
+  if (SceneObject* fill = gauge->Find("MechBlood"))
+    if (Image* i = fill->GetBehaviour<Image>())
+      i->SetFillAmount(driven->defcultBlood > 0 ? static_cast<float>(std::max(driven->HP, 0)) / driven->defcultBlood : 0);
+}
+
+// A hit flashes the screen's edges and turns the arrow round the middle toward the nearest enemy (the one
+// most likely firing); below a third of the hero's health a warning blinks. Only the look changes.
+void HudPanel::ShowHits() {
+  const PlayerConfig& p = GM().Vars().playerConfig;
+  const float dt = world().time().unscaledDeltaTime;
+  if (lastHP_ >= 0 && p.HP < lastHP_) {
+    hitFlash_ = 1;
+    hitArrow_ = 1.5f;
+  }
+  lastHP_ = p.HP;
+  hitFlash_ = std::max(0.0f, hitFlash_ - dt * 2.5f);
+  hitArrow_ = std::max(0.0f, hitArrow_ - dt);
+  if (SceneObject* o = Node("HitFlash"))
+    if (Image* i = o->GetBehaviour<Image>()) i->color.a = 0.7f * hitFlash_;
+  if (SceneObject* o = Node("LowHealth")) {
+    const bool low = p.defcultHP > 0 && p.HP > 0 && p.HP * 3 < p.defcultHP;
+    if (o->activeSelf() != low) o->SetActive(low);
+    if (Text* t = o->GetBehaviour<Text>()) t->color.a = 0.6f + 0.4f * std::sin(world().time().unscaledTime * 8);
+  }
+  SceneObject* arrow = Node("HitArrow");
+  Image* arrowImage = arrow ? arrow->GetBehaviour<Image>() : nullptr;
+  if (!arrowImage) return;
+  arrowImage->color.a = std::min(1.0f, hitArrow_);
+  SceneObject* hero = GM().Player();
+  Camera* cam = Camera::main(world());
+  if (hitArrow_ <= 0 || !hero || !cam) return;
+  SceneObject* nearest = nullptr;
+  float best = 1e30f;
+  for (const ObjectRef& e : GM().enemyList)
+    if (SceneObject* o = e.get(); o && o->activeInHierarchy()) {
+      const float d = glm::distance(o->position(), hero->position());
+      if (d < best) best = d, nearest = o;
+    }
+  if (!nearest) {
+    arrowImage->color.a = 0;
+    return;
+  }
+  const Vec3 s = cam->WorldToScreenPoint(nearest->position());
+  const Vec3 h = cam->WorldToScreenPoint(hero->position());
+  Vec2 dir{s.x - h.x, s.y - h.y};
+  if (s.z < 0) dir = -dir;  // behind the camera the projection is mirrored
+  if (glm::length(dir) < 1e-3f) dir = {0, 1};
+  dir = glm::normalize(dir);
+  arrow->SetLocalPosition({dir.x * 220, dir.y * 220, 0});
+  arrow->SetLocalEulerAngles({0, 0, glm::degrees(std::atan2(dir.y, dir.x)) - 90});
 }
 
 // --- skills ----------------------------------------------------------------------------------------------

@@ -72,6 +72,11 @@ class HudPanel : public BasePanel {
   Sequence ClearCrimeAfterKills();
   void Cool(int buttonIndex);
   void SetGroup(std::string_view name, bool on);
+  void ShowMechHealth();
+  void ShowHits();
+  int lastHP_ = -1;
+  float hitFlash_ = 0;
+  float hitArrow_ = 0;
   SceneObject* Crosshair() const;
   ObjectRef missionBoard;
   bool missionShow = false;

@@ -21,6 +21,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/world.h"
+#include "ui/ui_manager.h"
 
 namespace hc {
 
@@ -31,7 +32,25 @@ std::vector<ObjectRef>* TargetingOverlay::_enemptyListC() {
   return group ? &group->enemyList : nullptr;
 }
 
+void TargetingOverlay::HideUnderModalPanel() {
+  CanvasGroup* group = object().GetBehaviour<CanvasGroup>();
+  if (!group) return;
+  bool covered = false;
+  if (UIManager* ui = UIManager::Instance()) {
+    auto scene = ui->panelDic.find(SceneKind::GameScene);
+    if (scene != ui->panelDic.end())
+      for (PanelType kind : {PanelType::GAMEOVER_PANEL, PanelType::MISSION_PANEL, PanelType::SET_PANEL,
+                             PanelType::RANKUP_PANEL}) {
+        auto it = scene->second.find(kind);
+        if (it != scene->second.end())
+          if (SceneObject* panel = it->second.get(); panel && panel->activeInHierarchy()) covered = true;
+      }
+  }
+  group->alpha = covered ? 0.0f : 1.0f;
+}
+
 void TargetingOverlay::Update() {
+  HideUnderModalPanel();
   HitPointScreen();
   ChangeCrosshair();
   if (std::vector<ObjectRef>* enemies = _enemptyListC()) {
@@ -78,7 +97,7 @@ void TargetingOverlay::ChangeCrosshair() {
       Damageable* body = o->GetBehaviourInChildren<Damageable>();
       if (!body) continue;
       if (body->GetHP() <= 0) {
-        log::Info("敌人生命值过低");
+        log::Debug("敌人生命值过低");
         continue;
       }
       const Vec3 v = cam->WorldToViewportPoint(o->position());

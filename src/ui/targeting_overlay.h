@@ -50,6 +50,9 @@ class TargetingOverlay : public Behaviour {
   void EnemptyUIPos(SceneObject* target);
   void TouShiDiRen();
   void MoveCrosshair(const Vec3& to);
+  // The overlay gives way to a panel that stops play (game over, mission complete, settings, level-up):
+  // its crosshair and signs would sit on top of the panel's board.
+  void HideUnderModalPanel();
 
   Vec2 Arear{0.8f, 0.8f};
   Vec3 outPoint{0, 0, 0};

@@ -31,8 +31,9 @@ bool RunAndKillAfter(const std::string& data, int lines) {
     dup2(out[1], 2);
     close(out[0]);
     close(out[1]);
-    execl(HEROCITY_EXE, HEROCITY_EXE, "--bot", "--mode", "mission", "--seconds", "60", "--seed", "5", "--data-dir",
-          data.c_str(), static_cast<char*>(nullptr));
+    // The kill points count lines of the console with the developers' lines in it (their usual stream).
+    execl(HEROCITY_EXE, HEROCITY_EXE, "--bot", "--mode", "mission", "--seconds", "60", "--seed", "5", "--log-level",
+          "debug", "--data-dir", data.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(out[1]);

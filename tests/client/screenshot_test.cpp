@@ -281,9 +281,14 @@ TEST(ClientUnderXvfb, DrawsTheGameSceneAndTheScreens) {
     auto apart = [](std::array<float, 4> a, std::array<float, 4> b) {
       return a[2] <= b[0] + 1 || b[2] <= a[0] + 1 || a[3] <= b[1] + 1 || b[3] <= a[1] + 1;
     };
-    const std::map<std::string, std::string> keys = {{"FlyBtn", "space"},    {"HulkFitBtn", "j"}, {"SkillBtn1", "1"},
-                                                     {"SkillBtn2", "2"},     {"SkillBtn3", "3"},  {"SkillBtn4", "4"},
-                                                     {"SkillBtn5", "5"}};
+    const std::map<std::string, std::string> keys = {
+        {"FlyBtn@up", "space"},  {"FlyBtn@down", "left shift"}, {"FlyBtn", "x"},
+        {"GlidingBtn", "g"},     {"HulkFitBtn", "j"},           {"NormalSwitch", "q"},
+        {"SpecialSwitch", "t"},  {"HulkSkill0|IronSkill0", "1"}, {"HulkSkill1|IronSkill1", "2"},
+        {"HulkSkill2|IronSkill2", "3"}, {"HulkSkill3|IronSkill3", "4"}, {"IronSkill4", "5"},
+        {"GiftEnergy", "6"},     {"GiftPower", "7"},            {"Heal", "8"},
+        {"HealVideo", "h"},      {"UpISBtn|DownISBtn", "e"},    {"IsFireBtn", "f"},
+        {"IsRocketBtn", "r"},    {"ClearCrimeBtn", "c"}};
     ASSERT_EQ(rows.size(), keys.size()) << s.output;
     for (const auto& [action, row] : rows) {
       ASSERT_TRUE(row.box && row.label && row.key) << action;

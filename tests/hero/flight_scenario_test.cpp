@@ -9,6 +9,7 @@
 #include "hero/flight_ctrl.h"
 #include "hero/player_ctrl.h"
 #include "platform/anim/animator.h"
+#include "platform/input/key_map.h"
 #include "platform/physics/character_controller.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_rig.h"
@@ -286,6 +287,43 @@ TEST(CityHero, TheHudsStickSteersTheHeroTheSceneBringsIn) {
   s.Step(1);
   s.ReleaseStick();
   EXPECT_GT(Distance(hero->position(), start), 5);
+}
+
+}  // namespace
+}  // namespace hc::test
+
+namespace hc::test {
+namespace {
+
+// The keyboard flies the hero through the same fly area: space held climbs, let go hovers, shift held
+// sinks, a tap of x lands.
+TEST(KeyboardFlight, SpaceClimbsShiftSinksAndXLands) {
+  CityFlight f;
+  ASSERT_NE(f.fly, nullptr);
+  KeyMap keys;
+  HeldControls held;
+  const float start = f.hero->position().y;
+  ASSERT_TRUE(held.Press(f.s.world(), "space", keys.Target("space")));
+  f.s.Step(1.5f);
+  const float up = f.hero->position().y;
+  EXPECT_GT(up, start + 2) << "space held never climbed";
+  EXPECT_TRUE(f.s.gm().IsFly());
+  held.Release(f.s.world(), "space");
+  f.s.Step(1);
+  const float hover = f.hero->position().y;
+  f.s.Step(1);
+  EXPECT_NEAR(f.hero->position().y, hover, 0.5f) << "let go, the hero hovers";
+  ASSERT_TRUE(held.Press(f.s.world(), "left shift", keys.Target("left shift")));
+  f.s.Step(0.8f);
+  EXPECT_LT(f.hero->position().y, hover - 0.5f) << "shift held never sank";
+  held.Release(f.s.world(), "left shift");
+  f.s.Step(0.5f);
+  ASSERT_TRUE(held.Press(f.s.world(), "x", keys.Target("x")));
+  f.s.Frame();
+  held.Release(f.s.world(), "x");
+  f.s.Step(4);
+  EXPECT_FALSE(f.s.gm().IsFly());
+  EXPECT_TRUE(f.Grounded());
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ struct KeyRowFixture : ::testing::Test {
     SceneObject* o = world.CreateObject("Key_FlyBtn");
     shown = world.CreateObject("Key", o)->AddBehaviour<Text>();
     row = o->AddBehaviour<KeyBindingRow>([&](KeyBindingRow& r) {
-      r.action = "FlyBtn";
+      r.action = "FlyBtn@up";
       r.keyText = Handle<Text>(shown);
     });
     world.Tick(0.02f);
@@ -53,9 +53,9 @@ TEST_F(KeyRowFixture, ShowsTheKeyWaitsAfterAClickAndBindsTheNextKeyInsteadOfTheO
   EXPECT_FALSE(row->listening());
   EXPECT_EQ(shown->text, "1");
   KeyMap m = Stored();
-  EXPECT_EQ(m.Target("1"), "FlyBtn");
+  EXPECT_EQ(m.Target("1"), "FlyBtn@up");
   EXPECT_EQ(m.Target("space"), "");           // the old key is let go
-  EXPECT_EQ(m.Target("gamepad a"), "FlyBtn");  // the controller keeps its button
+  EXPECT_EQ(m.Target("gamepad a"), "FlyBtn@up");  // the controller keeps its button
 }
 
 TEST_F(KeyRowFixture, EscapeWhileWaitingKeepsTheOldKey) {
@@ -63,6 +63,6 @@ TEST_F(KeyRowFixture, EscapeWhileWaitingKeepsTheOldKey) {
   Press("escape");
   EXPECT_FALSE(row->listening());
   EXPECT_EQ(shown->text, "space");
-  EXPECT_EQ(Stored().Target("space"), "FlyBtn");
+  EXPECT_EQ(Stored().Target("space"), "FlyBtn@up");
   EXPECT_EQ(Stored().Target("escape"), "SettingBtn");
 }

@@ -129,9 +129,9 @@ ClientResult RunClient(World& world, const ClientOptions& o) {
   // game steps, instead of one waiting for the other.
   bool drawnNotShown = false;
   struct ScriptedEvent {
-    float at;
+    float at, until;
     SDL_Event down, up;
-    bool sent;
+    bool sent, released;
   };
   std::vector<ScriptedEvent> script;
   for (const ClientOptions::Scripted& in : o.script) {
@@ -162,7 +162,7 @@ ClientResult RunClient(World& world, const ClientOptions& o) {
       up.type = SDL_KEYUP;
       up.key.state = SDL_RELEASED;
     }
-    script.push_back({in.at, down, up, false});
+    script.push_back({in.at, in.until, down, up, false, false});
   }
   std::vector<SDL_Event> releases, heldLastFrame;
   int frame = 0;
@@ -174,10 +174,19 @@ ClientResult RunClient(World& world, const ClientOptions& o) {
     SDL_Event e;
     // Scripted input goes through the same queue as the player's own.
     for (ScriptedEvent& s : script) {
-      if (s.sent || world.time().unscaledTime + 1e-4f < s.at) continue;
+      const float now = world.time().unscaledTime + 1e-4f;
+      if (s.sent && !s.released && s.until > s.at && now >= s.until) {
+        SDL_PushEvent(&s.up);  // a held key let go
+        s.released = true;
+      }
+      if (s.sent || now < s.at) continue;
       SDL_PushEvent(&s.down);
+      if (s.until > s.at) {
+        s.sent = true;
+        continue;
+      }
       releases.push_back(s.up);
-      s.sent = true;
+      s.sent = s.released = true;
     }
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) running = false;

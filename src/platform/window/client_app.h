@@ -20,6 +20,7 @@ struct ClientOptions {
   // the top left).
   struct Scripted {
     float at = 0;
+    float until = -1;  // a key held until this much game time (below `at`: a quick tap)
     std::string key;
     int x = 0, y = 0;
   };

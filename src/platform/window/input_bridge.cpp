@@ -15,7 +15,6 @@
 namespace hc {
 
 namespace {
-constexpr int kTapPointer = 901;
 constexpr int kTouchBase = 100;  // finger pointers sit above the mouse's 0
 
 std::string PadButtonName(Uint8 b) {
@@ -40,21 +39,13 @@ InputBridge::~InputBridge() {
   for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
 }
 
-void InputBridge::TapButton(const std::string& target) {
-  SceneObject* o = FindActiveNamed(world_, target);
-  if (!o) return;
-  Vec2 at = ScreenCentre(*o);
-  auto& ui = world_.Service<UIInput>();
-  ui.PointerDown(kTapPointer, at);
-  ui.PointerUp(kTapPointer, at);
-}
-
 void InputBridge::Key(const std::string& name, bool down) {
   world_.Service<Input>().PushKey(name, down);
-  if (down) {
-    std::string target = keyMap_.Target(name);
-    if (!target.empty()) TapButton(target);
+  if (!down) {
+    held_.Release(world_, name);
+    return;
   }
+  if (std::string target = keyMap_.Target(name); !target.empty()) held_.Press(world_, name, target);
 }
 
 void InputBridge::Handle(const SDL_Event& e, int width, int height, float ratio) {

@@ -27,9 +27,9 @@ class InputBridge {
 
  private:
   void Key(const std::string& name, bool down);
-  void TapButton(const std::string& target);
   World& world_;
   KeyMap keyMap_;
+  HeldControls held_;
   std::string savedMap_;  // the stored map keyMap_ was read from
   StickFeed stick_;
   bool mouseDown_ = false, turning_ = false;

@@ -18,7 +18,7 @@ using namespace hc;
 TEST(KeyMap, ChangesSurviveARestartIncludingUnboundDefaults) {
   MemorySettingsStore store;
   KeyMap map;
-  EXPECT_EQ(map.Target("space"), "FlyBtn");
+  EXPECT_EQ(map.Target("space"), "FlyBtn@up");
   map.Set(store, "k", "HulkFitBtn");
   map.Set(store, "space", "");  // the player frees the space bar
   KeyMap again;
@@ -34,9 +34,9 @@ TEST(KeyMap, DamagedStoredMapFallsBackToDefaultsWithAWarning) {
     const char* key;
     const char* want;
   } cases[] = {
-      {"not json", "space", "FlyBtn"},
-      {"[1, 2]", "space", "FlyBtn"},
-      {R"({"space": 5, "x": "SkillBtn1"})", "space", "FlyBtn"},  // one bad entry spoils only itself
+      {"not json", "space", "FlyBtn@up"},
+      {"[1, 2]", "space", "FlyBtn@up"},
+      {R"({"space": 5, "x": "SkillBtn1"})", "space", "FlyBtn@up"},  // one bad entry spoils only itself
       {R"({"space": 5, "x": "SkillBtn1"})", "x", "SkillBtn1"},
   };
   for (const Case& c : cases) {
@@ -129,4 +129,42 @@ TEST_F(HudFixture, MappedKeyTapsTheActiveButtonOfThatName) {
   ui.PointerUp(901, at);
   world.Tick(0.02f);
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(HudFixture, AHeldKeyHoldsTheControlUntilItIsLetGo) {
+  HeldControls keys;
+  ASSERT_TRUE(keys.Press(world, "f", "NoSuchButton|FlyBtn"));  // the first of the names that is shown
+  for (int i = 0; i < 10; ++i) world.Tick(0.02f);
+  EXPECT_EQ(clicks, 0);  // still held
+  keys.Release(world, "f");
+  world.Tick(0.02f);
+  EXPECT_EQ(clicks, 1);
+  keys.Release(world, "f");  // a second release lifts nothing
+  world.Tick(0.02f);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(keys.Press(world, "g", "NoSuchButton"));
+}
+
+TEST_F(HudFixture, AnUpOrDownControlDragsWhileHeld) {
+  HeldControls keys;
+  struct Case {
+    const char* control;
+    float y;
+  } cases[] = {{"Joystick@up", 1}, {"Joystick@down", -1}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(keys.Press(world, "space", c.control));
+    world.Tick(0.02f);
+    ASSERT_TRUE(stick->isHeld()) << c.control;
+    EXPECT_NEAR(stick->value().y, c.y, 1e-3f) << c.control;
+    EXPECT_NEAR(stick->value().x, 0, 1e-3f) << c.control;
+    keys.Release(world, "space");
+    world.Tick(0.02f);
+    EXPECT_FALSE(stick->isHeld()) << c.control;
+  }
+}
+
+TEST(KeyMap, EveryListedControlHasADefaultKey) {
+  std::map<std::string, int> bound;
+  for (const auto& [key, control] : KeyMap::Defaults()) ++bound[control];
+  for (const KeyMap::Control& c : KeyMap::Controls()) EXPECT_GT(bound[c.control], 0) << c.label << " " << c.control;
 }
