@@ -1,11 +1,16 @@
 #include "platform/window/dev_overlay.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
 #include "platform/behaviour.h"
+#include "platform/log.h"
 #include "platform/scene_object.h"
+#include "platform/ui/sprites.h"
 #include "platform/window/window.h"
 #include "platform/world.h"
 
@@ -16,6 +21,21 @@ DevOverlay::DevOverlay(Window& window) {
   ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;  // nothing written beside the game
   ImGui::StyleColorsDark();
+  // The object names, fields and log lines are the game's own, Chinese among them: the overlay draws with the
+  // game's CJK font (ASCII and the common simplified characters), or ImGui's own font when it cannot be read.
+  try {
+    if (const FontInfo* font = Fonts().Find("Default")) {
+      ImGuiIO& io = ImGui::GetIO();
+      // ImGui asserts on a file it cannot open, so a missing font is looked for first.
+      std::error_code missing;
+      if (!std::filesystem::is_regular_file(font->file, missing) ||
+          !io.Fonts->AddFontFromFileTTF(font->file.c_str(), 15.0f, nullptr,
+                                        io.Fonts->GetGlyphRangesChineseSimplifiedCommon()))
+        log::Warning("developer overlay: cannot read the font \"{}\"; Chinese shows as \"?\"", font->file);
+    }
+  } catch (const std::exception& e) {
+    log::Warning("developer overlay: {}", e.what());
+  }
   ImGui_ImplSDL2_InitForOpenGL(window.sdl(), window.glContext());
   ImGui_ImplOpenGL3_Init("#version 330");
 }
