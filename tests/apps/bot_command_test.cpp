@@ -1,36 +1,18 @@
 // The bot's options as a player types them: a run with its report and recording, the recording played back
 // to the same trace hash, and a tampered or broken recording refused with a message.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "apps/run_game.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-  int exitCode = -1;
-  std::string output;
-};
-
-Outcome RunGameWith(const std::string& arguments) {
-  const std::string command = std::string(HEROCITY_EXE) + " " + arguments + " 2>&1";
-  Outcome out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  std::array<char, 4096> buffer{};
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  if (WIFEXITED(status)) out.exitCode = WEXITSTATUS(status);
-  return out;
-}
 
 TEST(BotCommand, ARecordedRunReplaysToItsHashAndATamperedOneIsCaught) {
   const fs::path dir = fs::path(::testing::TempDir()) / "herocity-bot-command";
@@ -39,7 +21,7 @@ TEST(BotCommand, ARecordedRunReplaysToItsHashAndATamperedOneIsCaught) {
   const std::string tape = (dir / "run.tape").string();
   const std::string report = (dir / "run.json").string();
   // Nine seconds: the splash and the menu's choices, without the city's load.
-  const Outcome played = RunGameWith("--bot --mode mission --seconds 9 --seed 12 --record " + tape + " --report " + report);
+  const Outcome played = RunGame("--bot --mode mission --seconds 9 --seed 12 --record " + tape + " --report " + report);
   ASSERT_EQ(played.exitCode, 0) << played.output;
   EXPECT_NE(played.output.find("trace hash"), std::string::npos) << played.output;
   std::ifstream in(report);
@@ -50,7 +32,7 @@ TEST(BotCommand, ARecordedRunReplaysToItsHashAndATamperedOneIsCaught) {
     EXPECT_TRUE(j.contains(key)) << key;
   EXPECT_EQ(j["frames"], 9 * 60);
 
-  const Outcome replayed = RunGameWith("--replay " + tape);
+  const Outcome replayed = RunGame("--replay " + tape);
   EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
   EXPECT_NE(replayed.output.find("the replay matches the recording: trace hash " + j["traceHash"].get<std::string>()),
             std::string::npos)
@@ -62,12 +44,12 @@ TEST(BotCommand, ARecordedRunReplaysToItsHashAndATamperedOneIsCaught) {
   ASSERT_GT(t["events"].size(), 2u);
   for (auto& e : t["events"]) e[3] = e[3].get<double>() + 300;
   std::ofstream(dir / "moved.tape") << t.dump();
-  const Outcome moved = RunGameWith("--replay " + (dir / "moved.tape").string());
+  const Outcome moved = RunGame("--replay " + (dir / "moved.tape").string());
   EXPECT_EQ(moved.exitCode, 2) << moved.output;
   EXPECT_NE(moved.output.find("the replay went another way"), std::string::npos) << moved.output;
 
   std::ofstream(dir / "broken.tape") << R"({"seed": "1", "events": [[3, "press", 1, 2, 2]]})";
-  const Outcome broken = RunGameWith("--replay " + (dir / "broken.tape").string());
+  const Outcome broken = RunGame("--replay " + (dir / "broken.tape").string());
   EXPECT_EQ(broken.exitCode, 1) << broken.output;
   EXPECT_NE(broken.output.find("broken.tape: events[0]"), std::string::npos) << broken.output;
   fs::remove_all(dir);
@@ -96,7 +78,7 @@ TEST(BotCommand, ATapeOutOfRangeIsRefusedNamingTheField) {
   for (const Case& c : cases) {
     const fs::path tape = dir / "t.tape";
     std::ofstream(tape) << c.tape;
-    const Outcome o = RunGameWith("--replay " + tape.string());
+    const Outcome o = RunGame("--replay " + tape.string());
     EXPECT_EQ(o.exitCode, 1) << c.tape << "\n" << o.output;
     EXPECT_NE(o.output.find(c.says), std::string::npos) << c.tape << "\n" << o.output;
     EXPECT_EQ(o.output.find("trace hash"), std::string::npos) << "played anyway: " << c.tape;
@@ -112,7 +94,7 @@ TEST(BotCommand, ABotThatCannotPlayFailsWithTheFirstError) {
   fs::create_directories(dir);
   fs::copy(HEROCITY_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
   std::ofstream(dir / "content" / "scenes" / "ManueScene.json") << "{ not json";
-  const Outcome o = RunGameWith("--bot --seconds 20 --content " + (dir / "content").string() + " --data-dir " +
+  const Outcome o = RunGame("--bot --seconds 20 --content " + (dir / "content").string() + " --data-dir " +
                                 (dir / "data").string());
   EXPECT_EQ(o.exitCode, 1) << o.output;
   EXPECT_NE(o.output.find("the bot could not play: no game started; the first error: "), std::string::npos)

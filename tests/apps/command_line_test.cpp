@@ -1,35 +1,17 @@
 // The executable run as a player runs it: bad command lines and bad files end with a message and an
 // ordinary failure, never an abort and never a silently different game.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "apps/run_game.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-  int exitCode = -1;  // -1 when the program did not exit normally (a signal, an abort)
-  std::string output;
-};
-
-Outcome RunGame(const std::string& arguments) {
-  std::string command = std::string(HEROCITY_EXE) + " " + arguments + " 2>&1";
-  Outcome out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  std::array<char, 4096> buffer{};
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.output.append(buffer.data(), n);
-  int status = pclose(pipe);
-  if (WIFEXITED(status)) out.exitCode = WEXITSTATUS(status);
-  return out;
-}
 
 class CommandLine : public ::testing::Test {
  protected:

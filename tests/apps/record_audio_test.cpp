@@ -1,9 +1,7 @@
 // --record-audio: a run's sound written as a WAV file, headless (mixed without a sound card) and by the
 // bot, and a path that cannot be written refused before the game plays.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -11,27 +9,11 @@
 #include <sstream>
 #include <string>
 
+#include "apps/run_game.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-  int exitCode = -1;
-  std::string output;
-};
-
-Outcome RunGame(const std::string& arguments) {
-  std::string command = std::string(HEROCITY_EXE) + " " + arguments + " 2>&1";
-  Outcome out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  std::array<char, 4096> buffer{};
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.output.append(buffer.data(), n);
-  int status = pclose(pipe);
-  if (WIFEXITED(status)) out.exitCode = WEXITSTATUS(status);
-  return out;
-}
 
 struct Wav {
   int channels = 0, rate = 0, bits = 0;
