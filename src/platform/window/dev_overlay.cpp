@@ -21,8 +21,15 @@ DevOverlay::DevOverlay(Window& window) {
   ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;  // nothing written beside the game
   ImGui::StyleColorsDark();
-  // The object names, fields and log lines are the game's own, Chinese among them: the overlay draws with the
-  // game's CJK font (ASCII and the common simplified characters), or ImGui's own font when it cannot be read.
+  ImGui_ImplSDL2_InitForOpenGL(window.sdl(), window.glContext());
+  ImGui_ImplOpenGL3_Init("#version 330");
+}
+
+// The object names, fields and log lines are the game's own, Chinese among them: the overlay draws with the
+// game's CJK font (ASCII and the common simplified characters), or ImGui's own font when it cannot be read.
+// Loaded when the overlay is first shown, so a game that never opens it never reads the font.
+void DevOverlay::LoadFont() {
+  fontLoaded_ = true;
   try {
     if (const FontInfo* font = Fonts().Find("Default")) {
       ImGuiIO& io = ImGui::GetIO();
@@ -36,8 +43,6 @@ DevOverlay::DevOverlay(Window& window) {
   } catch (const std::exception& e) {
     log::Warning("developer overlay: {}", e.what());
   }
-  ImGui_ImplSDL2_InitForOpenGL(window.sdl(), window.glContext());
-  ImGui_ImplOpenGL3_Init("#version 330");
 }
 
 DevOverlay::~DevOverlay() {
@@ -81,6 +86,7 @@ void DevOverlay::Draw(World& world, const FrameTimings& t) {
   }
   capture_.Clear();
   if (!shown_) return;
+  if (!fontLoaded_) LoadFont();
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();

@@ -32,7 +32,9 @@ class DevOverlay {
 
  private:
   void Tree(SceneObject& o);
+  void LoadFont();
   bool shown_ = false;
+  bool fontLoaded_ = false;
   LogCapture capture_;
   std::deque<std::string> lines_;
 };
