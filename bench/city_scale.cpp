@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "autoplay/autoplay_session.h"
+#include "bot_play.h"
 #include "city/civilian_ctrl.h"
 #include "city/traffic_car.h"
 #include "city_bake.h"
@@ -32,13 +33,10 @@
 namespace {
 
 using namespace hc;
+using bench::KeepHeroAlive;
+using bench::Play;
+using bench::ThreadCpuSeconds;
 namespace fs = std::filesystem;
-
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 // A content folder holding the shipped content with the city of `blocks` a side as its GameScene.
 std::string CityContent(int blocks) {
@@ -60,48 +58,15 @@ std::string CityContent(int blocks) {
   return dir.string();
 }
 
-struct Play {
-  std::string dataFolder;
-  std::unique_ptr<World> world;
-  std::unique_ptr<autoplay::AutoplaySession> session;
-  ~Play() {
-    session.reset();
-    if (world) world->DestroySceneObjects();
-    world.reset();
-    SetDataFolderOverride("");
-    std::error_code ignored;
-    fs::remove_all(dataFolder, ignored);
-  }
-};
-
-void KeepHeroAlive() {
-  PlayerConfig& player = ManagerVars::GetManagerVars().playerConfig;
-  player.defcultHP = player.HP = 1 << 30;
-}
-
 // Through the splash and the menu into the city, then kWarmSeconds of play at `crime` from the game's first
 // second. The population groups switch by distance to the hero one after another, 0.05 s apart: in the 4 km
 // city (761 lanes) a whole round takes 43 s, and until then the groups far away still run as the scene
 // started them.
 constexpr double kWarmSeconds = 60;
 std::unique_ptr<Play> StartPlay(const std::string& content, const std::string& mode, int crime) {
-  log::SetConsole(false);
-  auto p = std::make_unique<Play>();
-  p->dataFolder = (fs::temp_directory_path() / "herocity-bench-city-scale-data").string();
-  fs::remove_all(p->dataFolder);
-  fs::create_directories(p->dataFolder);
-  SetDataFolderOverride(p->dataFolder);
-  SetContentRoot(content);
-  autoplay::RunSettings s;
-  s.seed = 11;
-  s.mode = mode;
-  s.seconds = 86400;
-  autoplay::PrepareGame(s);
-  p->world = std::make_unique<World>(WorldOptions{s.seed});
-  p->session = std::make_unique<autoplay::AutoplaySession>(*p->world, s);
-  if (!p->session->Start()) return nullptr;
+  auto p = bench::PlayIntoCity(content, "herocity-bench-city-scale-data", mode);
+  if (!p) return nullptr;
   World& w = *p->world;
-  for (int i = 0; i < 60 * 60 && w.activeSceneName() != "GameScene"; ++i) p->session->Frame();
   const double inGame = w.time().time;
   while (w.time().time < inGame + kWarmSeconds) {
     p->session->Frame();

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "autoplay/autoplay_session.h"
+#include "bot_play.h"
 #include "core/manager_vars.h"
 #include "platform/content.h"
 #include "platform/log.h"
@@ -23,6 +24,9 @@
 namespace {
 
 using namespace hc;
+using bench::KeepHeroAlive;
+using bench::Play;
+using bench::ThreadCpuSeconds;
 using Clock = std::chrono::steady_clock;
 
 // Stamps the frame's phases: one probe runs first and one last in each engine hook, so the time between
@@ -66,56 +70,12 @@ class PhaseProbe : public WorldSystem {
   int Order() const override { return kFirst ? INT_MIN : INT_MAX; }
 };
 
-// This thread's CPU time: on a loaded machine the wall clock counts the time others took the core.
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-struct Play {
-  std::string dataFolder;
-  std::unique_ptr<World> world;
-  std::unique_ptr<autoplay::AutoplaySession> session;
-  ~Play() {
-    session.reset();
-    if (world) world->DestroySceneObjects();
-    world.reset();
-    SetDataFolderOverride("");
-    std::error_code ignored;
-    std::filesystem::remove_all(dataFolder, ignored);
-  }
-};
-
-// A hero that outlives the measurement (the enemies never stop shooting), so every measured frame is a
-// frame of play rather than of the end panels or the menu. Each frame: a level-up sets the hit points
-// back to the level's own.
-void KeepHeroAlive() {
-  PlayerConfig& player = ManagerVars::GetManagerVars().playerConfig;
-  player.defcultHP = player.HP = 1 << 30;
-}
-
 // Through the splash and the menu into the city, then `warmSeconds` of play; at `crime` from the game's
 // first second when it is set (as the headless --crime-level starts it).
 std::unique_ptr<Play> StartPlay(const std::string& mode, int crime, float warmSeconds) {
-  log::SetConsole(false);
-  auto p = std::make_unique<Play>();
-  p->dataFolder = (std::filesystem::temp_directory_path() / "herocity-bench-whole-game").string();
-  std::filesystem::remove_all(p->dataFolder);
-  std::filesystem::create_directories(p->dataFolder);
-  SetDataFolderOverride(p->dataFolder);
-  SetContentRoot(HEROCITY_CONTENT_DIR);
-  Templates::Shared().EnsureLoaded();
-  autoplay::RunSettings s;
-  s.seed = 11;
-  s.mode = mode;
-  s.seconds = 86400;
-  autoplay::PrepareGame(s);
-  p->world = std::make_unique<World>(WorldOptions{s.seed});
-  p->session = std::make_unique<autoplay::AutoplaySession>(*p->world, s);
-  if (!p->session->Start()) return nullptr;
+  auto p = bench::PlayIntoCity(HEROCITY_CONTENT_DIR, "herocity-bench-whole-game", mode);
+  if (!p) return nullptr;
   World& w = *p->world;
-  for (int i = 0; i < 60 * 60 && w.activeSceneName() != "GameScene"; ++i) p->session->Frame();
   const double inGame = w.time().time;
   bool crimeSet = crime < 0;
   while (w.time().time < inGame + warmSeconds) {
@@ -147,11 +107,11 @@ void Measure(benchmark::State& state, Play& p) {
     inCity += w.activeSceneName() == "GameScene";
     const PhaseClock before = phases;
     const bool loadingBefore = scenes.loading();
-    const double c0 = ThreadSeconds();
+    const double c0 = ThreadCpuSeconds();
     const auto t0 = Clock::now();
     p.session->Frame();
     const auto t1 = Clock::now();
-    const double spent = ThreadSeconds() - c0;
+    const double spent = ThreadCpuSeconds() - c0;
     cpu += spent;
     phases.total[kDestroy] += std::chrono::duration<double>(t1 - phases.mark).count();
     const double took = std::chrono::duration<double>(t1 - t0).count();
