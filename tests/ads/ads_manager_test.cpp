@@ -51,6 +51,25 @@ class AdsManagerTest : public ::testing::Test {
   AdsManager* ads = nullptr;
 };
 
+// A session of many hours loads an advert after every one shown: the network keeps its latest requests,
+// in order, not every one it was ever asked for.
+TEST_F(AdsManagerTest, TheNetworkKeepsItsLatestRequestsOnly) {
+  auto slot = std::make_shared<AdSlot>();
+  constexpr size_t kKept = SimulatedAdNetwork::kRequestsKept;
+  size_t most = 0;
+  for (size_t i = 0; i < 5 * kKept + 3; ++i) {
+    slot->unitId = "u" + std::to_string(i);
+    net().Load(slot, {});
+    most = std::max(most, net().requests().size());
+    if (i % 64 == 0) Run(1);  // answered (and superseded) as they come
+  }
+  EXPECT_LE(most, 2 * kKept);
+  const auto& kept = net().requests();
+  ASSERT_GE(kept.size(), kKept);
+  for (size_t k = 0; k < kept.size(); ++k)
+    ASSERT_EQ(kept[k].unitId, "u" + std::to_string(5 * kKept + 3 - kept.size() + k)) << k;
+}
+
 TEST_F(AdsManagerTest, StartLoadsTheHighTiersAndOpensAnalytics) {
   Start();
   EXPECT_EQ(Units(), (std::vector<std::string>{"vh", "ih"}));

@@ -34,6 +34,7 @@ void SimulatedAdNetwork::Initialize(std::function<void(const InitializationStatu
 
 void SimulatedAdNetwork::Load(const std::shared_ptr<AdSlot>& slot, const AdRequest&) {
   const AdUnitConfig& c = ConfigOf(slot->unitId);
+  if (requests_.size() >= 2 * kRequestsKept) requests_.erase(requests_.begin(), requests_.end() - kRequestsKept);
   requests_.push_back({slot->unitId, slot->format, now_});
   slot->loaded = false;
   Pending p{slot, ++slot->loadSerial, now_ + std::max(0.0f, c.latency), true, {}};

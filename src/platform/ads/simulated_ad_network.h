@@ -35,7 +35,9 @@ class SimulatedAdNetwork : public AdNetwork {
   void ForceFill(const std::string& unitId, int times = 1);
   void ForceFail(const std::string& unitId, AdError error = {3, "No fill."}, int times = 1);
 
-  // What was asked of the network, for tests and the debug overlay.
+  // What was asked of the network lately, oldest first, for tests and the debug overlay: at least the last
+  // kRequestsKept, never twice as many, so a long session does not keep every load it ever asked for.
+  static constexpr size_t kRequestsKept = 256;
   struct Request {
     std::string unitId;
     AdFormat format;

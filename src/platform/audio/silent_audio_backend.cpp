@@ -37,6 +37,8 @@ VoiceId SilentAudioBackend::Play(const PlayRequest& r) {
     endings_.push_back({end >= now_ ? end : now_, id});
     std::push_heap(endings_.begin(), endings_.end());
   }
+  // The oldest half goes at once when the list is full, so a record costs one move on average.
+  if (played_.size() >= 2 * kRecordsKept) played_.erase(played_.begin(), played_.end() - kRecordsKept);
   played_.push_back({Intern(r.clip->name), Intern(r.sourceName), r.gameTime, r.oneShot, r.loop, r.volume, id});
   return id;
 }

@@ -30,6 +30,9 @@ class SilentAudioBackend : public AudioBackend {
   void Update(double realTime) override { now_ = realTime; }
   const char* name() const override { return "silent"; }
 
+  // The latest sounds asked for, oldest first: at least the last kRecordsKept, never more than twice that.
+  // Only those are kept, so an hour of siege (every shot a record) holds the backend at one size.
+  static constexpr size_t kRecordsKept = 4096;
   const std::vector<PlayRecord>& played() const { return played_; }
   void ClearRecords() { played_.clear(); }
   // The current volume of a live voice (-1 if it has ended or was stopped).

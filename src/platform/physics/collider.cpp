@@ -12,6 +12,10 @@ void Collider::OnDisable() {
   if (auto* p = world().FindService<Physics>()) p->impl_->RemoveCollider(this);
 }
 
+void Collider::OnDestroy() {
+  if (auto* p = world().FindService<Physics>()) p->impl_->DropParked(*this);
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
   if (proxy_) return proxy_->attached;
   for (const SceneObject* o = &object(); o; o = o->parent())

@@ -259,6 +259,18 @@ std::unique_ptr<BodyRecord> PhysicsImpl::UnparkBody(Rigidbody& rb) {
   return r;
 }
 
+void PhysicsImpl::DropParked(const Collider& c) {
+  const uint32_t slot = c.slotIndex();
+  if (slot < parkedProxies.size() && parkedProxies[slot] && parkedProxies[slot]->handle == c.handle<Collider>())
+    parkedProxies[slot].reset();
+}
+
+void PhysicsImpl::DropParked(const Rigidbody& rb) {
+  const uint32_t slot = rb.slotIndex();
+  if (slot < parkedBodies.size() && parkedBodies[slot] && parkedBodies[slot]->handle == rb.handle<Rigidbody>())
+    parkedBodies[slot].reset();
+}
+
 void PhysicsImpl::AddCollider(Collider* c) {
   if (c->proxy_) return;
   std::unique_ptr<PhysicsProxy> owned = UnparkProxy(*c);
@@ -939,6 +951,12 @@ void Physics::SyncTransforms() { impl_->SyncAll(); }
 
 size_t Physics::colliderCount() const { return impl_->proxies.size(); }
 size_t Physics::bodyCount() const { return impl_->bodies.size(); }
+size_t Physics::parkedCount() const {
+  auto kept = [](const auto& list) {
+    return static_cast<size_t>(std::count_if(list.begin(), list.end(), [](const auto& r) { return r != nullptr; }));
+  };
+  return kept(impl_->parkedProxies) + kept(impl_->parkedBodies);
+}
 
 void Physics::BeginFrame() { impl_->syncNeeded = true; }
 

@@ -90,6 +90,8 @@ class Physics : public WorldSystem {
 
   size_t colliderCount() const;
   size_t bodyCount() const;
+  // Records kept for colliders and bodies switched off, to be taken back when they are switched on.
+  size_t parkedCount() const;
 
   void BeginFrame() override;
   void FixedStep(float dt) override;

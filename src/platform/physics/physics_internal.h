@@ -226,6 +226,11 @@ struct PhysicsImpl {
   bool Parks(const Behaviour& b) const;
   std::unique_ptr<PhysicsProxy> UnparkProxy(Collider& c);
   std::unique_ptr<BodyRecord> UnparkBody(Rigidbody& rb);
+  // A behaviour destroyed while switched off (an effect whose object was hidden before its timed end)
+  // never takes its record back: it goes now, not when some later collider or body happens to get the
+  // same slot, which may be never.
+  void DropParked(const Collider& c);
+  void DropParked(const Rigidbody& rb);
   // The contacts a removed collider ends, one list per removal in progress (its reports may remove more).
   std::vector<std::vector<PairState>> endedLists;
 

@@ -63,6 +63,10 @@ void Rigidbody::OnDisable() {
   if (auto* p = world().FindService<Physics>()) p->impl_->RemoveBody(this);
 }
 
+void Rigidbody::OnDestroy() {
+  if (auto* p = world().FindService<Physics>()) p->impl_->DropParked(*this);
+}
+
 #define HC_BODY_OR(ret)                                 \
   if (!record_) return ret;                             \
   Physics::Of(world()).impl_->ApplySettings(*record_);  \

@@ -40,6 +40,7 @@ constexpr int kLevels = 7;  // up to 2 km cells; wider boxes are kept apart and 
 constexpr float kPlaceable = 1e6f;
 constexpr int64_t kIndexBias = int64_t{1} << 23;
 constexpr int kBlockShift = 2;  // a block is 4 by 4 cells of one level
+constexpr size_t kKeptMembers = 64;  // room a cell keeps however empty it gets
 // A block's box is tested grown by this beyond its padding, so a cell's padded box lies well within it: a
 // block out of a view has every cell out, one wholly inside has every cell wholly inside, whatever the
 // rounding.
@@ -276,6 +277,9 @@ void RenderSystem::Unfile(Renderer* r) {
   list[r->cellSlot_] = last;
   last->cellSlot_ = r->cellSlot_;
   list.pop_back();
+  // A crowd that moved on would leave its cell's list as large as the crowd was: over a long siege that
+  // keeps the largest crowd every street ever saw. Mostly empty, the list gives its room back.
+  if (list.capacity() > kKeptMembers && list.size() < list.capacity() / 4) list.shrink_to_fit();
   if (list.empty() && r->cell_ >= 0) {  // its block's box may now shrink
     Block& k = blocks_[static_cast<size_t>(cells_[static_cast<size_t>(r->cell_)].block)];
     if (!k.stale) {

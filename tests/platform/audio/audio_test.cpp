@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -89,6 +90,28 @@ TEST_F(AudioTest, SoundsEndByRealTimeAndStopWithTheirSource) {
   world.Destroy(o);
   world.Tick(0.1f);
   EXPECT_EQ(audio->silent()->liveVoices(), 0u) << "a destroyed source cuts its sounds off";
+}
+
+// An hour of siege asks for hundreds of thousands of sounds: the records keep the latest, not all, and the
+// voices they name still answer.
+TEST_F(AudioTest, RecordsKeepTheLatestSoundsNotEveryOne) {
+  SceneObject* o = world.CreateObject("Gun");
+  auto* src = o->AddBehaviour<AudioSource>();
+  src->playOnAwake = false;
+  world.Tick(0.02f);
+  constexpr size_t kKept = SilentAudioBackend::kRecordsKept;
+  size_t most = 0;
+  for (size_t i = 0; i < 5 * kKept + 7; ++i) {
+    src->PlayOneShot(Clip("加特林"), float(i % 100) / 100);
+    most = std::max(most, Played().size());
+  }
+  EXPECT_LE(most, 2 * kKept);
+  ASSERT_GE(Played().size(), kKept);
+  // Oldest first, the newest last, none lost in between.
+  const size_t n = Played().size();
+  for (size_t k = 0; k < n; ++k)
+    ASSERT_FLOAT_EQ(Played()[k].volume, float((5 * kKept + 7 - n + k) % 100) / 100) << k;
+  EXPECT_FLOAT_EQ(audio->silent()->VolumeOf(Played().back().voice), float((5 * kKept + 6) % 100) / 100);
 }
 
 TEST_F(AudioTest, PlayOnAwakeFromContentAndNoClipPlaysNothing) {

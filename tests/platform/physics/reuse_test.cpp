@@ -61,5 +61,68 @@ INSTANTIATE_TEST_SUITE_P(Shots, ReusedShot,
                                            ReuseCase{"SolidSamePlace", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What a switched-off collider or body keeps for its return goes when it is destroyed instead: an effect
+// hidden before its timed end, or a part switched off and then removed, never comes back for it, and an
+// hour of play would otherwise hold every one of them.
+struct DroppedCase {
+  const char* name;
+  enum class Off { Object, Parent, Behaviours } off;
+  enum class End { Destroy, Timed, Immediate, Behaviours } end;
+};
+
+class ParkedRecord : public PhysicsTest, public ::testing::WithParamInterface<DroppedCase> {};
+
+TEST_P(ParkedRecord, GoesWithTheDestroyedBehaviour) {
+  using Off = DroppedCase::Off;
+  using End = DroppedCase::End;
+  const DroppedCase& c = GetParam();
+  SceneObject* root = world.CreateObject("Effect");
+  SceneObject* part = world.CreateObject("Blast", root);
+  auto* collider = part->AddBehaviour<SphereCollider>();
+  auto* body = part->AddBehaviour<Rigidbody>();
+  Steps(1);
+  ASSERT_EQ(physics().colliderCount(), 1u);
+  ASSERT_EQ(physics().bodyCount(), 1u);
+  switch (c.off) {
+    case Off::Object: part->SetActive(false); break;
+    case Off::Parent: root->SetActive(false); break;
+    case Off::Behaviours:
+      collider->SetEnabled(false);
+      body->SetEnabled(false);
+      break;
+  }
+  Steps(1);
+  ASSERT_EQ(physics().parkedCount(), 2u) << "switched off, both keep their records for a return";
+  switch (c.end) {
+    case End::Destroy: world.Destroy(root); break;
+    case End::Timed: world.Destroy(root, 0.5f); break;
+    case End::Immediate: world.DestroyImmediate(root); break;
+    case End::Behaviours:
+      world.Destroy(collider);
+      world.Destroy(body);
+      break;
+  }
+  Steps(c.end == End::Timed ? 30 : 1);
+  EXPECT_EQ(physics().parkedCount(), 0u);
+  EXPECT_EQ(physics().colliderCount(), 0u);
+  EXPECT_EQ(physics().bodyCount(), 0u);
+
+  // The freed slots serve new colliders and bodies as before.
+  SceneObject* next = Ball("Next", {0, 5, 0}, 0.5f);
+  Steps(1);
+  EXPECT_EQ(physics().colliderCount(), 1u);
+  EXPECT_EQ(physics().bodyCount(), 1u);
+  EXPECT_LT(next->position().y, 5.0f) << "the new body falls";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SwitchedOffThenDestroyed, ParkedRecord,
+    ::testing::Values(DroppedCase{"ObjectOffThenDestroyed", DroppedCase::Off::Object, DroppedCase::End::Destroy},
+                      DroppedCase{"ParentOffThenTimedEnd", DroppedCase::Off::Parent, DroppedCase::End::Timed},
+                      DroppedCase{"ParentOffThenDestroyedAtOnce", DroppedCase::Off::Parent, DroppedCase::End::Immediate},
+                      DroppedCase{"BehavioursOffThenObjectDestroyed", DroppedCase::Off::Behaviours, DroppedCase::End::Destroy},
+                      DroppedCase{"BehavioursOffThenRemoved", DroppedCase::Off::Behaviours, DroppedCase::End::Behaviours}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace hc::test
