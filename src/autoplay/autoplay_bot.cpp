@@ -94,7 +94,7 @@ void AutoplayBot::Tap(const Vec2& at) {
 }
 
 bool AutoplayBot::TapIfPressable(ScreenView& view, const std::string& path) {
-  if (frame_ < nextTapFrame_ || !view.Pressable(path)) return false;
+  if (frame_ < nextTapFrame_ || !view.Reachable(path)) return false;
   Tap(ScreenView::CentreOf(*view.At(path)));
   return true;
 }
@@ -489,9 +489,10 @@ void AutoplayBot::Game(ScreenView& view) {
     return;
   }
   if (view.Shown(kGuide)) {
-    TapIfPressable(view, kGuide + "/YinDaoTask");
+    FollowTutorial(view);
     return;
   }
+  LeaveTutorial();
   if (view.Shown(kHud + "/MessionBord") && TapIfPressable(view, kHud + "/MessionBord/OkBtn")) return;
   if (!view.Shown(kHud)) {
     ReleaseStick();

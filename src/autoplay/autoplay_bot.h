@@ -120,6 +120,14 @@ class AutoplayBot {
   Vec2 aimStart_{0, 0};
   Vec2 aimAt_{0, 0};
   bool aimDragging_ = false;
+  // A new player's tutorial (bot_tutorial.cpp): the control in the guide's hole is used as shown.
+  void FollowTutorial(ScreenView& view);
+  void LeaveTutorial();
+  bool tutorialDragging_ = false;
+  bool tutorialFlew_ = false;
+  std::string tutorialDragged_;
+  Vec2 tutorialDragFrom_{0, 0};
+  Vec2 tutorialDragAt_{0, 0};
   static constexpr int kStickFinger = 1;
   static constexpr int kTapFinger = 2;
   static constexpr int kAimFinger = 3;
