@@ -1171,8 +1171,8 @@ J Guide() {
 }
 
 // The tutorial's steps: the stick, the melee hero's attack or the flying hero's fly control, and a skill
-// (the flying hero's first one, else the energy-ball gift, since the melee hero starts with its skills
-// locked). Each names the HUD's controls of both hero kinds; the course points at the one shown.
+// (the first one the hero has: the melee hero's comes with the hero worn; the energy-ball gift when none
+// is open). Each names the HUD's controls of both hero kinds; the course points at the one shown.
 J TutorialCourse() {
   N c("TutorialCourse");
   c.Add("TutorialCourse", {{"guide", "../Guide"}, {"hud", "../Canvas/MainPanel"},

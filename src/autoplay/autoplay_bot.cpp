@@ -354,7 +354,7 @@ void AutoplayBot::Think() {
     ReleaseStick();  // the old scene's stick went with it
     ReleaseAim();
     revivedThisGame_ = false;
-    heroPicked_ = levelPicked_ = false;
+    heroPicked_ = levelPicked_ = shopPicked_ = false;
   }
   // An advert holds the screen until it ends by itself: a patient player waits it out.
   if (world_.Service<AdService>().network().screen().showing) {
@@ -397,6 +397,7 @@ void AutoplayBot::Menu(ScreenView& view) {
       TapIfPressable(view, panel + (settings_.hero > 0 ? "/UserStrengthInGame/YesBtn" : "/UserStrengthInGame/NoBtn"));
       return;
     }
+    if (ShopForHero(view)) return;
     if (!heroPicked_) {
       if (TapIfPressable(view, panel + "/ChooseRoleBord/RoleGroup/Role" + std::to_string(settings_.hero))) heroPicked_ = true;
       return;
@@ -442,6 +443,7 @@ void AutoplayBot::Menu(ScreenView& view) {
 }
 
 void AutoplayBot::Game(ScreenView& view) {
+  NoticeNewGame(view);
   if (view.Shown(kGameOver)) {
     ReleaseStick();
     ReleaseAim();
@@ -458,6 +460,7 @@ void AutoplayBot::Game(ScreenView& view) {
     return;
   }
   overSince_ = -1;
+  if (GoShopping(view)) return;
   if (view.Shown(kMissionDone)) {
     ReleaseStick();
     ReleaseAim();
@@ -584,6 +587,7 @@ void AutoplayBot::Fight(ScreenView& view) {
     }
     goal = wanderGoal_;
   }
+  if (RaceGoal(at, goal)) keep = 0;
   const float dist = FlatDistance(goal, at);
   Vec2 stick{0, 0};
   if (dist > keep + 0.5f) stick = StickToward(at, WayTo(at, goal));
@@ -600,6 +604,7 @@ void AutoplayBot::Fight(ScreenView& view) {
   const PlayerConfig& p = ManagerVars::GetManagerVars().playerConfig;
   // Hurt: the gift heal first.
   if (p.defcultHP > 0 && p.HP * 2 < p.defcultHP && TapIfPressable(view, kHud + "/GiftGroup/Heal")) return;
+  if (ClearCrimeWhenHunted(view)) return;
   if (!enemy) return;
   const float range = hulk ? 6 : 40;
   if (FlatDistance(enemy->position(), at) > range) return;

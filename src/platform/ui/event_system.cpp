@@ -87,12 +87,10 @@ SceneObject* EventSystem::Raycast(const Vec2& p) const {
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder > b->sortingOrder; });
   for (Canvas* c : canvases) {
-    // The canvas's own controls first (a button on a tutorial's mask stays pressable), then its filter
-    // takes what falls between them.
+    if (c->Swallows(p)) return nullptr;
     SceneObject* top = nullptr;
     CollectHits(c->object(), p, top);
     if (top) return top;
-    if (c->Swallows(p)) return nullptr;
   }
   return nullptr;
 }

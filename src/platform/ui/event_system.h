@@ -3,8 +3,7 @@
 // by sortingOrder (higher first; equal orders by hierarchy, later first), then within a canvas the later
 // element in hierarchy order (children over their parents, later siblings over earlier ones). A graphic is
 // touchable when it is enabled on an active object, has raycastTarget set, contains the point, and no
-// canvas group above it stops blocking raycasts. A canvas's touch filter takes a touch that meets none of
-// its own elements before the canvases below see it.
+// canvas group above it stops blocking raycasts. A canvas's touch filter may take the touch first.
 //
 // The pressed object (the nearest handler of pointer-down, or of click if none) receives pointer-up when
 // the pointer lifts, and a click when it lifts over the same click handler. Drags go to the nearest drag
