@@ -94,6 +94,12 @@ void AutoplayBot::Tap(const Vec2& at) {
 }
 
 bool AutoplayBot::TapIfPressable(ScreenView& view, const std::string& path) {
+  if (frame_ < nextTapFrame_ || !view.Pressable(path)) return false;
+  Tap(ScreenView::CentreOf(*view.At(path)));
+  return true;
+}
+
+bool AutoplayBot::TapIfReachable(ScreenView& view, const std::string& path) {
   if (frame_ < nextTapFrame_ || !view.Reachable(path)) return false;
   Tap(ScreenView::CentreOf(*view.At(path)));
   return true;
@@ -370,7 +376,8 @@ void AutoplayBot::Think() {
 void AutoplayBot::Menu(ScreenView& view) {
   // Panels over the menu first, the topmost kinds before the ones under them.
   if (view.Shown("Canvas/SignPanel")) {
-    if (!signedIn_ && TapIfPressable(view, "Canvas/SignPanel/GetBtn")) {
+    // The claim once a press there reaches it (the menu's first frame still lies under the loading screen).
+    if (!signedIn_ && TapIfReachable(view, "Canvas/SignPanel/GetBtn")) {
       signedIn_ = true;
       return;
     }
@@ -496,6 +503,7 @@ void AutoplayBot::Game(ScreenView& view) {
     return;
   }
   LeaveTutorial();
+  RememberTold(BoardSays(view));  // read before the OK button puts it away
   if (view.Shown(kHud + "/MessionBord") && TapIfPressable(view, kHud + "/MessionBord/OkBtn")) return;
   if (!view.Shown(kHud)) {
     ReleaseStick();
@@ -544,7 +552,7 @@ void AutoplayBot::Fight(ScreenView& view) {
   if (!hulk) Fly(view);
 
   // A mission's stick lesson: the stick pushed the way the board says, and let go once it says done.
-  const std::string told = BoardSays(view);
+  const std::string told = RememberTold(BoardSays(view));
   if (told.rfind(kTellsStickUp, 0) == 0 || told.rfind(kTellsStickDown, 0) == 0) {
     HoldStick(view, told.rfind(kTellsStickUp, 0) == 0 ? Vec2(0, 1) : Vec2(0, -1));
     ReleaseAim();

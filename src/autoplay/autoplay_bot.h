@@ -38,6 +38,8 @@ class AutoplayBot {
   void Game(ScreenView& view);
   void Fight(ScreenView& view);
   bool TapIfPressable(ScreenView& view, const std::string& path);
+  // Pressable, and a press at its middle lands on it (nothing lies over it).
+  bool TapIfReachable(ScreenView& view, const std::string& path);
   void Tap(const Vec2& at);
   void HoldStick(ScreenView& view, const Vec2& value);
   void ReleaseStick();
@@ -141,6 +143,11 @@ class AutoplayBot {
   // A new player's tutorial (bot_tutorial.cpp): the control in the guide's hole is used as shown.
   void FollowTutorial(ScreenView& view);
   void LeaveTutorial();
+  // What the mission board said last, read before its OK button puts it away and kept a while after it
+  // fades, until it says something else; a new game forgets it.
+  std::string RememberTold(const std::string& now);
+  std::string told_;
+  int64_t toldFrame_ = 0;
   bool tutorialDragging_ = false;
   bool tutorialFlew_ = false;
   std::string tutorialDragged_;

@@ -30,7 +30,7 @@ bool AutoplayBot::ClearCrimeWhenHunted(ScreenView& view) {
   if (clearedCrimeThisGame_) return false;
   const PlayerConfig& p = ManagerVars::GetManagerVars().playerConfig;
   if (p.PlayerCrimeLv < kClearAtCrime) return false;
-  if (!TapIfPressable(view, kHud + "/ClearCrimeGroup/ClearCrimeBtn")) return false;
+  if (!TapIfReachable(view, kHud + "/ClearCrimeGroup/ClearCrimeBtn")) return false;
   clearedCrimeThisGame_ = true;
   return true;
 }
@@ -43,10 +43,10 @@ bool AutoplayBot::GoShopping(ScreenView& view) {
     shopping_ = true;
   }
   // After a mission level the complete panel leads home; in the city the settings do.
-  if (view.Shown(kMissionDone)) return TapIfPressable(view, kMissionDone + "/HomeBtn") || true;
-  if (view.Shown(kGameSettings)) return TapIfPressable(view, kGameSettings + "/HomeBtn") || true;
+  if (view.Shown(kMissionDone)) return TapIfReachable(view, kMissionDone + "/HomeBtn") || true;
+  if (view.Shown(kGameSettings)) return TapIfReachable(view, kGameSettings + "/HomeBtn") || true;
   if (settings_.mode != "gta") return false;
-  return TapIfPressable(view, kHud + "/SettingBtn");
+  return TapIfReachable(view, kHud + "/SettingBtn");
 }
 
 bool AutoplayBot::ShopForHero(ScreenView& view) {
@@ -58,10 +58,10 @@ bool AutoplayBot::ShopForHero(ScreenView& view) {
     return false;
   }
   if (!shopPicked_) {
-    if (TapIfPressable(view, panel + "/ChooseRoleBord/RoleGroup/Role" + std::to_string(hero))) shopPicked_ = true;
+    if (TapIfReachable(view, panel + "/ChooseRoleBord/RoleGroup/Role" + std::to_string(hero))) shopPicked_ = true;
     return true;
   }
-  if (TapIfPressable(view, panel + "/NoHave/Buy")) {
+  if (TapIfReachable(view, panel + "/NoHave/Buy")) {
     shopping_ = false;
     heroBoughtThisRun_ = true;
     heroPicked_ = true;

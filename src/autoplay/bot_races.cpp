@@ -19,6 +19,7 @@ void AutoplayBot::NoticeNewGame(ScreenView& view) {
   hudSeen_ = hud->handle();
   gameStartFrame_ = frame_;
   clearedCrimeThisGame_ = false;
+  told_.clear();
 }
 
 bool AutoplayBot::RaceGoal(const Vec3& at, Vec3& goal) {

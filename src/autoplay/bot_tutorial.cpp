@@ -12,6 +12,8 @@ namespace {
 const std::string kTutorialMask = "GameUI/Guide/Mask";
 // How far up a finger drags the fly control, in pixels.
 constexpr float kFlyDrag = 90;
+// How long what the mission board said is followed after it faded.
+constexpr float kRememberToldSeconds = 20;
 }  // namespace
 
 void AutoplayBot::FollowTutorial(ScreenView& view) {
@@ -43,7 +45,7 @@ void AutoplayBot::FollowTutorial(ScreenView& view) {
       fingers_.Move(frame_, kFlyFinger, tutorialDragAt_);
     }
   } else if (shown->GetBehaviour<Button>()) {
-    TapIfPressable(view, path);
+    TapIfReachable(view, path);
   }
 }
 
@@ -56,6 +58,16 @@ void AutoplayBot::LeaveTutorial() {
   flightStep_ = 2;
   flightStepFrame_ = frame_;
   flyFrom_ = tutorialDragFrom_;
+}
+
+std::string AutoplayBot::RememberTold(const std::string& now) {
+  if (!now.empty()) {
+    told_ = now;
+    toldFrame_ = frame_;
+  } else if (frame_ - toldFrame_ > FramesOf(kRememberToldSeconds)) {
+    told_.clear();
+  }
+  return told_;
 }
 
 }  // namespace hc::autoplay

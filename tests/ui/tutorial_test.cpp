@@ -117,6 +117,14 @@ TEST_F(GuideTest, TheTutorialPassesATouchInsideItsHoleAndBlocksOneOutside) {
   EXPECT_EQ(world.Service<FeatureTally>().count("tutorialStep"), 3);
   Tap("GameUI/Canvas/MainPanel/SettingBtn");
   EXPECT_TRUE(Shown("GameUI/Canvas/SettingPanel"));
+
+  // The game scene loaded again brings its own UI in place of this one (the guide once shown holds
+  // nothing of its scene past the load), and the guide stays away.
+  Open("GameScene");
+  int uis = 0;
+  for (SceneObject* r : world.roots()) uis += r->name() == "GameUI" && !r->pendingDestroy();
+  EXPECT_EQ(uis, 1);
+  EXPECT_FALSE(Shown("GameUI/Guide"));
 }
 
 }  // namespace
