@@ -20,6 +20,8 @@
 #include "platform/render/camera.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/render/screen.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/world.h"
 #include "ui/named_call.h"
 
@@ -136,8 +138,17 @@ void HudPanel::ShowHits() {
   lastHP_ = p.HP;
   hitFlash_ = std::max(0.0f, hitFlash_ - dt * 2.5f);
   hitArrow_ = std::max(0.0f, hitArrow_ - dt);
-  if (SceneObject* o = Node("HitFlash"))
+  if (SceneObject* o = Node("HitFlash")) {
     if (Image* i = o->GetBehaviour<Image>()) i->color.a = 0.7f * hitFlash_;
+    // The panels keep their shape in a window of another one; the flash reaches the window's own edges.
+    if (auto* rect = o->GetBehaviour<RectTransform>(); rect && hitFlash_ > 0 && rect->sizeDelta.x > 0) {
+      const auto c = RectTransformUtility::GetWorldCorners(*o);
+      const Vec2 pixelsPerUnit = Vec2{c[2].x - c[0].x, c[2].y - c[0].y} / rect->sizeDelta;
+      const Screen& screen = world().Service<Screen>();
+      if (pixelsPerUnit.x > 0 && pixelsPerUnit.y > 0)
+        rect->sizeDelta = Vec2{static_cast<float>(screen.width()), static_cast<float>(screen.height())} / pixelsPerUnit;
+    }
+  }
   if (SceneObject* o = Node("LowHealth")) {
     const bool low = p.defcultHP > 0 && p.HP > 0 && p.HP * 3 < p.defcultHP;
     if (o->activeSelf() != low) o->SetActive(low);

@@ -56,6 +56,7 @@ void LevelListPanel::BuildList() {
     SetActiveAt(b, "LevelNode/IsChooseLevel", i == max);
     SetActiveAt(b, "LevelNode/DefcultLevel", i < max);
     SetActiveAt(b, "LevelNode/LockLevel", i > max);
+    SetActiveAt(b, "LevelNode/Level", i <= max);  // a locked slot shows its lock, not a number peeking behind it
     if (i == max) chooseID = i;
     if (SceneObject* label = b->Find("LevelNode/Level"))
       if (Text* t = label->GetBehaviour<Text>()) t->SetText(levelShowInfos + std::to_string(i + 1));

@@ -143,6 +143,7 @@ TEST_F(MenuTest, TheLevelListLocksBeyondTheHighestUnlockedLevel) {
       SceneObject* b = list->LevelButton(i);
       ASSERT_NE(b, nullptr);
       EXPECT_EQ(b->Find("LevelNode/LockLevel")->activeSelf(), i > c.max) << c.max << " " << i;
+      EXPECT_EQ(b->Find("LevelNode/Level")->activeSelf(), i <= c.max) << "a locked slot shows only its lock";
       EXPECT_EQ(b->GetBehaviourInChildren<Button>(true)->interactable, i <= c.max) << c.max << " " << i;
       EXPECT_EQ(b->Find("LevelNode/IsChooseLevel")->activeSelf(), i == c.chosen) << c.max << " " << i;
     }
