@@ -68,14 +68,17 @@ bool TrafficCar::HeroInTheWay() const {
   SceneObject* hero = gm ? gm->Player() : nullptr;
   SceneObject* front = object().Find("Forward");
   if (!hero || !front || !hero->activeInHierarchy()) return false;
-  // The car's body in its own frame: half its width, and its ends along its heading.
-  float halfWidth = 1, back = -2.2f;
-  if (auto* body = object().GetBehaviourInChildren<BoxCollider>()) {
-    const Vec3 scale = glm::abs(body->object().lossyScale());
-    halfWidth = body->size.x * scale.x / 2;
-    back = glm::dot(body->object().position() - object().position(), object().forward()) + body->center.z * scale.z -
-           body->size.z * scale.z / 2;
+  // The car's body in its own frame (half its width, its back end along its heading), measured once.
+  if (!measured_) {
+    measured_ = true;
+    if (auto* body = object().GetBehaviourInChildren<BoxCollider>()) {
+      const Vec3 scale = glm::abs(body->object().lossyScale());
+      halfWidth_ = body->size.x * scale.x / 2;
+      back_ = glm::dot(body->object().position() - object().position(), object().forward()) +
+              body->center.z * scale.z - body->size.z * scale.z / 2;
+    }
   }
+  const float halfWidth = halfWidth_, back = back_;
   float radius = 0.5f;
   if (auto* mover = hero->GetBehaviour<CharacterController>()) radius = mover->radius;
   const Vec3 d = hero->position() - object().position();

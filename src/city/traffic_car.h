@@ -80,6 +80,8 @@ class TrafficCar : public Behaviour {
   ObjectRef headingFor_;
   Vec3 headingAt_{0, 0, 0};
   bool heroTouching_ = false;
+  mutable bool measured_ = false;
+  mutable float halfWidth_ = 1, back_ = -2.2f;
 };
 
 }  // namespace OLDTRAFFIC
