@@ -23,15 +23,16 @@ def camera(at, target):
             "behaviours": [{"type": "Camera", "fields": {"fieldOfView": 55, "farClipPlane": 900, "depth": 50,
                                                          "backgroundColor": [0.19, 0.3, 0.47, 1]}}]}
 reg = json.load(open(f"{d}/content/scenes.json"))
-base = json.load(open(f"{d}/content/scenes/GameScene.json"))
-# The hero's spot on the city's last street, facing out of town; and a corner of the town from the air.
-views = {"EdgeGround": ([40, 0, 997], None),
-         "EdgeAir": ([300, 0, 940], ([420, 140, 760], [150, 0, 1150])),
-         "EdgeCorner": ([960, 0, 960], ([700, 260, 650], [1060, 0, 1060]))}
-for name, (hero, cam) in views.items():
-    s = json.loads(json.dumps(base))
+# The hero's spot on the city's last street, facing out of town; a corner of the town from the air; the
+# siege yard from above one of its walls.
+views = {"EdgeGround": ("GameScene", [40, 0, 997], None),
+         "EdgeAir": ("GameScene", [300, 0, 940], ([420, 140, 760], [150, 0, 1150])),
+         "EdgeCorner": ("GameScene", [960, 0, 960], ([700, 260, 650], [1060, 0, 1060])),
+         "EdgeYard": ("SurvivalScene3", None, ([-20, 24, -30], [20, 0, 120]))}
+for name, (scene, hero, cam) in views.items():
+    s = json.load(open(f"{d}/content/scenes/{scene}.json"))
     for o in s["objects"]:
-        if o.get("name") == "Player":
+        if o.get("name") == "Player" and hero:
             o["position"] = hero
     if cam:
         s["objects"].append(camera(*cam))
@@ -52,3 +53,4 @@ shot ground --scene EdgeGround --at 3 &
 shot air --scene EdgeAir --at 3 &
 shot corner --scene EdgeCorner --at 3 &
 wait
+shot yard --scene EdgeYard --at 3

@@ -12,29 +12,21 @@ namespace hc::gl {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
-// The ground's plane runs this far past the square on every side: to the horizon, seen from anywhere
-// the hero can fly.
-constexpr float kGroundReach = 60000;
+// The ground's plane runs this far past the square on every side: past the view's far end from anywhere
+// the hero can fly (the rest is drawn along each pixel's ray).
+constexpr float kGroundReach = 3000;
 
-const char* kGroundVS = R"(#version 330 core
-layout(location=0) in vec3 aPos;
-uniform mat4 uViewProj; out vec3 vWorld;
-void main() { vWorld = aPos; gl_Position = uViewProj * vec4(aPos, 1.0); })";
-
-// Fields are cells of a grid (rows shifted against each other so the hedges do not form a chequerboard),
-// each with its own crop; hedges between them. Detail fades where a pixel covers metres of ground, so
-// nothing shimmers toward the horizon.
-const char* kGroundFS = R"(#version 330 core
-in vec3 vWorld;
+// The colour of the ground at a place, lit by the sky and the sun and lost in the haze with distance: fields
+// are cells of a grid (rows shifted against each other so the hedges do not form a chequerboard), each
+// with its own crop, hedges between them, a mown verge beside the last street. Detail fades where a pixel
+// covers metres of ground (`w`), so nothing shimmers toward the horizon. Under the city: its grey mass.
+const char* kGroundColour = R"(
 uniform vec3 uEye; uniform vec3 uViewDir; uniform vec2 uFog; uniform float uFogMax; uniform float uFar;
 uniform vec3 uHaze; uniform vec3 uLight; uniform vec2 uCentre; uniform float uHalf; uniform float uSeed;
-out vec4 oColor;
 float H(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7)) + uSeed) * 43758.5453); }
-void main() {
-  vec2 q = vWorld.xz - uCentre;
-  float dist = length(vWorld - uEye);
+vec3 Ground(vec3 at, float w) {
+  vec2 q = at.xz - uCentre;
   float edge = max(abs(q.x), abs(q.y)) - uHalf;  // metres out from the city's edge
-  float w = max(fwidth(q.x), fwidth(q.y));        // ground a pixel covers
   vec3 albedo;
   if (edge < 0.0) {
     albedo = vec3(0.38, 0.38, 0.40);
@@ -53,24 +45,34 @@ void main() {
     float rows = 0.5 + 0.5 * sin((H(id + 7.0) > 0.5 ? f.x * cell.x : f.y * cell.y) * 2.4);
     crop *= mix(1.0, 0.88 + 0.12 * rows, near * step(0.5, h));
     vec2 toEdge = min(f, 1.0 - f) * cell;
-    float hedge = 1.0 - smoothstep(1.2, 2.6, min(toEdge.x, toEdge.y));
-    crop = mix(crop, vec3(0.17, 0.29, 0.13), hedge * near);
+    float hedge = 1.0 - smoothstep(0.8, 2.0, min(toEdge.x, toEdge.y));
+    crop = mix(crop, vec3(0.22, 0.34, 0.16), hedge * near);
     float fields = 1.0 - smoothstep(20.0, 80.0, w);
     albedo = mix(vec3(0.42, 0.49, 0.26), crop, fields);
-    // A mown verge beside the last street, a gravel shoulder at its edge.
     albedo = mix(vec3(0.37, 0.53, 0.25), albedo, smoothstep(12.0, 20.0, edge));
     albedo = mix(vec3(0.46, 0.44, 0.39), albedo, smoothstep(0.9, 1.5, edge));
   }
-  vec3 c = albedo * uLight;
-  float fog = clamp((dot(vWorld - uEye, uViewDir) - uFog.x) / (uFog.y - uFog.x), 0.0, uFogMax);
+  float dist = length(at - uEye);
+  float fog = clamp((dot(at - uEye, uViewDir) - uFog.x) / (uFog.y - uFog.x), 0.0, uFogMax);
   // Past the city's view the ground goes on to the horizon and melts into its haze.
   fog = mix(fog, 1.0, smoothstep(uFar * 0.6, uFar * 5.0, dist));
-  oColor = vec4(mix(c, uHaze, fog), 1.0);
+  return mix(albedo * uLight, uHaze, fog);
 })";
 
-// The view direction is linear across the screen before it is normalised, so the corners carry it. Drawn
-// just nearer than the sky.
-const char* kRidgesVS = R"(#version 330 core
+const char* kGroundVS = R"(#version 330 core
+layout(location=0) in vec3 aPos;
+uniform mat4 uViewProj; out vec3 vWorld;
+void main() { vWorld = aPos; gl_Position = uViewProj * vec4(aPos, 1.0); })";
+const char* kGroundFS = R"(
+in vec3 vWorld; out vec4 oColor;
+void main() { oColor = vec4(Ground(vWorld, max(fwidth(vWorld.x), fwidth(vWorld.z))), 1.0); })";
+
+// Past the view's far end, where nothing is drawn: the ground seen along each pixel's ray out to the
+// horizon, and above it two rows of ridges by the direction round the horizon (whole waves round the
+// circle, so no seam), a far blue one and a nearer green one, their feet lost in the haze. The view
+// direction is linear across the screen before it is normalised, so the corners carry it; drawn just
+// nearer than the sky.
+const char* kFarVS = R"(#version 330 core
 uniform mat4 uInvViewProj; uniform vec3 uEye; out vec3 vDir;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
@@ -78,10 +80,8 @@ void main() {
   vDir = far.xyz - uEye * far.w;
   gl_Position = vec4(p, 0.99985, 1.0);
 })";
-// Two rows of ridges by the direction round the horizon (whole waves round the circle, so no seam): a far
-// blue one and a nearer green one, their feet lost in the haze.
-const char* kRidgesFS = R"(#version 330 core
-in vec3 vDir; uniform vec3 uHaze; uniform float uSeed; out vec4 oColor;
+const char* kFarFS = R"(
+in vec3 vDir; uniform float uGround; out vec4 oColor;
 void main() {
   vec3 d = normalize(vDir);
   float a = atan(d.z, d.x);
@@ -90,10 +90,15 @@ void main() {
                  + 0.0015 * sin(41.0 * a + 1.3 * s);
   float nearRidge = 0.009 + 0.006 * sin(5.0 * a + 0.4 * s) + 0.003 * sin(11.0 * a + 1.9 * s) + 0.0015 * sin(29.0 * a + s)
                   + 0.0008 * sin(67.0 * a + 0.3 * s);
-  float top = max(farRidge, nearRidge);
-  if (d.y > top) discard;
+  if (d.y > max(farRidge, nearRidge)) discard;
   vec3 c = d.y < nearRidge ? mix(uHaze, vec3(0.30, 0.40, 0.33), 0.42) : mix(uHaze, vec3(0.45, 0.53, 0.64), 0.30);
   c = mix(uHaze, c, smoothstep(-0.015, 0.006, d.y));
+  if (d.y < 0.0 && uEye.y > uGround) {
+    vec3 at = uEye + d * ((uGround - uEye.y) / d.y);
+    vec3 ground = Ground(at, max(fwidth(at.x), fwidth(at.z)));
+    // Toward the horizon the ground hands over to the ridges' feet.
+    c = mix(ground, c, smoothstep(-0.02, 0.0, d.y));
+  }
   oColor = vec4(c, 1.0);
 })";
 
@@ -153,12 +158,14 @@ MeshData Country::HillMesh() {
 Country::~Country() {
   glDeleteVertexArrays(1, &groundVao_);
   glDeleteBuffers(1, &groundVbo_);
-  glDeleteVertexArrays(1, &ridgesVao_);
+  glDeleteVertexArrays(1, &farVao_);
 }
 
 bool Country::Init(std::string& error) {
-  if (!ground_.Build("country ground", kGroundVS, kGroundFS, error) ||
-      !ridges_.Build("country ridges", kRidgesVS, kRidgesFS, error))
+  const std::string head = std::string("#version 330 core\n") + kGroundColour;
+  const std::string groundFS = head + kGroundFS, farFS = head + kFarFS;
+  if (!ground_.Build("country ground", kGroundVS, groundFS.c_str(), error) ||
+      !far_.Build("country far", kFarVS, farFS.c_str(), error))
     return false;
   glGenVertexArrays(1, &groundVao_);
   glGenBuffers(1, &groundVbo_);
@@ -167,7 +174,7 @@ bool Country::Init(std::string& error) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
   glBindVertexArray(0);
-  glGenVertexArrays(1, &ridgesVao_);
+  glGenVertexArrays(1, &farVao_);
   return true;
 }
 
@@ -332,34 +339,33 @@ void Country::AddRail(const Frustum& view, const Vec3& eye, std::vector<Piece>& 
 
 void Country::Draw(const View& v) {
   if (!hasArea_) return;
-  // The ridges just in front of the sky, only where nothing has been drawn.
-  ridges_.Use();
-  ridges_.Set("uInvViewProj", glm::inverse(v.viewProj));
-  ridges_.Set("uEye", v.eye);
-  ridges_.Set("uHaze", Vec3{v.haze.r, v.haze.g, v.haze.b});
-  ridges_.Set("uSeed", float(seed_ % 97) * 0.31f);
-  glDepthFunc(GL_LEQUAL);
-  glBindVertexArray(ridgesVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  // The ground past the view's far end is kept (at the far depth) instead of cut off.
   const Vec3 up{0, 1, 0};
   const Vec3 light = Vec3{0.52f, 0.58f, 0.70f} + Vec3{1.0f, 0.95f, 0.84f} * std::max(glm::dot(up, -v.lightDir), 0.0f) * 0.82f;
-  ground_.Use();
+  auto common = [&](Shader& sh) {
+    sh.Use();
+    sh.Set("uEye", v.eye);
+    sh.Set("uViewDir", v.viewDir);
+    sh.Set("uFog", Vec2{v.fogStart, v.fogEnd});
+    sh.Set("uFogMax", v.fogMax);
+    sh.Set("uFar", v.farPlane);
+    sh.Set("uHaze", Vec3{v.haze.r, v.haze.g, v.haze.b});
+    sh.Set("uLight", light);
+    sh.Set("uCentre", centre_);
+    sh.Set("uHalf", half_);
+    sh.Set("uSeed", float(seed_ % 89) * 0.73f);
+  };
+  glDepthFunc(GL_LEQUAL);
+  // Past the view's far end: the rest of the ground to the horizon, and the ridges over it.
+  common(far_);
+  far_.Set("uInvViewProj", glm::inverse(v.viewProj));
+  far_.Set("uGround", kFieldHeight);
+  glBindVertexArray(farVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  // The ground within the view, in front of that.
+  common(ground_);
   ground_.Set("uViewProj", v.viewProj);
-  ground_.Set("uEye", v.eye);
-  ground_.Set("uViewDir", v.viewDir);
-  ground_.Set("uFog", Vec2{v.fogStart, v.fogEnd});
-  ground_.Set("uFogMax", v.fogMax);
-  ground_.Set("uFar", v.farPlane);
-  ground_.Set("uHaze", Vec3{v.haze.r, v.haze.g, v.haze.b});
-  ground_.Set("uLight", light);
-  ground_.Set("uCentre", centre_);
-  ground_.Set("uHalf", half_);
-  ground_.Set("uSeed", float(seed_ % 89) * 0.73f);
-  glEnable(GL_DEPTH_CLAMP);
   glBindVertexArray(groundVao_);
   glDrawArrays(GL_TRIANGLES, 0, groundVertices_);
-  glDisable(GL_DEPTH_CLAMP);
   glBindVertexArray(0);
 }
 

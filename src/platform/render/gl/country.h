@@ -5,9 +5,8 @@
 // - The ground: fields in a farmland grid with hedges between them, a mown verge beside the city's last
 //   street, out to the horizon, where it melts into the haze. Under the city the same plane lies below the
 //   streets as a grey mass, so the city does not end in a hole of sky where the view's far end cuts it off.
-//   It is drawn after the sky without the view's near and far planes (depth clamped), so it reaches the
-//   horizon from the air as well.
-// - Ridges of far hills on the horizon all round, drawn at the sky's depth.
+//   Past the view's far end it is drawn along each pixel's ray, so it reaches the horizon from the air as
+//   well, with ridges of far hills on the horizon all round above it.
 // - Woods, farms and low hills scattered over the fields within the view's reach, and a crash barrier
 //   along the edge of the square, where the hero's way stops: shapes handed to the world renderer.
 #include <string>
@@ -55,7 +54,7 @@ class Country {
     Color haze;
     float fogStart, fogEnd, fogMax, farPlane;
   };
-  // The ridges and the ground, after the sky: only where no shape has been drawn.
+  // The ground and the ridges, after the sky: only where no shape has been drawn.
   void Draw(const View& v);
 
   // The ground's height outside the square and under the city.
@@ -75,8 +74,8 @@ class Country {
   float half_ = 0;
   int seed_ = 0;
   std::vector<Clump> clumps_;
-  Shader ground_, ridges_;
-  GLuint groundVao_ = 0, groundVbo_ = 0, ridgesVao_ = 0;
+  Shader ground_, far_;
+  GLuint groundVao_ = 0, groundVbo_ = 0, farVao_ = 0;
   int groundVertices_ = 0;
 };
 
