@@ -6,6 +6,8 @@
 #include "core/game_manager.h"
 #include "enemies/damageable.h"
 #include "enemies/soldier_ctrl.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/behaviour_registry.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
@@ -55,6 +57,12 @@ void TrafficCar::Halt() {
   canmove = false;
 }
 
+void TrafficCar::Honk() {
+  AudioSource* source = object().GetBehaviour<AudioSource>();
+  AudioClipRef horn = AudioClipLibrary::Shared().Find(kHornClip);
+  if (source && source->isActiveAndEnabled() && horn) source->PlayOneShot(horn, kHornLoudness);
+}
+
 void TrafficCar::DriveOn() {
   canmove = true;
   auto* agent = object().GetBehaviour<NavMeshAgent>();
@@ -98,8 +106,15 @@ bool TrafficCar::HeroInTheWay() const {
 void TrafficCar::FixedUpdate() {
   if (SceneObject* front = object().Find("Forward")) {
     auto hit = Physics::Of(world()).SphereCast(front->position(), kLookRadius, front->forward(), kLookAhead);
-    if (heroTouching_ || HeroInTheWay()) {
+    const bool heldUp = heroTouching_ || HeroInTheWay();
+    if (!heldUp) heldUpFor_ = 0, nextHonk_ = kHonkAfter;
+    if (heldUp) {
       Halt();
+      heldUpFor_ += world().time().deltaTime;
+      if (heldUpFor_ >= nextHonk_) {
+        Honk();
+        nextHonk_ += kHonkEvery;
+      }
     } else if (!hit) {
       DriveOn();
     } else if (hit->object && (hit->object->CompareTag("Car") || hit->object->CompareTag("Player"))) {

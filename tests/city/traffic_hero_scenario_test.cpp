@@ -1,6 +1,6 @@
 // Traffic and the hero on the shipped city: a car brakes before the hero standing on its lane, wherever
 // across the lane he stands, and drives on once he steps off it; a car never passes through him, nor he
-// through it, from any side.
+// through it, from any side. A driver kept waiting sounds the horn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +8,8 @@
 
 #include "city/lane_car_spawner.h"
 #include "city/traffic_car.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/silent_audio_backend.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/render/camera.h"
 #include "support/scenario.h"
@@ -75,6 +77,12 @@ class TrafficMeetsTheHero : public ::testing::Test {
     return {glm::dot(d, car->right()), glm::dot(d, car->forward())};
   }
   static float Speed(SceneObject* car) { return glm::length(car->GetBehaviour<NavMeshAgent>()->velocity()); }
+  // How often a horn has sounded so far.
+  size_t Horns() {
+    size_t n = 0;
+    for (const PlayRecord& p : s.world().Service<AudioSystem>().silent()->played()) n += p.clip == TrafficCar::kHornClip;
+    return n;
+  }
   // The stick pushed toward a place on the ground, as the view shows it.
   void StickToward(SceneObject* hero, const Vec3& to) {
     Camera* cam = Camera::main(s.world());
@@ -102,6 +110,7 @@ TEST_F(TrafficMeetsTheHero, ACarBrakesBeforeTheHeroAnywhereAcrossItsLaneAndDrive
     ASSERT_NE(hero, nullptr);
     SceneObject* car = PlaceCar();
     ObjectRef carRef = car->handle();
+    const size_t hornsBefore = Horns();
     float closest = 1e9f;
     for (int f = 0; f < 30 * 8; ++f) {
       s.Frame();
@@ -113,6 +122,11 @@ TEST_F(TrafficMeetsTheHero, ACarBrakesBeforeTheHeroAnywhereAcrossItsLaneAndDrive
     EXPECT_LT(closest, kCarHalfLength + kHeroRadius + 4) << "the car stopped far short of the hero";
     EXPECT_LT(Speed(car), 0.1f) << "the car is still moving";
     EXPECT_FALSE(car->GetBehaviour<TrafficCar>()->canmove);
+    // Kept waiting, the driver sounds the horn soon after stopping, then again a few seconds on.
+    const size_t horns = Horns();
+    EXPECT_EQ(horns - hornsBefore, 1u) << "horns while the car waited";
+    s.Step(4);
+    EXPECT_EQ(Horns(), horns + 1) << "no horn again while the hero stayed in the way";
     // The hero walks off the lane; the car goes on.
     const Vec3 off = hero->position() + right * (across < 0 ? -8.0f : 8.0f);
     for (int f = 0; f < 20; ++f) {
@@ -121,8 +135,10 @@ TEST_F(TrafficMeetsTheHero, ACarBrakesBeforeTheHeroAnywhereAcrossItsLaneAndDrive
     }
     s.ReleaseStick();
     const float passed = glm::dot(hero->position() - run.start, run.dir);
+    const size_t hornsWaiting = Horns();
     s.Step(4);
     EXPECT_GT(glm::dot(car->position() - run.start, run.dir), passed + 3) << "the car never drove on";
+    EXPECT_EQ(Horns(), hornsWaiting) << "a horn once the way was clear";
     s.world().DestroyImmediate(car);
   }
 }
