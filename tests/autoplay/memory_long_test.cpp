@@ -72,8 +72,10 @@ constexpr bool kHeapCounted = false;
 #endif
 
 // The fight breathes (a wave of soldiers and their shots come and go): the heap in use moves by about
-// 150 KB from one minute to the next. What grew with every frame or shot grew by megabytes in the same time.
-constexpr size_t kBreathKb = 512;
+// 150 KB from one minute to the next, and the render grid takes on cells where shots fly far out over the
+// city's edge (a few hundred KB at most, as much ground as they can reach). What grew with every frame or
+// shot grew by two megabytes and more in the same time.
+constexpr size_t kBreathKb = 1024;
 
 TEST(LongPlay, TwentyMinutesOfSiegeKeepTheHeapInUseFlat) {
   if (!kHeapCounted) GTEST_SKIP() << "the allocator's counts are glibc's";
@@ -85,7 +87,7 @@ TEST(LongPlay, TwentyMinutesOfSiegeKeepTheHeapInUseFlat) {
   s.seconds = 20 * 60;
   autoplay::PrepareGame(s);
   std::vector<Vitals> minutes;
-  int gamesStarted = 0;
+  int deaths = 0;
   {
     World world(WorldOptions{s.seed});
     folder.UseSettings(world);
@@ -102,11 +104,11 @@ TEST(LongPlay, TwentyMinutesOfSiegeKeepTheHeapInUseFlat) {
       next += 60;
       minutes.push_back(Measure(world));
     }
-    gamesStarted = run.Finish().gamesStarted;
+    deaths = run.Finish().deaths;
     world.DestroySceneObjects();
   }
   ASSERT_GE(minutes.size(), 19u);
-  EXPECT_EQ(gamesStarted, 1) << "one siege, never lost";
+  EXPECT_EQ(deaths, 0) << "one siege, never lost";
   // The first minutes fill the pools and the city around the hero; from the eighth on the heap may breathe
   // with the fight but not climb.
   const size_t settled = MostHeap(minutes, 7, 10), last = MostHeap(minutes, minutes.size() - 3, minutes.size());
@@ -141,16 +143,21 @@ TEST(LongPlay, GameAfterGameOfFallsRevivalsAndReloadsStartsAtOneSize) {
     folder.UseSettings(world);
     autoplay::AutoplaySession run(world, s);
     ASSERT_TRUE(run.Start());
-    // Each game is measured a minute after its HUD first shows: the city loaded, the spawner's force in.
-    std::vector<double> due;
-    size_t seen = 0;
+    // Each game is measured a minute after the menu's siege button brought the city in: loaded, the
+    // spawner's force gathered. (The siege's next round loads the city again too; that is no new game.)
+    double due = -1;
+    std::string scene;
     while (!run.done() && starts.size() < kGames) {
       run.Frame();
-      const std::vector<double>& games = run.report().gameStarts;
-      for (; seen < games.size(); ++seen) due.push_back(games[seen] + 60);
-      if (starts.size() < due.size() && world.time().time + 1e-6 >= due[starts.size()] &&
-          world.activeSceneName() == "GameScene")
+      const std::string& now = world.activeSceneName();
+      if (now != scene) {
+        if (now == "GameScene" && scene == "ManueScene") due = world.time().time + 60;
+        scene = now;
+      }
+      if (due >= 0 && world.time().time + 1e-6 >= due && now == "GameScene") {
         starts.push_back(Measure(world));
+        due = -1;
+      }
     }
     const autoplay::RunReport r = run.Finish();
     deaths = r.deaths;
