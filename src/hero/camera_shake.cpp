@@ -4,6 +4,7 @@
 #include "core/manager_vars.h"
 #include "platform/behaviour_registry.h"
 #include "platform/log.h"
+#include "platform/render/camera.h"
 #include "platform/scene_object.h"
 #include "platform/tween/tweens.h"
 #include "platform/world.h"
@@ -20,6 +21,15 @@ void CameraShake::Awake() {
 void CameraShake::ShakeCamera() {
   if (Animator* anim = CamerShakeAnimator.get()) anim->SetTrigger("CameraShakeTrigger");
   else log::Warning("{}: the camera shake of \"{}\" has no animation controller", world().activeSceneName(), object().path());
+}
+
+bool CameraShake::ShakeView(World& world) {
+  CameraShake* shaker = nullptr;
+  if (Camera* cam = Camera::main(world)) shaker = cam->object().GetBehaviour<CameraShake>();
+  if (!shaker) shaker = world.FindObjectOfType<CameraShake>();
+  if (!shaker) return false;
+  shaker->ShakeCamera();
+  return true;
 }
 
 void CameraShake::OnCameraShake() {

@@ -19,6 +19,9 @@ class CameraShake : public Behaviour {
 
   void Awake() override;
   void ShakeCamera();
+  // Shakes the main camera's view (the scene's shaker when the main camera carries none); false when the
+  // scene has no shaker.
+  static bool ShakeView(World& world);
   // The shake clip's event.
   void OnCameraShake();
 
