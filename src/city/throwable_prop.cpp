@@ -37,3 +37,20 @@ void ThrowableProp::InitTagsPos() {
 }
 
 }  // namespace hc
+
+namespace hc {
+
+void ThrowableProp::Span(Vec3& from, Vec3& to) const {
+  const SceneObject& o = object();
+  if (articlesType == PropType::TankBarrel) {
+    from = o.position();
+    to = from + o.forward() * kBarrelLength;
+  } else {
+    // A pole's shape is a cylinder two units long before its scale.
+    const Vec3 half = o.up() * o.lossyScale().y;
+    from = o.position() - half;
+    to = o.position() + half;
+  }
+}
+
+}  // namespace hc

@@ -29,6 +29,10 @@ class ThrowableProp : public Behaviour {
   void Strike(SceneObject& hit);
   // Puts a held tank barrel into its carrying pose relative to the carrier.
   void InitTagsPos();
+  // The prop's length as a segment in the world: a pole about its middle along its up axis, a barrel from
+  // its breech along its bore.
+  void Span(Vec3& from, Vec3& to) const;
+  static constexpr float kBarrelLength = 3.2f;
 };
 
 // Whether a behaviour of `o` takes the named message: messages nobody takes are logged as faults, and the

@@ -1,5 +1,6 @@
 #include "hero/prop_carrier.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "city/target_marker.h"
@@ -35,6 +36,8 @@ constexpr float kShortestFlight = 0.25f;
 constexpr float kLoftWithoutTarget = 3;
 // A prop put down (boarding the mech) slides off the hand this fast.
 constexpr float kDropSpeed = 2;
+// Half the longest prop's length (a pole's).
+constexpr float kLongestProp = 4.5f;
 
 bool Alive(const SceneObject& o) {
   if (o.pendingDestroy() || !o.activeInHierarchy()) return false;
@@ -74,13 +77,24 @@ SceneObject* PropCarrier::HoldPoint() {
 ThrowableProp* PropCarrier::held() const { return held_.get(); }
 
 ThrowableProp* PropCarrier::PropInReach() const {
-  QueryOptions options;
-  options.ignore = {&object()};
-  for (Collider* c : Physics::Of(world()).OverlapSphere(object().position(), reach, options)) {
-    ThrowableProp* prop = c->object().GetBehaviourInParent<ThrowableProp>();
-    if (prop && prop->isActiveAndEnabled() && !prop->bePick && !prop->object().GetBehaviour<ThrownProp>()) return prop;
+  // A look over the props, not a physics query: what the HUD offers must not change how the world steps.
+  const Vec3 at = object().position();
+  ThrowableProp* best = nullptr;
+  float bestDistance = reach;
+  for (ThrowableProp* prop : world().FindObjectsOfType<ThrowableProp>()) {
+    const SceneObject& o = prop->object();
+    if (prop->bePick || o.pendingDestroy() || o.GetBehaviour<ThrownProp>()) continue;
+    const Vec3 p = o.position();
+    // Far ones are passed over before their length is looked at: the city has hundreds.
+    if (std::abs(p.x - at.x) > reach + kLongestProp || std::abs(p.z - at.z) > reach + kLongestProp) continue;
+    Vec3 from, to;
+    prop->Span(from, to);
+    const Vec3 along = to - from;
+    const float t = std::clamp(glm::dot(at - from, along) / std::max(glm::dot(along, along), 1e-6f), 0.0f, 1.0f);
+    const float d = Distance(at, from + along * t);
+    if (d < bestDistance) bestDistance = d, best = prop;
   }
-  return nullptr;
+  return best;
 }
 
 TankCtrl* PropCarrier::TankInReach() const {

@@ -184,20 +184,19 @@ TEST(Props, ABurningTanksGunIsTornOffCarriedAndThrownAtAnArmouredCar) {
   EXPECT_EQ(Complaints(s, false), 0u);
 }
 
-// The ground pound shakes the view; switched off in the settings, the next one does not.
+// The ground pound shakes the picture; switched off in the settings, the next one does not.
 TEST(CameraShake, TheGroundPoundShakesTheViewUnlessTheSettingsSwitchItOff) {
   Scenario s({.scene = "GameScene", .isHulk = true, .frameSeconds = kFrame});
   ASSERT_TRUE(s.loaded()) << s.error();
   s.Step(0.5f);
   Camera* cam = Camera::main(s.world());
   ASSERT_TRUE(cam);
-  const Vec3 rest = cam->object().localPosition();
   auto poundShakes = [&] {
     EXPECT_TRUE(Tap(s, "HulkSkill0"));
     float most = 0;
     for (float t = 0; t < 1.5f; t += kFrame) {
       s.Frame();
-      most = std::max(most, Distance(cam->object().localPosition(), rest));
+      most = std::max(most, glm::length(cam->drawnOffset));
     }
     return most > 1e-3f;
   };

@@ -46,7 +46,7 @@ std::map<std::string, std::string> KeyMap::Defaults() {
           {"6", "GiftEnergy"},      {"7", "GiftPower"},         {"8", "Heal"},
           {"h", "HealVideo"},       {"e", kMech},               {"f", "IsFireBtn"},
           {"r", "IsRocketBtn"},     {"c", "ClearCrimeBtn"},     {"escape", "SettingBtn"},
-          {"return", "OkBtn"},      {"k", kProp},
+          {"return", "OkBtn"},      {"l", kProp},
           {"gamepad a", kFlyUp},    {"gamepad b", kFlyDown},    {"gamepad leftstick", "FlyBtn"},
           {"gamepad x", "HulkFitBtn"}, {"gamepad y", kMech},    {"gamepad rightshoulder", "IsFireBtn"},
           {"gamepad leftshoulder", kSkills[0]}, {"gamepad dpup", kSkills[1]}, {"gamepad dpright", kSkills[2]},
