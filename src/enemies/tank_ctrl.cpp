@@ -2,6 +2,7 @@
 
 #include "city/target_marker.h"
 #include "city/throwable_prop.h"
+#include "core/hero_attackers.h"
 #include "core/audio_manager.h"
 #include "core/deadline.h"
 #include "core/game_manager.h"
@@ -64,6 +65,7 @@ void TankCtrl::Fire(SceneObject& hero) {
   if (GameManager* gm = GameManager::Instance()) gm->HPChange(kShellDamage);
   // A shell bursting on the hero shakes the view.
   CameraShake::ShakeView(world());
+  HeroAttackers::Note(world(), object());
   SceneObject* hit = hero.Find(kHeroExplosion);
   if (!hit)
     if (SceneObject* tmpl = heroExplosion.get()) {
