@@ -47,6 +47,8 @@ SceneObject* AutoplayBot::NearestPole(const Vec3& from) const {
 
 bool AutoplayBot::PropErrand(ScreenView& view, const Vec3& at, const SceneObject* enemy) {
   if (settings_.mode != "gta" || !ManagerVars::GetManagerVars().gameDefaultConfig.isHulk) return false;
+  // A race, run or on the way to its start, comes first.
+  if (Vec3 raceGoal; RaceGoal(at, raceGoal)) return false;
   const bool fighterNear = enemy && Flat(enemy->position(), at) < kThrowAtWithin;
   if (view.Shown(kThrow)) {
     if (heldSinceFrame_ < 0) heldSinceFrame_ = frame_;
