@@ -83,10 +83,10 @@ ThrowableProp* PropCarrier::PropInReach() const {
   float bestDistance = reach;
   for (ThrowableProp* prop : world().FindObjectsOfType<ThrowableProp>()) {
     const SceneObject& o = prop->object();
-    if (prop->bePick || o.pendingDestroy() || o.GetBehaviour<ThrownProp>()) continue;
     const Vec3 p = o.position();
-    // Far ones are passed over before their length is looked at: the city has hundreds.
+    // Far ones are passed over first, and cheaply: the city has hundreds.
     if (std::abs(p.x - at.x) > reach + kLongestProp || std::abs(p.z - at.z) > reach + kLongestProp) continue;
+    if (prop->bePick || o.pendingDestroy() || o.GetBehaviour<ThrownProp>()) continue;
     Vec3 from, to;
     prop->Span(from, to);
     const Vec3 along = to - from;

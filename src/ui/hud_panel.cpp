@@ -335,17 +335,23 @@ PropCarrier* Carrier() {
 
 void HudPanel::GeyThingBtn() {
   if (PropCarrier* c = Carrier()) c->PickUp();
+  nextPropLook_ = 0;
 }
 
 void HudPanel::ThrowThingBtn() {
   if (PropCarrier* c = Carrier()) c->Throw();
+  nextPropLook_ = 0;
 }
 
 // The pick-up shows only while there is something in reach, saying what it takes; the throw while a prop
-// is held. Both sit in the melee hero's attack group, which is hidden aboard the mech.
+// is held. Both sit in the melee hero's attack group, which is hidden aboard the mech. What is in reach is
+// looked at a few times a second (and at once after a press), as a walk brings props in and out of reach.
 void HudPanel::ShowPropButtons() {
   SceneObject* group = object().Find("HulkFitBtn");
   if (!group || !group->activeInHierarchy()) return;
+  const double now = world().time().time;
+  if (now < nextPropLook_) return;
+  nextPropLook_ = now + kPropLookSeconds;
   SceneObject* pick = group->Find("GetThingBtn");
   SceneObject* toss = group->Find("ThrowThingBtn");
   if (!pick || !toss) return;

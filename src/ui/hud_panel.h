@@ -76,6 +76,8 @@ class HudPanel : public BasePanel {
   void ShowMechHealth();
   void ShowHits();
   void ShowPropButtons();
+  static constexpr double kPropLookSeconds = 0.1;
+  double nextPropLook_ = 0;
   int lastHP_ = -1;
   float hitFlash_ = 0;
   float hitArrow_ = 0;
