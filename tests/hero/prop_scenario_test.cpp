@@ -6,6 +6,7 @@
 #include "city/throwable_prop.h"
 #include "core/feature_tally.h"
 #include "enemies/damageable.h"
+#include "enemies/gun.h"
 #include "enemies/tank_ctrl.h"
 #include "hero/camera_shake.h"
 #include "hero/prop_carrier.h"
@@ -14,6 +15,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/ui/text.h"
+#include "skills/skill_controller.h"
 #include "support/scenario.h"
 
 namespace hc::test {
@@ -214,6 +216,26 @@ TEST(CameraShake, TheGroundPoundShakesTheViewUnlessTheSettingsSwitchItOff) {
   EXPECT_FALSE(poundShakes()) << "the switch silences it";
   EXPECT_EQ(Count(s, "cameraShake"), 1) << "a silenced shake is not one";
   s.vars().gameDefaultConfig.isShaking = true;
+}
+
+// The flying hero's gun shakes the picture with each salvo of its missiles (the view's own shaker, as the
+// gun names none).
+TEST(CameraShake, TheHerosGunShakesThePictureWithEachSalvo) {
+  Scenario s({.scene = "GameScene", .isHulk = false, .frameSeconds = kFrame});
+  ASSERT_TRUE(s.loaded()) << s.error();
+  s.Step(0.5f);
+  auto* skills = s.Hero()->GetBehaviourInChildren<SkillController>(true);
+  ASSERT_TRUE(skills && skills->Gun);
+  EXPECT_TRUE(skills->Gun->CameraShake);
+  skills->Gun->FireMissileSalvoStart(s.Hero()->position() + s.Hero()->forward() * 20.0f, [] {});
+  Camera* cam = Camera::main(s.world());
+  float most = 0;
+  for (float t = 0; t < 0.3f; t += kFrame) {
+    s.Frame();
+    most = std::max(most, glm::length(cam->drawnOffset));
+  }
+  EXPECT_GT(most, 1e-3f);
+  EXPECT_EQ(Count(s, "cameraShake"), 1) << "one salvo, one shake";
 }
 
 }  // namespace
