@@ -12,7 +12,7 @@ const std::string kHud = "GameUI/Canvas/MainPanel";
 const std::string kGameSettings = "GameUI/Canvas/SettingPanel";
 const std::string kMissionDone = "GameUI/Canvas/MessionPanel";
 // The crime level at which the bot, hunted, pays to have it cleared.
-constexpr int kClearAtCrime = 2;
+constexpr int kClearAtCrime = 3;
 }  // namespace
 
 int AutoplayBot::HeroToBuy() const {
