@@ -157,6 +157,8 @@ bool PhysicsImpl::ShouldCollide(const btCollisionObject* a, const btCollisionObj
     }
     if (o->getUserIndex() == kBody) {
       auto* r = static_cast<const BodyRecord*>(o->getUserPointer());
+      // A body without solid colliders (a shot with only its trigger) has nothing to touch with.
+      if (r->members.empty()) return false;
       dynamic = !r->isKinematic;
       layer = r->rb->object().layer();
       return true;
@@ -744,6 +746,7 @@ void PhysicsImpl::RebuildCompound(BodyRecord& r) {
     if (auto* h = r.body->getBroadphaseHandle()) h->m_collisionFilterGroup = int(GroupOf(r));
     dyn.updateSingleAabb(r.body.get());
     ExtendBounds(r.body.get());
+    if (auto* h = r.body->getBroadphaseHandle()) broadphase.RoleMayHaveChanged(h);
   }
 }
 
