@@ -157,7 +157,7 @@ void PairBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
   performDeferredRemoval(dispatcher);
 }
 
-void PairBroadphase::RoleMayHaveChanged(btBroadphaseProxy* proxy) {
+void PairBroadphase::RoleMayHaveChanged(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
   BodyRecord* r = BodyOf(proxy);
   if (!r) return;
   const PairRole before = r->pairRole, now = RoleNow(proxy);
@@ -166,8 +166,10 @@ void PairBroadphase::RoleMayHaveChanged(btBroadphaseProxy* proxy) {
   auto* p = static_cast<btDbvtProxy*>(proxy);
   if (now == PairRole::Starter) PlaceStarter(p);
   else DropStarter(p);
-  // What it can pair with now and could not before: a starter pairs with partners too.
-  if (now != PairRole::None && (before == PairRole::None || now == PairRole::Starter)) Search(p, now, false);
+  // A body that can pair with less than before drops the pairs it had (they would stay until their
+  // boxes part) and looks again.
+  if (now < before) m_paircache->removeOverlappingPairsContainingProxy(proxy, dispatcher);
+  Search(p, now, false);
 }
 
 }  // namespace hc

@@ -34,8 +34,8 @@ class PairBroadphase : public btDbvtBroadphase {
   void calculateOverlappingPairs(btDispatcher* dispatcher) override;
 
   // A body's role may have changed (it gained or lost its solid colliders): it joins or leaves the
-  // starters, and one that can pair now and could not before looks for its pairs at once.
-  void RoleMayHaveChanged(btBroadphaseProxy* proxy);
+  // starters and looks for the pairs it can have now at once.
+  void RoleMayHaveChanged(btBroadphaseProxy* proxy, btDispatcher* dispatcher);
   size_t starterCount() const { return size_t(starters_.m_leaves); }
 
  private:

@@ -746,7 +746,7 @@ void PhysicsImpl::RebuildCompound(BodyRecord& r) {
     if (auto* h = r.body->getBroadphaseHandle()) h->m_collisionFilterGroup = int(GroupOf(r));
     dyn.updateSingleAabb(r.body.get());
     ExtendBounds(r.body.get());
-    if (auto* h = r.body->getBroadphaseHandle()) broadphase.RoleMayHaveChanged(h);
+    if (auto* h = r.body->getBroadphaseHandle()) broadphase.RoleMayHaveChanged(h, &dispatcher);
   }
 }
 
@@ -942,6 +942,7 @@ void Physics::SyncTransforms() { impl_->SyncAll(); }
 
 size_t Physics::colliderCount() const { return impl_->proxies.size(); }
 size_t Physics::bodyCount() const { return impl_->bodies.size(); }
+size_t Physics::contactPairCount() const { return size_t(impl_->pairCache.getNumOverlappingPairs()); }
 
 void Physics::BeginFrame() { impl_->syncNeeded = true; }
 
