@@ -2,8 +2,8 @@
 // Counts the heap allocations of a benchmark program: include it in exactly one file of the program (each
 // bench is one file) and read gAllocations around the measured work.
 //
-// Bullet takes its memory through its own hooks rather than operator new; those allocations are counted
-// too.
+// Bullet takes its memory through its own hooks rather than operator new; what those take from the heap
+// is counted too.
 //
 // Where they come from: with HEROCITY_ALLOC_SITES set, a program may call AllocationSites::Start() around
 // a few measured frames and AllocationSites::Print() afterwards; it lists the most frequent call stacks
@@ -18,7 +18,7 @@
 #include <cstring>
 #include <new>
 
-#include <LinearMath/btAlignedAllocator.h>
+#include "platform/physics/bullet_memory.h"
 
 namespace {
 std::atomic<long long> gAllocations{0};
@@ -98,12 +98,10 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
-void* CountedBulletAlloc(size_t n) {
+// Bullet's blocks come from the physics' own free lists; what those take from the heap is counted.
+void CountBulletHeapTake() {
   ++gAllocations;
   AllocationSites::Record();
-  return std::malloc(n);
 }
-void CountedBulletFree(void* p) { std::free(p); }
-// Bullet's default hooks are malloc and free, so memory it took before this runs is freed alike.
-[[maybe_unused]] const bool gBulletCounted = (btAlignedAllocSetCustom(CountedBulletAlloc, CountedBulletFree), true);
+[[maybe_unused]] const bool gBulletCounted = (hc::bullet_memory::SetHeapObserver(CountBulletHeapTake), true);
 }  // namespace

@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "platform/log.h"
+#include "platform/physics/bullet_memory.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_internal.h"
 #include "platform/physics/physics_settings.h"
@@ -904,7 +905,14 @@ void PhysicsImpl::RemoveBody(Rigidbody* rb) {
 
 // --- Physics ---
 
-Physics::Physics(World& world) : impl_(std::make_unique<PhysicsImpl>(world)) {
+namespace {
+std::unique_ptr<PhysicsImpl> MakeImpl(World& world) {
+  bullet_memory::Install();
+  return std::make_unique<PhysicsImpl>(world);
+}
+}  // namespace
+
+Physics::Physics(World& world) : impl_(MakeImpl(world)) {
   for (auto [a, b] : PhysicsSettings::Shared().ignoreLayerCollisions) IgnoreLayerCollision(a, b);
 }
 Physics::~Physics() = default;
