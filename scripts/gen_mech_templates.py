@@ -41,7 +41,11 @@ def gun():
                 "spawnLocator": "FirePoint", "spawnLocatorMuzzleFlare": "FirePoint", "CameraShake": False,
                 "bombList": [{"name": "cannon", "bombTemplate": "template:EnemyBullet",
                               "muzzleflare": "template:MuzzleFlash", "min": 900, "max": 1100,
-                              "rapidFire": True, "rapidFireCooldown": 0.1}]}}],
+                              "rapidFire": True, "rapidFireCooldown": 0.1},
+                             # The salvo's kind: the missiles that fan out over the mech and dive on the
+                             # target when the driver launches.
+                             {"name": "salvo", "bombTemplate": "template:EnemyMissile",
+                              "muzzleflare": "template:MuzzleFlash"}]}}],
             "children": [
                 {"name": "Barrel", "position": [0, 0, 0.5], "scale": [0.25, 0.25, 1.0],
                  "behaviours": [renderer("Cube", [0.2, 0.2, 0.22, 1])]},

@@ -91,6 +91,7 @@ bool ExplodingProjectile::OnSweepHit(const RaycastHit& hit) {
   if (attackIndex == -1 && !other->CompareTag(Tags::Ground)) return false;
   object().SetPosition(hit.point);
   Impact(hit.point, hit.normal, true);
+  TellImpact();
   End();
   return true;
 }
@@ -99,6 +100,11 @@ void ExplodingProjectile::Impact(const Vec3& point, const Vec3& normal, bool rot
   SceneObject* t = impactTemplate.get();
   if (!t) return;
   SpawnEffect(*t, point, rotated ? FacingNormal(normal) : Quat{1, 0, 0, 0});
+}
+
+void ExplodingProjectile::TellImpact() {
+  for (const auto& b : object().behaviours())
+    if (auto* listener = dynamic_cast<BulletImpactListener*>(b.get())) listener->OnBulletImpact();
 }
 
 void ExplodingProjectile::SpawnEffect(const SceneObject& tpl, const Vec3& at, const Quat& rotation) {
@@ -111,6 +117,7 @@ void ExplodingProjectile::OnCollisionEnter(const Collision& c) {
   if (const SceneObject* own = shooter.get(); own && (c.object == own || c.object->IsChildOf(own))) return;
   ObjectRef other = c.object->handle();
   if (!c.contacts.empty()) Impact(c.contacts[0].point, c.contacts[0].normal, !ignorePrevRotation);
+  TellImpact();
   End();
   if (SceneObject* o = other.get())
     if (o->CompareTag(Tags::Enemy) || o->CompareTag(Tags::Car)) o->SendMessage(kBeAttack);

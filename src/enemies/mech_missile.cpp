@@ -110,7 +110,8 @@ void MechMissile::Strike(SceneObject& other, bool trigger) {
     End();
   } else if (!trigger && other.CompareTag(Tags::BuildingCanDestory)) {
     log::Info("Building");
-    other.SendMessage(kBeAttack);
+    // The city's buildings carry the tag and nothing that takes the blow: they stand.
+    if (Lists(other, "BeAttack")) other.SendMessage(kBeAttack);
     End();
   }
 }
