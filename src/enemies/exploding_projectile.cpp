@@ -73,7 +73,9 @@ void ExplodingProjectile::Sweep() {
   float length = glm::length(path);
   if (length <= 1e-6f) return;
   QueryOptions options;
-  options.ignore = {&object(), shooter.get()};
+  // The hero's side's shots pass through the hero (and a mech the hero drives carries the hero inside it).
+  GameManager* gm = isPlayer ? GameManager::Registered() : nullptr;
+  options.ignore = {&object(), shooter.get(), gm ? gm->Player() : nullptr};
   auto hit = Physics::Of(world()).Raycast(previousPosition, path / length, length, options);
   if (hit) OnSweepHit(*hit);
 }
@@ -81,7 +83,9 @@ void ExplodingProjectile::Sweep() {
 bool ExplodingProjectile::OnSweepHit(const RaycastHit& hit) {
   SceneObject* other = hit.object;
   if (!other) return false;
-  if (other->CompareTag(Tags::FX) || other->name() == ObjectNames::Road) return false;
+  // Shots pass through each other: a salvo's missiles leave the launcher together.
+  if (other->CompareTag(Tags::FX) || other->CompareTag(Tags::Bullets) || other->name() == ObjectNames::Road)
+    return false;
   if (other->CompareTag(Tags::Enemy) || other->CompareTag(Tags::Car)) {
     other->SendMessage(kBeAttack, attackPower + 1);
   } else if (other->CompareTag(Tags::Player) && !isPlayer) {

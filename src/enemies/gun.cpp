@@ -168,11 +168,13 @@ Sequence Gun::Salvo(ObjectRef target, Vec3 point, std::function<void()> action) 
       if (!at) at = &object();
       SceneObject* missile = Spawn(k->bombTemplate, *at, false);
       if (!missile) continue;
-      // The gun's side and damage go with each missile, and it passes through the gun's own body.
+      // The gun's side and damage go with each missile, it passes through the gun's own body, and a salvo at
+      // a target homes on it.
       if (auto* b = missile->GetBehaviour<ExplodingProjectile>()) {
         b->isPlayer = isPlayer;
         b->attackPower = attackPower;
         b->shooter = Shooter().handle();
+        if (target) b->missileTarget = target;
       }
       ++launched;
       float s = static_cast<float>(SalvoSlot(i, n));

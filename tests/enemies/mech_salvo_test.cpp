@@ -54,8 +54,12 @@ TEST(MechSalvo, TheMissileButtonSendsTheGunsSalvoOntoTheLockedTarget) {
   }
   EXPECT_EQ(gun->bombType, 0) << "the fire button keeps the gun's own kind";
   const int struckBefore = soldier->HP;
-  EXPECT_TRUE(s.StepUntil([&] { return soldier->HP <= 0; }, 4)) << "the salvo and missiles left it at " << soldier->HP
-                                                                 << " of " << struckBefore;
+  const bool felled = s.StepUntil([&] { return soldier->HP <= 0; }, 4);
+  int struck = 0;
+  for (ExplodingProjectile* p : salvo)
+    if (p->ended()) ++struck;
+  EXPECT_TRUE(felled) << "the salvo and missiles left it at " << soldier->HP << " of " << struckBefore << "; "
+                      << struck << " salvo missiles struck something";
   EXPECT_EQ(mech->HP, mechHP) << "its own salvo leaves the mech whole";
   s.Step(1);
   EXPECT_FALSE(gun->object().activeSelf()) << "the gun is put away after the salvo";

@@ -20,13 +20,14 @@ TEST(OverheadLaser, ItsBeamRunsFromAboveTheHeroToTheEnemyItStrikes) {
   SkillArena a(false);
   ASSERT_TRUE(a.s.loaded()) << a.s.error();
   SceneObject* soldier = a.Soldier({0, 0, 12});
+  soldier->GetBehaviour<BaseEnemy>()->HP = 1000;  // it stands the whole laser
   a.Press(6);
   a.s.Step(0.3f);
   auto beams = a.s.world().FindObjectsOfType<TargetedBeam>();
   ASSERT_EQ(beams.size(), 1u);
   TargetedBeam* beam = beams[0];
   EXPECT_TRUE(beam->isBeaming);
-  EXPECT_EQ(beam->target.get(), soldier);
+  EXPECT_EQ(beam->target.get(), soldier) << "soldier HP " << a.HP(soldier);
   ASSERT_TRUE(beam->beamEnd.get() && beam->line.get());
   EXPECT_LT(Flat(beam->beamEnd->position(), soldier->position()), 1.5f) << "the beam ends at the soldier";
   EXPECT_EQ(beam->line->positionCount(), 2);
