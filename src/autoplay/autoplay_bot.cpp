@@ -523,7 +523,7 @@ void AutoplayBot::Fight(ScreenView& view) {
     // The melee hero leaves what flies overhead alone: no punch reaches it, and standing under it only
     // gets the hero shot.
     SceneObject* e = NearestEnemy(at, 120, hulk ? kHighestForFists : 1e9f);
-    if (!hulk || view.Pressable(kHud + "/DownISBtn"))
+    if ((!hulk || view.Pressable(kHud + "/DownISBtn")) && settings_.mode != "siege")
       if (SceneObject* h = HelicopterToShoot(at)) e = h;
     SceneObject* c = NearestCoin(at, 25);
     enemy_ = e ? e->handle() : ObjectRef();
@@ -535,13 +535,13 @@ void AutoplayBot::Fight(ScreenView& view) {
   SceneObject* coin = coin_.get();
   if (coin && (coin->pendingDestroy() || !coin->activeInHierarchy())) coin = nullptr;
   // A mission's mech: board it when the HUD offers it, and leave it again after a while aboard.
-  if (MechRideWanted() && TapIfPressable(view, kHud + "/UpISBtn")) {
+  if (MechRideWanted(at) && TapIfPressable(view, kHud + "/UpISBtn")) {
     boardedFrame_ = frame_;
     return;
   }
   if (view.Pressable(kHud + "/DownISBtn")) {
     if (boardedFrame_ < 0) boardedFrame_ = frame_;
-    if (frame_ - boardedFrame_ > FramesOf(40) && TapIfPressable(view, kHud + "/DownISBtn")) {
+    if (frame_ - boardedFrame_ > FramesOf(40) && !MechHunting(at) && TapIfPressable(view, kHud + "/DownISBtn")) {
       boardedFrame_ = -1;
       return;
     }

@@ -126,8 +126,10 @@ class AutoplayBot {
   SceneObject* MechToBoard(ScreenView& view, const Vec3& at);
   bool MechWeapons(ScreenView& view, const SceneObject* enemy, const Vec3& at);
   SceneObject* HelicopterToShoot(const Vec3& at) const;
-  // In free roam one ride a game, so the fight goes on afterwards.
-  bool MechRideWanted() const;
+  // In free roam one ride a game, so the fight goes on afterwards, and another for the melee hero when a
+  // helicopter comes (it reaches what flies only from the mech), which it stays aboard to shoot down.
+  bool MechRideWanted(const Vec3& at) const;
+  bool MechHunting(const Vec3& at) const;
   int mechRides_ = 0;
   int64_t sceneFrame_ = 0;
   int64_t mechWalkFrom_ = -1;

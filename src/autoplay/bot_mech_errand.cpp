@@ -1,10 +1,12 @@
 // The bot's errands with the mech and the helicopters: in free roam it walks to the parked mech, boards
 // it when the HUD offers it, holds its gun on what it fights, launches its missiles now and then and
 // leaves it again (the leave button, after a while aboard); the gun hero takes a helicopter about as its
-// target, so the crosshair locks on it and the gun and the rockets go after it.
+// target, so the crosshair locks on it and the gun and the rockets go after it, and the melee hero goes
+// back to the mech for a helicopter and stays aboard until it is down.
 #include <cmath>
 
 #include "autoplay/autoplay_bot.h"
+#include "core/manager_vars.h"
 #include "enemies/helicopter_move.h"
 #include "enemies/mech_ctrl.h"
 #include "platform/scene_object.h"
@@ -29,7 +31,13 @@ float Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.
 }  // namespace
 
 SceneObject* AutoplayBot::MechToBoard(ScreenView& view, const Vec3& at) {
-  if (settings_.mode != "gta" || mechErrandDone_) return nullptr;
+  if (settings_.mode != "gta") return nullptr;
+  // A helicopter over the melee hero sends it back to the mech.
+  if (mechErrandDone_ && MechHunting(at) && !view.Pressable(kHud + "/DownISBtn")) {
+    mechErrandDone_ = false;
+    mechWalkFrom_ = -1;
+  }
+  if (mechErrandDone_) return nullptr;
   if (view.Pressable(kHud + "/DownISBtn")) {
     // Aboard: the walk is over.
     mechErrandDone_ = true;
@@ -63,7 +71,13 @@ SceneObject* AutoplayBot::MechToBoard(ScreenView& view, const Vec3& at) {
   return best;
 }
 
-bool AutoplayBot::MechRideWanted() const { return settings_.mode != "gta" || mechRides_ == 0; }
+bool AutoplayBot::MechHunting(const Vec3& at) const {
+  return settings_.mode == "gta" && ManagerVars::GetManagerVars().gameDefaultConfig.isHulk && HelicopterToShoot(at);
+}
+
+bool AutoplayBot::MechRideWanted(const Vec3& at) const {
+  return settings_.mode != "gta" || mechRides_ == 0 || MechHunting(at);
+}
 
 bool AutoplayBot::MechWeapons(ScreenView& view, const SceneObject* enemy, const Vec3& at) {
   const std::string fire = kHud + "/IsFit/IsFireBtn";
