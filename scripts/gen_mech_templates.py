@@ -113,16 +113,18 @@ def missile():
 def salvo_missile():
     # Heavy enough that the salvo's launch pushes fan the missiles out over the mech rather than far off,
     # with the thrust to reach the target within the bullet's two seconds once they are turned on to it.
-    return {"name": "SalvoMissile", "tag": "Bullects", "scale": [0.15, 0.15, 0.6],
+    return {"name": "SalvoMissile", "tag": "Bullects",
             "behaviours": [
                 {"type": "Rigidbody", "fields": {"mass": 5, "useGravity": False, "drag": 0.5}},
                 {"type": "SphereCollider", "fields": {"isTrigger": True, "radius": 0.15}},
                 {"type": "ExplodingProjectile", "fields": {
                     "impactTemplate": "template:BulletImpact", "particleKillGroup": "Trail", "Missile": True,
-                    "LookRotation": True, "projectileSpeed": 60, "projectileSpeedMultiplier": 0.05}},
-                renderer("Cylinder", [0.4, 0.4, 0.45, 1])],
+                    "LookRotation": True, "projectileSpeed": 60, "projectileSpeedMultiplier": 0.05}}],
             "children": [
-                {"name": "Trail", "tag": "FX", "position": [0, 0, -0.6],
+                # A slim body along the flight (the cylinder stands on its own axis, turned to lie forward).
+                {"name": "Body", "rotation": [90, 0, 0], "scale": [0.14, 0.4, 0.14],
+                 "behaviours": [renderer("Cylinder", [0.4, 0.4, 0.45, 1])]},
+                {"name": "Trail", "tag": "FX", "position": [0, 0, -0.5],
                  "behaviours": [{"type": "ParticleSystem", "fields": {"duration": 2, "loop": True, "startLifetime": 0.4}}]}]}
 
 

@@ -605,6 +605,7 @@ void AutoplayBot::Fight(ScreenView& view) {
     const Vec2 toward = StickToward(at, goal);
     stick = Vec2(-toward.y, toward.x) * 0.6f;
   }
+  StandOffFromHelicopter(enemy, at, stick);
   HoldStick(view, stick);
   // The crosshair on the target: the view turns toward it while the stick finger walks.
   AimAt(view, enemy);

@@ -130,6 +130,9 @@ class AutoplayBot {
   // helicopter comes (it reaches what flies only from the mech), which it stays aboard to shoot down.
   bool MechRideWanted(const Vec3& at) const;
   bool MechHunting(const Vec3& at) const;
+  // A helicopter hovers high over the hero, out of the view's reach: the stick backs away from it until it
+  // flies low enough ahead for the crosshair to lock it.
+  void StandOffFromHelicopter(const SceneObject* target, const Vec3& at, Vec2& stick) const;
   int mechRides_ = 0;
   int64_t sceneFrame_ = 0;
   int64_t mechWalkFrom_ = -1;

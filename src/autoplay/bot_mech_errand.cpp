@@ -25,6 +25,8 @@ constexpr float kMechGunReach = 40;
 constexpr float kMissileEverySeconds = 4;
 // A helicopter this near (flat) is the gun hero's target before anything on the ground.
 constexpr float kHelicopterReach = 70;
+// Nearer than this (flat) it hovers too high over the hero for the view: the hero backs away.
+constexpr float kHelicopterStandOff = 32;
 
 float Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -95,6 +97,12 @@ bool AutoplayBot::MechWeapons(ScreenView& view, const SceneObject* enemy, const 
   if (enemy && frame_ >= nextMissileFrame_ && TapIfPressable(view, kHud + "/IsFit/IsRocketBtn"))
     nextMissileFrame_ = frame_ + FramesOf(kMissileEverySeconds);
   return true;
+}
+
+void AutoplayBot::StandOffFromHelicopter(const SceneObject* target, const Vec3& at, Vec2& stick) const {
+  if (!target || !target->GetBehaviour<HelicopterMove>()) return;
+  if (Flat(target->position(), at) >= kHelicopterStandOff) return;
+  stick = StickToward(target->position(), at);  // from it to the hero: away
 }
 
 SceneObject* AutoplayBot::HelicopterToShoot(const Vec3& at) const {

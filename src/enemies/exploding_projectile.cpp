@@ -18,6 +18,12 @@ namespace hc {
 HC_REGISTER_BEHAVIOUR(ExplodingProjectile);
 
 namespace {
+bool TakesBlows(const SceneObject& o) {
+  for (const auto& b : o.behaviours())
+    if (b->Operations().Has("BeAttack")) return true;
+  return false;
+}
+
 // The rotation that turns the world forward axis onto a surface normal.
 Quat FacingNormal(const Vec3& normal) {
   float len = glm::length(normal);
@@ -87,7 +93,8 @@ bool ExplodingProjectile::OnSweepHit(const RaycastHit& hit) {
   if (other->CompareTag(Tags::FX) || other->CompareTag(Tags::Bullets) || other->name() == ObjectNames::Road)
     return false;
   if (other->CompareTag(Tags::Enemy) || other->CompareTag(Tags::Car)) {
-    other->SendMessage(kBeAttack, attackPower + 1);
+    // Scenery tagged as a car (the car park's) takes nothing.
+    if (TakesBlows(*other)) other->SendMessage(kBeAttack, attackPower + 1);
   } else if (other->CompareTag(Tags::Player) && !isPlayer) {
     // A paused game (a cut-in) holds the enemies' fire, the bullets already on their way included.
     if (GameManager* gm = GameManager::Instance(); gm && !gm->GamePause()) gm->HPChange(1);

@@ -17,7 +17,7 @@ namespace {
 float Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 TEST(OverheadLaser, ItsBeamRunsFromAboveTheHeroToTheEnemyItStrikes) {
-  SkillArena a(false);
+  SkillArena a(true);  // the melee hero's skill button
   ASSERT_TRUE(a.s.loaded()) << a.s.error();
   SceneObject* soldier = a.Soldier({0, 0, 12});
   soldier->GetBehaviour<BaseEnemy>()->HP = 1000;  // it stands the whole laser
