@@ -90,8 +90,8 @@ TEST_P(MissionByTheBot, IsCompletedAndUnlocksTheNextLevel) {
   // The next level is the one that plays now; the endless last level plays again.
   EXPECT_EQ(m.chosenAfter, std::min(l.level, 4));
   // Level N opens entry N of the list (from 0); the endless last level opens one more, up to the list's end.
-  const int entries = static_cast<int>(ManagerVars::GetManagerVars().missionLevelConfigs.size());
-  const int unlocked = l.level < 5 ? l.level : std::min(std::max(4, entries - 1), l.level);
+  const int entries = ManagerVars::GetManagerVars().PlayableMissionLevels();
+  const int unlocked = std::min(entries - 1, l.level);
   EXPECT_EQ(m.savedMaxLevel, unlocked) << m.report.ToText();
 }
 

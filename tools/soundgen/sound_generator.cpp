@@ -292,6 +292,24 @@ std::vector<float> Punch(const ClipSpec& c) {
   return b.Normalised(0.89);
 }
 
+// The hero taking a hit: a dull body blow (a short falling thump through a muffled crunch) with a metallic
+// ring over it, duller and shorter than a punch landed, so a player tells being hit from hitting.
+std::vector<float> HeroHit(const ClipSpec& c) {
+  Buffer b(c.seconds, false);
+  Noise rng(41);
+  Osc thump, ring1, ring2;
+  LowPass crunch;
+  b.Render(0, c.seconds, [&](double t) {
+    const double n = rng();
+    const double th = thump.Sine(Glide(t, 120, 55, 0.09)) * Hit(t, 0.003, 0.06);
+    const double body = crunch(n, 600) * Hit(t, 0.002, 0.04) * 2.5;
+    const double ring = (ring1.Sine(1180) + 0.6 * ring2.Sine(1730)) * Hit(t, 0.001, 0.05) * 0.18;
+    return Soft(1.6 * (th + body)) + ring;
+  });
+  b.FadeOut(0.03);
+  return b.Normalised(0.8);
+}
+
 // A missed swing: a whoosh of air rising and falling.
 std::vector<float> Whoosh(const ClipSpec& c, double low, double high, double q, uint32_t seed, double peak) {
   Buffer b(c.seconds, false);
@@ -709,6 +727,7 @@ const std::map<std::string, std::function<std::vector<float>(const ClipSpec&)>>&
       {"EngineCar", CarEngine},
       {"EngineHelicopter", HeliRotor},
       {"EngineTank", TankEngine},
+      {"HeroHit", HeroHit},
   };
   return makers;
 }
@@ -746,6 +765,7 @@ const std::vector<ClipSpec>& Clips() {
       {"EngineCar", "engine_car.wav", 1.0, true},
       {"EngineHelicopter", "engine_helicopter.wav", 1.0, true},
       {"EngineTank", "engine_tank.wav", 1.0, true},
+      {"HeroHit", "hero_hit.wav", 0.22, false},
   };
   return clips;
 }

@@ -4,6 +4,7 @@
 // camera-facing ribbons and particle systems as camera-facing billboards. Renderers sharing a shape and a
 // material look are drawn in one instanced call.
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,6 +152,9 @@ class WorldRenderer {
   std::map<const Renderer*, Seen> effectsSeen_;
   int frame_ = 0;
   Vec3 viewEye_{0, 0, 0};
+  // The hero's chest, when a hero is in the scene: effects there thin out so the hero stays in view.
+  std::optional<Vec3> heroAt_;
+  float HeroClearance(const Vec3& at) const;
   void DrawRibbonBuffer(std::vector<float>& buffer, bool additive, DrawStats& stats);
   TextureCache textures_;
   std::map<std::string, Target> targets_;  // by texture name
