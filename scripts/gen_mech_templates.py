@@ -124,7 +124,7 @@ def salvo_missile():
                 # A slim body along the flight (the cylinder stands on its own axis, turned to lie forward).
                 {"name": "Body", "rotation": [90, 0, 0], "scale": [0.14, 0.4, 0.14],
                  "behaviours": [renderer("Cylinder", [0.4, 0.4, 0.45, 1])]},
-                {"name": "Trail", "tag": "FX", "position": [0, 0, -0.5],
+                {"name": "Trail", "tag": "FX", "position": [0, 0, -0.5], "scale": [0.3, 0.3, 0.3],
                  "behaviours": [{"type": "ParticleSystem", "fields": {"duration": 2, "loop": True, "startLifetime": 0.4}}]}]}
 
 

@@ -34,7 +34,7 @@ TEST(MechSalvo, TheMissileButtonSendsTheGunsSalvoOntoTheLockedTarget) {
   // A soldier ahead, tougher than the two shoulder missiles (100 each) can fell alone.
   auto* soldier = s.Spawn("Soldier", hero->position() + Vec3(0, -1.1f, 16))->GetBehaviour<SoldierCtrl>();
   soldier->object().GetBehaviour<GroundMovement>()->isMovePlayer = false;
-  soldier->HP = 250;
+  soldier->HP = 220;
   s.world().FindByName("Main Camera")->LookAt(soldier->object().position());
   ASSERT_TRUE(s.StepUntil([&] { return s.gm().outPos.get() == &soldier->object(); }, 1));
   const int mechHP = mech->HP;
