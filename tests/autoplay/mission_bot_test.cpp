@@ -13,6 +13,7 @@
 #include "platform/settings_store.h"
 #include "platform/world.h"
 #include "support/bot_data_folder.h"
+#include "ui/tutorial_course.h"
 
 namespace hc::test {
 namespace {
@@ -43,6 +44,8 @@ MissionRun PlayMission(int level, const char* heroKind, float seconds) {
     ManagerVars before = ManagerVars::GetManagerVars();
     before.playerConfig.MissionMaxLevel = level - 1;
     EXPECT_TRUE(store->SetString(kArchiveKey, WriteSaveRecord(before)));
+    // Past the first level, past the tutorial too; the first level is a new player's first game.
+    if (level > 1) EXPECT_TRUE(store->SetString(TutorialCourse::kDoneKey, "1"));
   }
   {
     World world(WorldOptions{s.seed});
