@@ -16,11 +16,8 @@ namespace hc::autoplay {
 namespace {
 
 const std::string kHud = "GameUI/Canvas/MainPanel";
-// A while in the city first, unless a helicopter comes sooner. The gun hero, slower to raise the crime
-// level with its own weapons, fights on foot longer unless the city already sends its heavier force.
+// A while in the city first, unless a helicopter comes sooner.
 constexpr float kMechAfterSeconds = 20;
-constexpr float kGunHeroMechAfterSeconds = 180;
-constexpr int kCrimeForMechGun = 3;
 // The walk is given up after this long (the mech out of reach).
 constexpr float kMechWalkSeconds = 120;
 // What the mech's gun is held on, and how often its missile button is pressed.
@@ -52,10 +49,8 @@ SceneObject* AutoplayBot::MechToBoard(ScreenView& view, const Vec3& at) {
   }
   // The mech is walked to when a helicopter comes (its gun and missiles reach what flies), or after a
   // while in the city.
-  const PlayerConfig& player = ManagerVars::GetManagerVars().playerConfig;
-  const bool hulk = ManagerVars::GetManagerVars().gameDefaultConfig.isHulk;
-  const float after = hulk || player.PlayerCrimeLv >= kCrimeForMechGun ? kMechAfterSeconds : kGunHeroMechAfterSeconds;
-  if (frame_ - sceneFrame_ < FramesOf(after) && !HelicopterToShoot(at) && mechWalkFrom_ < 0) return nullptr;
+  if (frame_ - sceneFrame_ < FramesOf(kMechAfterSeconds) && !HelicopterToShoot(at) && mechWalkFrom_ < 0)
+    return nullptr;
   if (mechWalkFrom_ < 0) mechWalkFrom_ = frame_;
   if (frame_ - mechWalkFrom_ > FramesOf(kMechWalkSeconds)) {
     mechErrandDone_ = true;
