@@ -1176,6 +1176,7 @@ J Guide() {
 J TutorialCourse() {
   N c("TutorialCourse");
   c.Add("TutorialCourse", {{"guide", "../Guide"}, {"hud", "../Canvas/MainPanel"},
+                           {"board", "../Canvas/MainPanel/MessionBord"},
                            {"steps", J::array({"MoveJoystick", "HulkFitBtn/FitBtn|FlyBord",
                                                "HulkSkillBtnGroup/HulkSkill0|FitBord/IronSkill0|GiftGroup/GiftEnergy"})}});
   return c.j;

@@ -11,9 +11,8 @@ namespace {
 const std::string kHud = "GameUI/Canvas/MainPanel";
 const std::string kGameSettings = "GameUI/Canvas/SettingPanel";
 const std::string kMissionDone = "GameUI/Canvas/MessionPanel";
-// The crime level at which the bot, hunted, pays to have it cleared: past the one that sends the helicopters,
-// so a purse filled by the coins wrecked cars spill does not keep the city from sending its heavier force.
-constexpr int kClearAtCrime = 4;
+// The crime level at which the bot, hunted, pays to have it cleared.
+constexpr int kClearAtCrime = 3;
 }  // namespace
 
 int AutoplayBot::HeroToBuy() const {

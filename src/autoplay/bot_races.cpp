@@ -9,8 +9,9 @@
 namespace hc::autoplay {
 
 namespace {
-// A race is looked for once the bot has played this long in a game (the story's first tasks come first).
-constexpr float kRaceAfterSeconds = 60;
+// A race is looked for once the bot has played this long in a game: the story's first tasks and the fights
+// that raise the crime level come first, and a race is a walk of minutes.
+constexpr float kRaceAfterSeconds = 240;
 }  // namespace
 
 void AutoplayBot::NoticeNewGame(ScreenView& view) {

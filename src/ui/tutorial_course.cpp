@@ -44,6 +44,7 @@ TutorialStep* TutorialCourse::Task() const {
 bool TutorialCourse::HeldBack() const {
   SceneObject* h = hud.get();
   if (!h || !h->activeInHierarchy() || world().time().timeScale <= 0) return true;
+  if (SceneObject* b = board.get(); b && b->activeInHierarchy()) return true;
   UIManager* ui = UIManager::Registered();
   if (!ui) return false;
   for (const auto& [scene, panels] : ui->panelDic)

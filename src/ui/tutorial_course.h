@@ -7,7 +7,8 @@
 //
 // Once the last step is done the settings store keeps it (`tutorialDone`), so the course never returns,
 // whatever the save record says. While a panel stands over the HUD (level-up, settings, game over) the
-// guide steps aside, so it never holds a player away from the panel's buttons.
+// guide steps aside, so it never holds a player away from the panel's buttons; it waits, too, while the HUD's
+// mission board is up, so a new player reads the goal and closes the board before the first step.
 #include <string>
 #include <vector>
 
@@ -24,11 +25,12 @@ class TutorialCourse : public Behaviour {
  public:
   ObjectRef guide;  // the guide's root: the mask, the pointer and the step
   ObjectRef hud;    // the panel whose controls the steps name
+  ObjectRef board;  // the mission board on the HUD: read first, the guide waits while it shows
   // Each step's control by its path under the HUD; alternatives joined by "|" (the first shown and usable
   // one is pointed at, so one step serves either hero kind).
   std::vector<std::string> steps;
   float stickSeconds = 0.5f;  // how long the stick is held over before its step is done
-  HC_FIELDS(TutorialCourse, guide, hud, steps, stickSeconds)
+  HC_FIELDS(TutorialCourse, guide, hud, board, steps, stickSeconds)
 
   static constexpr const char* kDoneKey = "tutorialDone";
 

@@ -34,6 +34,25 @@ SceneObject* Hole(Scenario& s) {
   return m && m->targetRect() ? &m->targetRect()->object() : nullptr;
 }
 
+bool Shown(Scenario& s, const std::string& path) {
+  SceneObject* o = s.world().FindByName(path);
+  return o && o->activeInHierarchy();
+}
+
+// A game opens with the goal on the mission board; the guide waits until the board is read and closed.
+// `close` closes it as the player does (a tap on its button, or the return key).
+template <typename Close>
+void ReadTheBoard(Scenario& s, Close close) {
+  const std::string board = kHud + "MessionBord";
+  for (int i = 0; i < 90 && !Shown(s, board); ++i) s.Frame();
+  ASSERT_TRUE(Shown(s, board));
+  s.Step(1.0f);
+  EXPECT_FALSE(GuideShown(s));
+  close();
+  s.Step(0.5f);
+  ASSERT_FALSE(Shown(s, board));
+}
+
 bool SettingsShown(Scenario& s) { return s.world().FindByName("GameUI/Canvas/SettingPanel") != nullptr; }
 
 TEST(TutorialScenario, ANewPlayersFirstGameShowsItTheHoleAloneTakesTouchesAndOnceDoneItNeverReturns) {
@@ -46,7 +65,7 @@ TEST(TutorialScenario, ANewPlayersFirstGameShowsItTheHoleAloneTakesTouchesAndOnc
     Scenario s({.scene = "GameScene", .isHulk = true, .frameSeconds = 1.0f / 30, .tutorialDone = false,
                 .dataFolder = folder});
     ASSERT_TRUE(s.loaded()) << s.error();
-    s.Step(0.5f);
+    ReadTheBoard(s, [&] { s.Tap(kHud + "MessionBord/OkBtn"); });
     ASSERT_TRUE(GuideShown(s));
     EXPECT_EQ(Hole(s), s.world().FindByName(kHud + "MoveJoystick"));
 
@@ -105,10 +124,14 @@ TEST_P(TutorialByKeys, CompletesTheTutorial) {
   Scenario s({.scene = "GameScene", .isHulk = p.hulk, .frameSeconds = 1.0f / 30, .tutorialDone = false});
   ASSERT_TRUE(s.loaded()) << s.error();
   World& w = s.world();
-  s.Step(0.5f);
-  ASSERT_TRUE(GuideShown(s));
   KeyMap keys;
   HeldControls held;
+  ReadTheBoard(s, [&] {
+    ASSERT_TRUE(held.Press(w, "return", keys.Target("return")));
+    s.Step(0.2f);
+    held.Release(w, "return");
+  });
+  ASSERT_TRUE(GuideShown(s));
   StickFeed stick;
   // The stick by the keys (or the controller's left stick), as the window feeds it each frame.
   for (int i = 0; i < 30; ++i) {

@@ -527,6 +527,23 @@ std::vector<float> MechStep(const ClipSpec& c) {
   return b.Normalised(0.89);
 }
 
+// A car's horn, two short blasts: two reedy tones a major third apart (as car horns pair them), each blast
+// swelling in fast and cut off short.
+std::vector<float> CarHorn(const ClipSpec& c) {
+  Buffer b(c.seconds, false);
+  for (double at : {0.0, 0.3}) {
+    Osc low, high;
+    LowPass lp;
+    b.Render(at, 0.22, [&](double t) {
+      const double env = std::min(1.0, t / 0.012) * std::min(1.0, (0.22 - t) / 0.02);
+      const double tone = low.Square(415, 0.4) + 0.8 * high.Square(523, 0.4);
+      return Soft(lp(tone, 2400) * 1.6) * env;
+    });
+  }
+  b.FadeOut(0.02);
+  return b.Normalised(0.8);
+}
+
 // Engine loops: every pitch is a whole number of cycles in the loop's length, so the seam is silent.
 std::vector<float> CarEngine(const ClipSpec& c) {
   Buffer b(c.seconds, true);
@@ -725,6 +742,7 @@ const std::map<std::string, std::function<std::vector<float>(const ClipSpec&)>>&
       {"机甲移动", MechStep},
       {"获得金币", Coin},
       {"EngineCar", CarEngine},
+      {"CarHorn", CarHorn},
       {"EngineHelicopter", HeliRotor},
       {"EngineTank", TankEngine},
       {"HeroHit", HeroHit},
@@ -763,6 +781,7 @@ const std::vector<ClipSpec>& Clips() {
       {"机甲移动", "mech_step.wav", 0.5, false},
       {"获得金币", "coin.wav", 0.4, false},
       {"EngineCar", "engine_car.wav", 1.0, true},
+      {"CarHorn", "car_horn.wav", 0.6, false},
       {"EngineHelicopter", "engine_helicopter.wav", 1.0, true},
       {"EngineTank", "engine_tank.wav", 1.0, true},
       {"HeroHit", "hero_hit.wav", 0.22, false},

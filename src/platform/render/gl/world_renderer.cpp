@@ -287,6 +287,8 @@ bool WorldRenderer::Init(std::string& error) {
                           PrimitiveKind::Plane, PrimitiveKind::Quad})
     meshes_.push_back(Upload(BuildPrimitive(k)));
   meshes_.push_back(Upload(BuildCoarseSphere()));  // kCoarseSphere
+  meshes_.push_back(Upload(Country::HillMesh()));  // Country::kHillMesh
+  if (!country_.Init(error)) return false;
   glGenVertexArrays(1, &skyVao_);
   glGenVertexArrays(1, &ribbonVao_);
   glBindVertexArray(ribbonVao_);
@@ -985,6 +987,11 @@ void WorldRenderer::Collect(World& world, Camera& cam, int width, int height, Dr
     }
     AddRenderer(*r, r->object().localToWorld(), eye, time);
   }
+  if (country_.Prepare(world)) {
+    countryPieces_.clear();
+    country_.Visible(fr, eye, cam.farClipPlane, countryPieces_);
+    for (const Country::Piece& p : countryPieces_) AddInstance(p.mesh, nullptr, p.model, p.color, eye);
+  }
   (void)width;
   (void)camUp;
 }
@@ -1312,6 +1319,8 @@ void WorldRenderer::Draw(World& world, int width, int height, DrawStats& stats) 
     // The sky last, at the far plane, so only the pixels nothing covers are shaded for it. A picture for
     // the screens (a preview) keeps its plain background.
     if (!toTexture) DrawSky(viewProj, eye, bg);
+    if (!toTexture)
+      country_.Draw({viewProj, eye, viewDir_, lightDir_, fogColor_, fogStart_, fogEnd_, kFogMax, cam->farClipPlane});
     DrawParticles(world, viewProj, cam->object().right(), cam->object().up(), stats);
     if (toTexture) {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);

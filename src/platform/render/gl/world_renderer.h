@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/render/gl/country.h"
 #include "platform/render/gl/gl.h"
 #include "platform/render/gl/mesh_shapes.h"
 #include "platform/render/gl/shader.h"
@@ -166,6 +167,9 @@ class WorldRenderer {
   // The fog never quite hides what stands far away: the city keeps its outline against the haze.
   static constexpr float kFogMax = 0.82f;
   bool shadows_ = true;
+  // The open country round the scene's play area, when it has one.
+  Country country_;
+  std::vector<Country::Piece> countryPieces_;
 };
 
 }  // namespace hc::gl
