@@ -30,9 +30,9 @@ class SilentAudioBackend : public AudioBackend {
   void Update(double realTime) override { now_ = realTime; }
   const char* name() const override { return "silent"; }
 
-  // The latest sounds asked for, oldest first: at least the last kRecordsKept, never more than twice that.
-  // Only those are kept, so an hour of siege (every shot a record) holds the backend at one size.
-  static constexpr size_t kRecordsKept = 4096;
+  // The sounds asked for, oldest first: the newest kKeptRecords / 2 at least. A siege plays about two
+  // thousand a minute, so the record fills within minutes and then holds at some 460 KB.
+  static constexpr size_t kKeptRecords = size_t(1) << 13;
   const std::vector<PlayRecord>& played() const { return played_; }
   void ClearRecords() { played_.clear(); }
   // The current volume of a live voice (-1 if it has ended or was stopped).

@@ -99,13 +99,13 @@ TEST_F(AudioTest, RecordsKeepTheLatestSoundsNotEveryOne) {
   auto* src = o->AddBehaviour<AudioSource>();
   src->playOnAwake = false;
   world.Tick(0.02f);
-  constexpr size_t kKept = SilentAudioBackend::kRecordsKept;
+  constexpr size_t kKept = SilentAudioBackend::kKeptRecords / 2;
   size_t most = 0;
   for (size_t i = 0; i < 5 * kKept + 7; ++i) {
     src->PlayOneShot(Clip("加特林"), float(i % 100) / 100);
     most = std::max(most, Played().size());
   }
-  EXPECT_LE(most, 2 * kKept);
+  EXPECT_LE(most, SilentAudioBackend::kKeptRecords);
   ASSERT_GE(Played().size(), kKept);
   // Oldest first, the newest last, none lost in between.
   const size_t n = Played().size();
