@@ -19,6 +19,7 @@
 #include "core/manager_vars.h"
 #include "core/scene_object_pool.h"
 #include "platform/log.h"
+#include "platform/scene_manager.h"
 #include "platform/world.h"
 #include "support/bot_data_folder.h"
 
@@ -147,6 +148,9 @@ TEST(LongPlay, GameAfterGameOfFallsRevivalsAndReloadsStartsAtOneSize) {
     // spawner's force gathered. (The siege's next round loads the city again too; that is no new game.)
     double due = -1;
     std::string scene;
+    const SceneManager& scenes = world.Service<SceneManager>();
+    double settledSince = 0;  // the last load's end
+    bool wasLoading = false;
     while (!run.done() && starts.size() < kGames) {
       run.Frame();
       const std::string& now = world.activeSceneName();
@@ -154,7 +158,12 @@ TEST(LongPlay, GameAfterGameOfFallsRevivalsAndReloadsStartsAtOneSize) {
         if (now == "GameScene" && scene == "ManueScene") due = world.time().time + 60;
         scene = now;
       }
-      if (due >= 0 && world.time().time + 1e-6 >= due && now == "GameScene") {
+      // Not while the next round's city is built beside the old one, nor in the seconds the new one
+      // starts up: both hold more for a moment.
+      if (scenes.loading() || wasLoading) settledSince = world.time().time;
+      wasLoading = scenes.loading();
+      if (due >= 0 && world.time().time + 1e-6 >= due && now == "GameScene" &&
+          world.time().time >= settledSince + 10) {
         starts.push_back(Measure(world));
         due = -1;
       }
