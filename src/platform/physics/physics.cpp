@@ -433,7 +433,11 @@ void PhysicsImpl::SetResting(PhysicsProxy& p, bool resting) {
   // rays and the pair search walk apart from the moving ones), and a body asleep on it is left alone.
   // Whatever code moves or edits after its first sync (fields set right after adding it do not count)
   // stays awake, so bodies keep colliding with it as before.
-  if (p.object) p.object->forceActivationState(resting ? ISLAND_SLEEPING : ACTIVE_TAG);
+  // The world's passes over its objects leave the resting ones out.
+  if (p.object) {
+    p.object->forceActivationState(resting ? ISLAND_SLEEPING : ACTIVE_TAG);
+    dyn.Restate(p.object.get());
+  }
   NoteSleepingMover(p);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/guarded.h"
 #include "platform/physics/broadphase_ray_walk.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/dynamics_world.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 
@@ -190,7 +191,7 @@ struct PhysicsImpl {
   PairCache pairCache;
   btDbvtBroadphase broadphase{&pairCache};
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
   PairFilter pairFilter;
   btVector3 gravity{0, btScalar(-9.81), 0};
   uint32_t ignoredLayers[32] = {};
