@@ -62,7 +62,7 @@ std::optional<std::string> OptionsProblem(const CLI::App& app, const ClientCli& 
 // The level list offers as many levels as the story has, five at most (later entries replay the last one).
 bool LevelWithinGame(const CLI::App& app, int level) {
   if (!app.count("--level")) return true;
-  const int levels = std::min<int>(5, static_cast<int>(hc::ManagerVars::GetManagerVars().missionSystem.size()));
+  const int levels = hc::ManagerVars::GetManagerVars().PlayableMissionLevels();
   if (level <= levels) return true;
   hc::log::Error("--level {}: the game has levels 1 to {}", level, levels);
   return false;

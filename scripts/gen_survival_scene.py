@@ -25,7 +25,10 @@ COLOURS = {
 
 def walls():
     h = SIZE / 2
-    return {"name": "Walls", "children": [
+    # The yard is the play area: the flying hero stops over the walls too, and the client draws the country
+    # round them.
+    area = {"type": "PlayArea", "fields": {"halfSize": h, "ceiling": 120, "countrySeed": 3}}
+    return {"name": "Walls", "behaviours": [area], "children": [
         box("Wall_N", [0, WALL / 2, h + 1], [SIZE + 4, WALL, 2], COLOURS["wall"], tag="Building"),
         box("Wall_S", [0, WALL / 2, -h - 1], [SIZE + 4, WALL, 2], COLOURS["wall"], tag="Building"),
         box("Wall_E", [h + 1, WALL / 2, 0], [2, WALL, SIZE], COLOURS["wall"], tag="Building"),

@@ -1150,7 +1150,7 @@ N MissionCompletePanel() {
 }
 
 J Guide() {
-  // The tutorial: inactive until the scene shows it; it points at the HUD's heal button.
+  // The tutorial guide: inactive until the course below shows it over a new player's first game.
   N g("Guide");
   g.Add("Canvas", {{"sortingOrder", 50}}).Off();
   N mask("Mask");
@@ -1162,11 +1162,24 @@ J Guide() {
   N pointer("Pointer");
   pointer.At(0, 0, 64, 64).Img("Guide_Pointer", {1, 1, 1, 1}, false);
   N task("YinDaoTask");
-  task.Anchor(1, 0, -140, 60, 200, 64).Img("Btn_Yellow").Btn().Kid(Label("Text", "下一步", 0, 0, 200, 64));
+  // Its button skips the step shown; it sits at the bottom's middle, clear of every control a step shows.
+  task.Anchor(0.5f, 0, 0, 60, 180, 60).Img("Btn_Yellow").Btn().Kid(Label("Text", "下一步", 0, 0, 180, 60));
   task.Add("YinDaoTask", {{"guideController", "../Mask"}, {"canvas", ".."},
-                          {"game", "/GameUI/Canvas/MainPanel/GiftGroup/Heal"}, {"yinDao", "../Pointer"}});
+                          {"game", "/GameUI/Canvas/MainPanel/MoveJoystick"}, {"yinDao", "../Pointer"}});
   g.Kid(mask).Kid(pointer).Kid(task);
   return g.j;
+}
+
+// The tutorial's steps: the stick, the melee hero's attack or the flying hero's fly control, and a skill
+// (the first one the hero has: the melee hero's comes with the hero worn; the energy-ball gift when none
+// is open). Each names the HUD's controls of both hero kinds; the course points at the one shown.
+J TutorialCourse() {
+  N c("TutorialCourse");
+  c.Add("TutorialCourse", {{"guide", "../Guide"}, {"hud", "../Canvas/MainPanel"},
+                           {"board", "../Canvas/MainPanel/MessionBord"},
+                           {"steps", J::array({"MoveJoystick", "HulkFitBtn/FitBtn|FlyBord",
+                                               "HulkSkillBtnGroup/HulkSkill0|FitBord/IronSkill0|GiftGroup/GiftEnergy"})}});
+  return c.j;
 }
 
 J GameUI() {
@@ -1175,7 +1188,7 @@ J GameUI() {
     canvas["children"].push_back(p.j);
   // The targeting overlay ("Canvas_Secound" with the crosshair "zhunXin") is a template of its own that the
   // game scenes include beside this one.
-  return {{"objects", J::array({canvas, Guide()})}};
+  return {{"objects", J::array({canvas, Guide(), TutorialCourse()})}};
 }
 
 void WriteJson(const fs::path& p, const J& j) {

@@ -99,6 +99,12 @@ bool AutoplayBot::TapIfPressable(ScreenView& view, const std::string& path) {
   return true;
 }
 
+bool AutoplayBot::TapIfReachable(ScreenView& view, const std::string& path) {
+  if (frame_ < nextTapFrame_ || !view.Reachable(path)) return false;
+  Tap(ScreenView::CentreOf(*view.At(path)));
+  return true;
+}
+
 void AutoplayBot::HoldStick(ScreenView& view, const Vec2& value) {
   SceneObject* stickObject = view.At(kHud + "/MoveJoystick");
   Joystick* stick = stickObject && stickObject->activeInHierarchy() ? stickObject->GetBehaviour<Joystick>() : nullptr;
@@ -354,7 +360,7 @@ void AutoplayBot::Think() {
     ReleaseStick();  // the old scene's stick went with it
     ReleaseAim();
     revivedThisGame_ = false;
-    heroPicked_ = levelPicked_ = false;
+    heroPicked_ = levelPicked_ = shopPicked_ = false;
   }
   // An advert holds the screen until it ends by itself: a patient player waits it out.
   if (world_.Service<AdService>().network().screen().showing) {
@@ -370,7 +376,8 @@ void AutoplayBot::Think() {
 void AutoplayBot::Menu(ScreenView& view) {
   // Panels over the menu first, the topmost kinds before the ones under them.
   if (view.Shown("Canvas/SignPanel")) {
-    if (!signedIn_ && TapIfPressable(view, "Canvas/SignPanel/GetBtn")) {
+    // The claim once a press there reaches it (the menu's first frame still lies under the loading screen).
+    if (!signedIn_ && TapIfReachable(view, "Canvas/SignPanel/GetBtn")) {
       signedIn_ = true;
       return;
     }
@@ -397,6 +404,7 @@ void AutoplayBot::Menu(ScreenView& view) {
       TapIfPressable(view, panel + (settings_.hero > 0 ? "/UserStrengthInGame/YesBtn" : "/UserStrengthInGame/NoBtn"));
       return;
     }
+    if (ShopForHero(view)) return;
     if (!heroPicked_) {
       if (TapIfPressable(view, panel + "/ChooseRoleBord/RoleGroup/Role" + std::to_string(settings_.hero))) heroPicked_ = true;
       return;
@@ -442,6 +450,7 @@ void AutoplayBot::Menu(ScreenView& view) {
 }
 
 void AutoplayBot::Game(ScreenView& view) {
+  NoticeNewGame(view);
   if (view.Shown(kGameOver)) {
     ReleaseStick();
     ReleaseAim();
@@ -458,6 +467,7 @@ void AutoplayBot::Game(ScreenView& view) {
     return;
   }
   overSince_ = -1;
+  if (GoShopping(view)) return;
   if (view.Shown(kMissionDone)) {
     ReleaseStick();
     ReleaseAim();
@@ -489,9 +499,11 @@ void AutoplayBot::Game(ScreenView& view) {
     return;
   }
   if (view.Shown(kGuide)) {
-    TapIfPressable(view, kGuide + "/YinDaoTask");
+    FollowTutorial(view);
     return;
   }
+  LeaveTutorial();
+  RememberTold(BoardSays(view));  // read before the OK button puts it away
   if (view.Shown(kHud + "/MessionBord") && TapIfPressable(view, kHud + "/MessionBord/OkBtn")) return;
   if (!view.Shown(kHud)) {
     ReleaseStick();
@@ -540,7 +552,7 @@ void AutoplayBot::Fight(ScreenView& view) {
   if (!hulk) Fly(view);
 
   // A mission's stick lesson: the stick pushed the way the board says, and let go once it says done.
-  const std::string told = BoardSays(view);
+  const std::string told = RememberTold(BoardSays(view));
   if (told.rfind(kTellsStickUp, 0) == 0 || told.rfind(kTellsStickDown, 0) == 0) {
     HoldStick(view, told.rfind(kTellsStickUp, 0) == 0 ? Vec2(0, 1) : Vec2(0, -1));
     ReleaseAim();
@@ -583,6 +595,7 @@ void AutoplayBot::Fight(ScreenView& view) {
     }
     goal = wanderGoal_;
   }
+  if (RaceGoal(at, goal)) keep = 0;
   const float dist = FlatDistance(goal, at);
   Vec2 stick{0, 0};
   if (dist > keep + 0.5f) stick = StickToward(at, WayTo(at, goal));
@@ -599,6 +612,7 @@ void AutoplayBot::Fight(ScreenView& view) {
   const PlayerConfig& p = ManagerVars::GetManagerVars().playerConfig;
   // Hurt: the gift heal first.
   if (p.defcultHP > 0 && p.HP * 2 < p.defcultHP && TapIfPressable(view, kHud + "/GiftGroup/Heal")) return;
+  if (ClearCrimeWhenHunted(view)) return;
   if (!enemy) return;
   const float range = hulk ? 6 : 40;
   if (FlatDistance(enemy->position(), at) > range) return;

@@ -38,6 +38,8 @@ class AutoplayBot {
   void Game(ScreenView& view);
   void Fight(ScreenView& view);
   bool TapIfPressable(ScreenView& view, const std::string& path);
+  // Pressable, and a press at its middle lands on it (nothing lies over it).
+  bool TapIfReachable(ScreenView& view, const std::string& path);
   void Tap(const Vec2& at);
   void HoldStick(ScreenView& view, const Vec2& value);
   void ReleaseStick();
@@ -120,6 +122,37 @@ class AutoplayBot {
   Vec2 aimStart_{0, 0};
   Vec2 aimAt_{0, 0};
   bool aimDragging_ = false;
+  // Each game's own start (a scene loaded again is a new game too).
+  void NoticeNewGame(ScreenView& view);
+  ObjectRef hudSeen_;
+  int64_t gameStartFrame_ = 0;
+  // The city's races (bot_races.cpp): where to go while one is on or about to be started; false to play on.
+  bool RaceGoal(const Vec3& at, Vec3& goal);
+  bool raced_ = false;
+  int64_t racingFrame_ = -1000000;  // the last frame a checkpoint was run for
+  // The coins (bot_purse.cpp): the crime level cleared once a game when hunted, and a hero bought once a
+  // run when the purse holds its price.
+  bool ClearCrimeWhenHunted(ScreenView& view);
+  bool GoShopping(ScreenView& view);
+  bool ShopForHero(ScreenView& view);
+  int HeroToBuy() const;
+  bool clearedCrimeThisGame_ = false;
+  bool shopping_ = false;
+  bool shopPicked_ = false;
+  bool heroBoughtThisRun_ = false;
+  // A new player's tutorial (bot_tutorial.cpp): the control in the guide's hole is used as shown.
+  void FollowTutorial(ScreenView& view);
+  void LeaveTutorial();
+  // What the mission board said last, read before its OK button puts it away and kept a while after it
+  // fades, until it says something else; a new game forgets it.
+  std::string RememberTold(const std::string& now);
+  std::string told_;
+  int64_t toldFrame_ = 0;
+  bool tutorialDragging_ = false;
+  bool tutorialFlew_ = false;
+  std::string tutorialDragged_;
+  Vec2 tutorialDragFrom_{0, 0};
+  Vec2 tutorialDragAt_{0, 0};
   static constexpr int kStickFinger = 1;
   static constexpr int kTapFinger = 2;
   static constexpr int kAimFinger = 3;

@@ -52,7 +52,11 @@ void PlayWatch::Observe(World& world) {
     inGame_ = false;
   }
   ScreenView view(world);
-  const bool hud = view.At(kHud) != nullptr;
+  SceneObject* hudObject = view.At(kHud);
+  const bool hud = hudObject != nullptr;
+  // "GameScene" loaded again after a mission level keeps its name: the new HUD tells the new game.
+  if (hud && hudObject->handle() != hudSeen_) inGame_ = false;
+  if (hud) hudSeen_ = hudObject->handle();
   if (hud && !inGame_) {
     inGame_ = true;
     ++report_.gamesStarted;

@@ -30,6 +30,7 @@ class PlayWatch {
   bool missionShown_ = false;
   int killsTaken_ = 0;
   bool inGame_ = false;
+  ObjectRef hudSeen_;  // the HUD of the game being watched: a scene loaded again brings a new one
   int lastCoin_ = 0;
   int lastLevel_ = 0;
   bool coinKnown_ = false;

@@ -2,6 +2,7 @@
 
 #include "platform/scene_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 
 namespace hc::autoplay {
@@ -27,6 +28,13 @@ bool ScreenView::Pressable(std::string_view path) const {
   if (!o || !o->activeInHierarchy() || o->pendingDestroy()) return false;
   Button* b = o->GetBehaviour<Button>();
   return b && b->IsInteractable();
+}
+
+bool ScreenView::Reachable(std::string_view path) const {
+  if (!Pressable(path)) return false;
+  SceneObject* o = At(path);
+  SceneObject* hit = world_.Service<EventSystem>().Raycast(CentreOf(*o));
+  return hit && (hit == o || hit->IsChildOf(o));
 }
 
 Vec2 ScreenView::CentreOf(const SceneObject& control) {

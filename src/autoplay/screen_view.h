@@ -18,6 +18,9 @@ class ScreenView {
   bool Shown(std::string_view path) const;
   // Shown, with a button that takes presses.
   bool Pressable(std::string_view path) const;
+  // Pressable, and a press at its middle lands on it: nothing lies over it (a loading screen still
+  // fading, a tutorial's mask outside its hole).
+  bool Reachable(std::string_view path) const;
   // The middle of a control's rectangle in screen pixels.
   static Vec2 CentreOf(const SceneObject& control);
   const std::string& scene() const { return world_.activeSceneName(); }

@@ -1,10 +1,17 @@
 #include "city/traffic_car.h"
 
+#include <cmath>
+
 #include "city/steering_buttons.h"
+#include "core/game_manager.h"
 #include "enemies/damageable.h"
 #include "enemies/soldier_ctrl.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/behaviour_registry.h"
 #include "platform/nav/nav_mesh_agent.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/character_controller.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/wheel_collider.h"
@@ -50,6 +57,12 @@ void TrafficCar::Halt() {
   canmove = false;
 }
 
+void TrafficCar::Honk() {
+  AudioSource* source = object().GetBehaviour<AudioSource>();
+  AudioClipRef horn = AudioClipLibrary::Shared().Find(kHornClip);
+  if (source && source->isActiveAndEnabled() && horn) source->PlayOneShot(horn, kHornLoudness);
+}
+
 void TrafficCar::DriveOn() {
   canmove = true;
   auto* agent = object().GetBehaviour<NavMeshAgent>();
@@ -58,10 +71,51 @@ void TrafficCar::DriveOn() {
   if (agent->isOnNavMesh()) HeadFor(Waypoint(moveIndex));
 }
 
+bool TrafficCar::HeroInTheWay() const {
+  GameManager* gm = GameManager::Instance();
+  SceneObject* hero = gm ? gm->Player() : nullptr;
+  SceneObject* front = object().Find("Forward");
+  if (!hero || !front || !hero->activeInHierarchy()) return false;
+  // The car's body in its own frame (half its width, its back end along its heading), measured once.
+  if (!measured_) {
+    measured_ = true;
+    if (auto* body = object().GetBehaviourInChildren<BoxCollider>()) {
+      const Vec3 scale = glm::abs(body->object().lossyScale());
+      halfWidth_ = body->size.x * scale.x / 2;
+      back_ = glm::dot(body->object().position() - object().position(), object().forward()) +
+              body->center.z * scale.z - body->size.z * scale.z / 2;
+    }
+  }
+  const float halfWidth = halfWidth_, back = back_;
+  float radius = 0.5f;
+  if (auto* mover = hero->GetBehaviour<CharacterController>()) radius = mover->radius;
+  const Vec3 d = hero->position() - object().position();
+  const Vec3 forward = object().forward();
+  const float ahead = glm::dot(d, forward), across = std::fabs(glm::dot(d, object().right()));
+  const float bumper = glm::dot(front->position() - object().position(), forward);
+  // The hero's middle stands about a body's half-height over the road; one flying over the roofs is no
+  // obstacle.
+  if (d.y < -1 || d.y > 3.5f) return false;
+  // In the path ahead, or leaning on the car anywhere round its body (its own contact with the hero's
+  // mover is not reported to it, so it is judged here).
+  const bool inPath = ahead > 0 && ahead < bumper + kLookAhead + radius && across < halfWidth + kSideRoom + radius;
+  const bool against = ahead > back - radius - kTouch && ahead < bumper + radius && across < halfWidth + radius + kTouch;
+  return inPath || against;
+}
+
 void TrafficCar::FixedUpdate() {
   if (SceneObject* front = object().Find("Forward")) {
     auto hit = Physics::Of(world()).SphereCast(front->position(), kLookRadius, front->forward(), kLookAhead);
-    if (!hit) {
+    const bool heldUp = heroTouching_ || HeroInTheWay();
+    if (!heldUp) heldUpFor_ = 0, nextHonk_ = kHonkAfter;
+    if (heldUp) {
+      Halt();
+      heldUpFor_ += world().time().deltaTime;
+      if (heldUpFor_ >= nextHonk_) {
+        Honk();
+        nextHonk_ += kHonkEvery;
+      }
+    } else if (!hit) {
       DriveOn();
     } else if (hit->object && (hit->object->CompareTag("Car") || hit->object->CompareTag("Player"))) {
       Halt();
@@ -81,6 +135,7 @@ void TrafficCar::OnCollisionStay(const Collision& c) {
   SceneObject* other = c.object;
   if (!other) return;
   if (other->CompareTag("Player")) {
+    heroTouching_ = true;
     Halt();
   } else if (other->CompareTag("Enemy") && canmove && other->GetBehaviour<SoldierCtrl>()) {
     world().SendMessage(*other, kBeAttack, kRunOverDamage);
@@ -88,7 +143,10 @@ void TrafficCar::OnCollisionStay(const Collision& c) {
 }
 
 void TrafficCar::OnCollisionExit(const Collision& c) {
-  if (c.object && c.object->CompareTag("Player")) DriveOn();
+  if (c.object && c.object->CompareTag("Player")) {
+    heroTouching_ = false;
+    if (!HeroInTheWay()) DriveOn();
+  }
 }
 
 void TrafficCar::StopCar() {

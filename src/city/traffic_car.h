@@ -3,6 +3,11 @@
 // for cars and the hero, otherwise drives its navigation agent to waypoint `moveIndex` of the lane `move`
 // and moves on to the next waypoint (wrapping round) once within 1 of it. Touching the hero stops it;
 // touching a soldier while driving runs the soldier over.
+//
+// The hero is looked for across the car's whole width, not only on the thin line ahead of its middle: a
+// hero standing anywhere in the car's path stops it before its bumper reaches him, and a car touched by
+// him (from the side too) stays stopped until he has left it and its path. A car kept waiting by the hero
+// sounds its horn, and again every few seconds while he stays.
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -29,6 +34,13 @@ class TrafficCar : public Behaviour {
   static constexpr float kLookRadius = 0.2f;
   static constexpr float kReached = 1;
   static constexpr int kRunOverDamage = 10000;
+  // Room kept to each side of the car's body when looking for the hero in its path.
+  static constexpr float kSideRoom = 0.3f;
+  // How near the hero's body counts as touching the car's.
+  static constexpr float kTouch = 0.15f;
+  // The horn: first after this long held up by the hero, then again every kHonkEvery seconds.
+  static constexpr const char* kHornClip = "CarHorn";
+  static constexpr float kHonkAfter = 0.8f, kHonkEvery = 4, kHornLoudness = 5;
 
   int moveIndex = 0;
   ObjectRef move;  // the lane: its children are the waypoints
@@ -60,6 +72,9 @@ class TrafficCar : public Behaviour {
 
   // Waypoint `i` of the lane, or null.
   SceneObject* Waypoint(int i) const;
+  // The hero stands (or hovers low) in the car's path (ahead of its body, less than the look ahead from its
+  // front, within its width and a little room) or against its body on any side.
+  bool HeroInTheWay() const;
 
  private:
   void Halt();
@@ -68,6 +83,11 @@ class TrafficCar : public Behaviour {
   // The waypoint last handed to the agent, so an unchanged destination is not asked for again each step.
   ObjectRef headingFor_;
   Vec3 headingAt_{0, 0, 0};
+  void Honk();
+  bool heroTouching_ = false;
+  float heldUpFor_ = 0, nextHonk_ = kHonkAfter;
+  mutable bool measured_ = false;
+  mutable float halfWidth_ = 1, back_ = -2.2f;
 };
 
 }  // namespace OLDTRAFFIC

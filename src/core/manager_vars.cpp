@@ -1,5 +1,6 @@
 #include "core/manager_vars.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/save_record.h"
@@ -69,7 +70,7 @@ constexpr SoundType kPlayedSounds[] = {
     SoundType::SuperPower, SoundType::Recover,       SoundType::BlackHole,       SoundType::SuperLaser, SoundType::Footsteps,
     SoundType::TankCannon, SoundType::ArmoredCarCannon, SoundType::HelicopterGun,   SoundType::SoldierAttack,
     SoundType::RobotAttack, SoundType::Missile,     SoundType::EnergyOrb,     SoundType::MissileBlast, SoundType::DIE,
-    SoundType::MechSteps, SoundType::CoinPickedUp,   SoundType::EmptyPunch};
+    SoundType::MechSteps, SoundType::CoinPickedUp,   SoundType::EmptyPunch, SoundType::HeroHit};
 
 // The level choice can pick story levels 0 to 4.
 constexpr size_t kChoosableStoryLevels = 5;
@@ -93,6 +94,10 @@ void ValidateSaved(const ManagerVars& v, const std::string& file) {
 }  // namespace
 
 std::string ManagerVars::ResourcePath() { return ContentRoot() + "/Manager.json"; }
+
+int ManagerVars::PlayableMissionLevels() const {
+  return static_cast<int>(std::min({missionLevelConfigs.size(), missionSystem.size(), kChoosableStoryLevels}));
+}
 
 ManagerVars ManagerVars::FromJson(const Json& document, const std::string& fileName) {
   ManagerVars vars;

@@ -47,6 +47,11 @@ class ManagerVars {
   static void ReplaceShared(ManagerVars vars);
   // Where the resource "Manager" is read from.
   static std::string ResourcePath();
+
+  // The entries of the level list a player can choose: each is a level the mission mode plays, one per
+  // story level and at most its five scripts. The table may describe more (the authored one has seven):
+  // those would only play the last level again under another name, so they are not offered.
+  int PlayableMissionLevels() const;
 };
 
 }  // namespace hc

@@ -12,7 +12,7 @@ HC_GAME_ENUM(SoundType, None, BG, BTN01, (Attack, "攻击"), (Gatling, "加特�
              (Recover, "恢复"), (BlackHole, "黑洞"), (SuperLaser, "超级激光"), (Footsteps, "移动脚步"), (TankCannon, "坦克开炮"),
              (ArmoredCarCannon, "装甲车开炮"), (HelicopterGun, "飞机开炮"), (SoldierAttack, "普通敌人攻击"), (Robot, "机器人"),
              (RobotAttack, "机器人攻击"), (Missile, "飞弹"), (EnergyOrb, "元气弹"), (MissileBlast, "飞弹爆炸"), DIE,
-             (MechSteps, "机甲移动"), (CoinPickedUp, "获得金币"), (EmptyPunch, "空拳"))
+             (MechSteps, "机甲移动"), (CoinPickedUp, "获得金币"), (EmptyPunch, "空拳"), HeroHit)
 
 HC_GAME_ENUM(PoolGameType, NONE, HPCube, Expore, SoldierAtkPlayerEffect, TruckAtkPlayerEffect, AirAtkPlayerEffect)
 

@@ -1,5 +1,6 @@
 #include "enemies/armored_car_ctrl.h"
 
+#include "core/hero_attackers.h"
 #include "core/audio_manager.h"
 #include "core/deadline.h"
 #include "core/game_manager.h"
@@ -60,8 +61,10 @@ Sequence ArmoredCarCtrl::Attack() {
   co_await Until(DeadlinePassed(*this, ChainedDeadline(attackDue_, world().time().time, attackFrequency)));
   // Destroyed while aiming, or the game paused: the burst does not land.
   if (!HoldsFire()) {
-    if (GameManager* gm = GameManager::Instance())
+    if (GameManager* gm = GameManager::Instance()) {
       gm->HPChange(world().random().RoundedRange(attackDamageArea.x, attackDamageArea.y));
+      HeroAttackers::Note(world(), object());
+    }
     if (SceneObject* hero = Target()) ShowPooledHitEffect(PoolGameType::TruckAtkPlayerEffect, hero->position());
   }
   isAttackingHero = false;

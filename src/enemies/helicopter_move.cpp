@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/hero_attackers.h"
 #include "core/audio_manager.h"
 #include "core/game_manager.h"
 #include "enemies/enemy_spawner.h"
@@ -193,6 +194,7 @@ void HelicopterMove::AttackPlayer() {
   ShowPooledHitEffect(PoolGameType::AirAtkPlayerEffect, at);
   if (SceneObject* gun = attackCtrl.get()) gun->LookAt(at + Vec3{0, 1, 0});
   if (gm) gm->HPChange(static_cast<int>(std::lround(damage)));
+  HeroAttackers::Note(world(), object());
 }
 
 void HelicopterMove::Die() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "city/target_marker.h"
+#include "core/hero_attackers.h"
 #include "core/audio_manager.h"
 #include "core/feature_tally.h"
 #include "core/game_manager.h"
@@ -324,7 +325,10 @@ Sequence MechCtrl::EnemyAttack() {
     }
     // A burst stopped by a wall does not hurt the hero behind it, nor does one while the game is paused
     // (a cut-in), when the gun holds its fire too.
-    if (hero && !gm->GamePause() && ReachesHero(*hero)) gm->HPChange(kBurstDamage);
+    if (hero && !gm->GamePause() && ReachesHero(*hero)) {
+      gm->HPChange(kBurstDamage);
+      HeroAttackers::Note(world(), object());
+    }
     co_await gap;
   }
   co_await WaitSeconds(1);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/hero_attackers.h"
 #include "core/game_manager.h"
 #include "enemies/game_tags.h"
 #include "enemies/damageable.h"
@@ -84,7 +85,10 @@ void MechMissile::Strike(SceneObject& other, bool trigger) {
   // a wall far away.
   if (!isPlayer) {
     if (IsHeroSide(other))
-      if (GameManager* gm = GameManager::Instance()) gm->HPChange(kHeroDamage);
+      if (GameManager* gm = GameManager::Instance()) {
+        gm->HPChange(kHeroDamage);
+        if (SceneObject* mech = owner.get()) HeroAttackers::Note(world(), *mech);
+      }
     End();
   }
   if (!other.CompareTag(Tags::Player) && !other.CompareTag(Tags::Bullets) && !other.CompareTag(Tags::IS)) {

@@ -1,5 +1,6 @@
 #include "enemies/soldier_ctrl.h"
 
+#include "core/hero_attackers.h"
 #include "core/audio_manager.h"
 #include "core/deadline.h"
 #include "core/game_manager.h"
@@ -85,8 +86,10 @@ Sequence SoldierCtrl::TimedAttack() {
 }
 
 void SoldierCtrl::HitHero() {
-  if (GameManager* gm = GameManager::Instance())
+  if (GameManager* gm = GameManager::Instance()) {
     gm->HPChange(world().random().RoundedRange(attackDamageArea.x, attackDamageArea.y));
+    HeroAttackers::Note(world(), object());
+  }
 }
 
 void SoldierCtrl::AttackCallback() {

@@ -1,6 +1,7 @@
 #include "enemies/tank_ctrl.h"
 
 #include "city/target_marker.h"
+#include "core/hero_attackers.h"
 #include "core/audio_manager.h"
 #include "core/deadline.h"
 #include "core/game_manager.h"
@@ -60,6 +61,7 @@ void TankCtrl::Fire(SceneObject& hero) {
   if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::TankCannon, 2, object().position());
   if (SceneObject* turret = horPaoKou.get()) RestartEffect(turret->Find(kMuzzle));
   if (GameManager* gm = GameManager::Instance()) gm->HPChange(kShellDamage);
+  HeroAttackers::Note(world(), object());
   SceneObject* hit = hero.Find(kHeroExplosion);
   if (!hit)
     if (SceneObject* tmpl = heroExplosion.get()) {

@@ -1,5 +1,7 @@
 #include "hero/camera_rotate.h"
 
+#include <cmath>
+
 #include "hero/camera_follow_target.h"
 #include "platform/behaviour_registry.h"
 #include "platform/input/input.h"
@@ -29,6 +31,22 @@ void CameraRotate::Update() {
   if (held && turning_ && (at.x != lastMouse_.x || at.y != lastMouse_.y)) Turn(at - lastMouse_);
   turning_ = held;
   lastMouse_ = at;
+  // A controller's right stick held over turns the view steadily, as a steady drag that way would. The
+  // turn is handed on in pieces past the turn's dead zone, so a slight tilt turns slowly at any frame rate
+  // instead of not at all.
+  const Vec2 look{in.GetAxisRaw("Look Horizontal"), in.GetAxisRaw("Look Vertical")};
+  if (look.x == 0 && look.y == 0) {
+    stickTurn_ = {0, 0};
+    return;
+  }
+  stickTurn_ += look * kStickTurnPerSecond * world().time().deltaTime;
+  Vec2 now{0, 0};
+  for (int k = 0; k < 2; ++k)
+    if (std::abs(stickTurn_[k]) >= kStickPiece) {
+      now[k] = stickTurn_[k];
+      stickTurn_[k] = 0;
+    }
+  if (now != Vec2{0, 0}) Turn(now / kDragScale);
 }
 
 }  // namespace hc

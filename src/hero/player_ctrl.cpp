@@ -8,6 +8,7 @@
 #include "core/pos_look_at.h"
 #include "platform/behaviour_registry.h"
 #include "platform/physics/physics.h"
+#include "platform/play_area.h"
 #include "platform/render/camera.h"
 #include "platform/scene_object.h"
 #include "platform/tween/tweens.h"
@@ -98,8 +99,18 @@ void PlayerCtrl::SetAnimFloat(std::string_view name, float v) {
   if (Animator* a = playerAnim.get()) a->SetFloat(name, v);
 }
 
-void PlayerCtrl::Displace(const Vec3& delta) {
-  if (CharacterController* c = controller.get(); c && c->enabled()) c->Move(delta);
+void PlayerCtrl::Displace(const Vec3& step) {
+  CharacterController* c = controller.get();
+  const bool mover = c && c->enabled();
+  Vec3 delta = step;
+  // The play area's sides and ceiling stop the hero the way a wall would, without a wall in the physics:
+  // along a side and back in the stick keeps full control. Aboard the mech the hero keeps the machine's
+  // reach from the edge, so the mech, and where it is set down on leaving, stay on the street.
+  if (const PlayArea* area = PlayArea::Of(world())) {
+    const float margin = (mover ? c->radius : 0) + (GameManager::Instance()->Isdrive() ? kMechReach : 0);
+    delta = area->Limit(object().position(), delta, margin);
+  }
+  if (mover) c->Move(delta);
   else object().Translate(delta, Space::World);
 }
 

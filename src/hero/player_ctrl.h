@@ -54,6 +54,8 @@ class PlayerCtrl : public Behaviour {
   static constexpr int kFloorLayer = 7;
   // The flight climb was tuned at this frame time; the climb rate stays what it was there at any frame rate.
   static constexpr float kClimbTuningFrame = 1.0f / 60;
+  // Aboard the mech, how far past the hero's own reach the machine stands out (it is set down 2 ahead).
+  static constexpr float kMechReach = 2.5f;
 
   // Where the advert timer's interstitial requests go (placement label) instead of the ads manager, when
   // set: tools and tests that must not reach the advert network.
@@ -81,7 +83,8 @@ class PlayerCtrl : public Behaviour {
 
  private:
   Sequence LookAudio();
-  void Displace(const Vec3& delta);
+  // Every move of the hero goes through here: the mover when it has one, and the play area's bounds.
+  void Displace(const Vec3& step);
   void SetAnimFloat(std::string_view name, float v);
   SkillController* SkillCtrl() const;
 

@@ -28,13 +28,13 @@ void EndlessGroupLevel::Start() {
   }, kStartAfter);
 }
 
-// Each clear unlocks one entry more of the level list, up to its last entry; the chosen level stays, so
-// the next play is the endless level again.
+// Each clear unlocks one entry more of the level list, up to the last one it offers; the chosen level
+// stays, so the next play is the endless level again.
 void EndlessGroupLevel::Update() {
   if (LevelDone() || !CountTo(_startTime_0X, kGuard)) return;
   if (!GroupCleared(EntryGroup(5)) || !FirstPass(5)) return;
   ManagerVars& v = GameManager::Instance()->Vars();
-  const int last = std::max(4, static_cast<int>(v.missionLevelConfigs.size()) - 1);
+  const int last = v.PlayableMissionLevels() - 1;
   const int unlock = std::min(last, v.playerConfig.MissionMaxLevel + 1);
   FinishLevel(unlock, -1);
 }

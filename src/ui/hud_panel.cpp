@@ -6,6 +6,7 @@
 #include "ads/ads_manager.h"
 #include "city/target_marker.h"
 #include "core/audio_manager.h"
+#include "core/hero_attackers.h"
 #include "core/event_center.h"
 #include "core/feature_tally.h"
 #include "core/game_manager.h"
@@ -19,6 +20,8 @@
 #include "platform/render/camera.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/render/screen.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/world.h"
 #include "ui/named_call.h"
 
@@ -116,20 +119,36 @@ void HudPanel::ShowMechHealth() {
       i->SetFillAmount(driven->defcultBlood > 0 ? static_cast<float>(std::max(driven->HP, 0)) / driven->defcultBlood : 0);
 }
 
-// A hit flashes the screen's edges and turns the arrow round the middle toward the nearest enemy (the one
-// most likely firing); below a third of the hero's health a warning blinks. Only the look changes.
+// A hit flashes the screen's edges, is heard, and turns the arrow round the middle toward the attacker;
+// below a third of the hero's health a warning blinks. Only the look and the sound change.
 void HudPanel::ShowHits() {
   const PlayerConfig& p = GM().Vars().playerConfig;
   const float dt = world().time().unscaledDeltaTime;
+  hitSoundWait_ = std::max(0.0f, hitSoundWait_ - dt);
   if (lastHP_ >= 0 && p.HP < lastHP_) {
     hitFlash_ = 1;
     hitArrow_ = 1.5f;
+    // Several guns landing together are heard as one blow, not a rattle.
+    if (hitSoundWait_ <= 0)
+      if (AudioManager* audio = AudioManager::Registered()) {
+        audio->AudioPlayerEffect(SoundType::HeroHit);
+        hitSoundWait_ = kHitSoundGap;
+      }
   }
   lastHP_ = p.HP;
   hitFlash_ = std::max(0.0f, hitFlash_ - dt * 2.5f);
   hitArrow_ = std::max(0.0f, hitArrow_ - dt);
-  if (SceneObject* o = Node("HitFlash"))
+  if (SceneObject* o = Node("HitFlash")) {
     if (Image* i = o->GetBehaviour<Image>()) i->color.a = 0.7f * hitFlash_;
+    // The panels keep their shape in a window of another one; the flash reaches the window's own edges.
+    if (auto* rect = o->GetBehaviour<RectTransform>(); rect && hitFlash_ > 0 && rect->sizeDelta.x > 0) {
+      const auto c = RectTransformUtility::GetWorldCorners(*o);
+      const Vec2 pixelsPerUnit = Vec2{c[2].x - c[0].x, c[2].y - c[0].y} / rect->sizeDelta;
+      const Screen& screen = world().Service<Screen>();
+      if (pixelsPerUnit.x > 0 && pixelsPerUnit.y > 0)
+        rect->sizeDelta = Vec2{static_cast<float>(screen.width()), static_cast<float>(screen.height())} / pixelsPerUnit;
+    }
+  }
   if (SceneObject* o = Node("LowHealth")) {
     const bool low = p.defcultHP > 0 && p.HP > 0 && p.HP * 3 < p.defcultHP;
     if (o->activeSelf() != low) o->SetActive(low);
@@ -142,13 +161,20 @@ void HudPanel::ShowHits() {
   SceneObject* hero = GM().Player();
   Camera* cam = Camera::main(world());
   if (hitArrow_ <= 0 || !hero || !cam) return;
+  // The enemy whose attack landed last, else the nearest (the one most likely firing).
   SceneObject* nearest = nullptr;
-  float best = 1e30f;
-  for (const ObjectRef& e : GM().enemyList)
-    if (SceneObject* o = e.get(); o && o->activeInHierarchy()) {
-      const float d = glm::distance(o->position(), hero->position());
-      if (d < best) best = d, nearest = o;
+  for (SceneObject* o : world().Service<HeroAttackers>().Within(1.5f))
+    if (o->activeInHierarchy()) {
+      nearest = o;
+      break;
     }
+  float best = 1e30f;
+  if (!nearest)
+    for (const ObjectRef& e : GM().enemyList)
+      if (SceneObject* o = e.get(); o && o->activeInHierarchy()) {
+        const float d = glm::distance(o->position(), hero->position());
+        if (d < best) best = d, nearest = o;
+      }
   if (!nearest) {
     arrowImage->color.a = 0;
     return;

@@ -77,6 +77,8 @@ class HudPanel : public BasePanel {
   int lastHP_ = -1;
   float hitFlash_ = 0;
   float hitArrow_ = 0;
+  float hitSoundWait_ = 0;
+  static constexpr float kHitSoundGap = 0.12f;
   SceneObject* Crosshair() const;
   ObjectRef missionBoard;
   bool missionShow = false;

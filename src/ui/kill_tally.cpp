@@ -21,6 +21,9 @@ std::string KillTally::KindOf(const SceneObject& o) {
     if (size_t at = n.find(cut); at != std::string::npos && at > 0) n.resize(at);
   }
   while (!n.empty() && n.back() == ' ') n.pop_back();
+  // A mission's own enemy ("MissionMech") is the same kind as the free-roam one: count it under that kind.
+  constexpr std::string_view kMission = "Mission";
+  if (n.size() > kMission.size() && n.starts_with(kMission)) n.erase(0, kMission.size());
   return n.empty() ? "unnamed" : n;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/level_list_panel.h"
 
+#include <algorithm>
+
 #include "ads/ads_manager.h"
 #include "core/game_manager.h"
 #include "platform/behaviour_registry.h"
@@ -35,8 +37,9 @@ void LevelListPanel::BuildList() {
     if (!tpl) log::Error("{}: levelIns is not set; the level list stays empty", object().name());
     return;
   }
-  const int max = v.playerConfig.MissionMaxLevel;
-  const int count = static_cast<int>(v.missionLevelConfigs.size());
+  const int count = v.PlayableMissionLevels();
+  // A record from a build that offered more entries may have unlocked past the last one offered now.
+  const int max = std::min(v.playerConfig.MissionMaxLevel, count - 1);
   for (int i = 0; i < count; ++i) {
     SceneObject* b = world().Clone(*tpl, content);
     b->SetActive(true);
@@ -53,6 +56,7 @@ void LevelListPanel::BuildList() {
     SetActiveAt(b, "LevelNode/IsChooseLevel", i == max);
     SetActiveAt(b, "LevelNode/DefcultLevel", i < max);
     SetActiveAt(b, "LevelNode/LockLevel", i > max);
+    SetActiveAt(b, "LevelNode/Level", i <= max);  // a locked slot shows its lock, not a number peeking behind it
     if (i == max) chooseID = i;
     if (SceneObject* label = b->Find("LevelNode/Level"))
       if (Text* t = label->GetBehaviour<Text>()) t->SetText(levelShowInfos + std::to_string(i + 1));
@@ -66,7 +70,7 @@ void LevelListPanel::BuildList() {
 
 void LevelListPanel::OnLevelChoOse(int ID) {
   ManagerVars& v = GameManager::Instance()->Vars();
-  if (ID < 0 || static_cast<size_t>(ID) >= v.missionLevelConfigs.size()) {
+  if (ID < 0 || ID >= v.PlayableMissionLevels()) {
     log::Error("{}: there is no level {}", object().name(), ID);
     return;
   }

@@ -1,10 +1,12 @@
 #include "ui/targeting_overlay.h"
 
 #include <algorithm>
+#include <limits>
 #include <spdlog/fmt/fmt.h>
 
 #include "city/target_marker.h"
 #include "core/feature_tally.h"
+#include "core/hero_attackers.h"
 #include "core/game_manager.h"
 #include "core/crosshair_coordinates.h"
 #include "enemies/enemy_spawner.h"
@@ -19,6 +21,7 @@
 #include "platform/tween/tweens.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/world.h"
 #include "ui/ui_manager.h"
@@ -158,6 +161,10 @@ void TargetingOverlay::TouShiDiRen() {
     if (std::find(targets.begin(), targets.end(), o) == targets.end()) targets.push_back(o);
   };
   add(tartgetPos.get());
+  // Then whoever is shooting at the hero, so an attack from out of sight is marked at the screen's edge.
+  const size_t firstAttacker = targets.size();
+  for (SceneObject* attacker : world().Service<HeroAttackers>().Within(kAttackerMarked)) add(attacker);
+  const size_t firstNotAttacker = targets.size();
   if (std::vector<ObjectRef>* enemies = _enemptyListC()) {
     for (const ObjectRef& e : *enemies) add(e.get());
   } else {
@@ -206,10 +213,35 @@ void TargetingOverlay::TouShiDiRen() {
     }
     if (!marker->activeSelf()) FeatureTally::Note(world(), "markerShown");
     marker->SetActive(true);
-    if (Text* distance = marker->GetBehaviourInChildren<Text>(true); distance && hero)
+    const bool attacker = shown >= firstAttacker && shown < firstNotAttacker;
+    if (picture) picture->color = attacker ? kAttackerTint : Color{1, 1, 1, 1};
+    Text* distance = marker->GetBehaviourInChildren<Text>(true);
+    if (distance && hero)
       distance->SetText(fmt::format("{:.1f}m", glm::distance(hero->position(), target->position())));
+    if (edge) KeepOnScreen(*marker, distance, screen);
   }
   for (size_t k = shown; k < markers->childCount(); ++k) markers->GetChild(k)->SetActive(false);
+}
+
+// A marker held at the edge keeps its distance too: the sign and its text are moved in together until
+// neither crosses the screen's edge (the text is wider than the sign).
+void TargetingOverlay::KeepOnScreen(SceneObject& marker, const Text* distance, const Screen& screen) {
+  Vec2 low{std::numeric_limits<float>::max()}, high{std::numeric_limits<float>::lowest()};
+  auto take = [&](const SceneObject& o) {
+    for (const Vec3& c : RectTransformUtility::GetWorldCorners(o)) {
+      low = glm::min(low, Vec2(c));
+      high = glm::max(high, Vec2(c));
+    }
+  };
+  take(marker);
+  if (distance && distance->object().activeInHierarchy()) take(distance->object());
+  const Vec2 size{static_cast<float>(screen.width()), static_cast<float>(screen.height())};
+  Vec2 shift{0, 0};
+  for (int k = 0; k < 2; ++k) {
+    if (low[k] < 0) shift[k] = -low[k];
+    else if (high[k] > size[k]) shift[k] = size[k] - high[k];
+  }
+  if (shift != Vec2{0, 0}) marker.SetPosition(marker.position() + Vec3(shift, 0));
 }
 
 void TargetingOverlay::SetArea(Vec2 area) {

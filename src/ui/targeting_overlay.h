@@ -15,6 +15,9 @@
 
 namespace hc {
 
+class Screen;
+class Text;
+
 class TargetingOverlay : public Behaviour {
  public:
   ObjectRef areaImg;  // the lock box picture: children 0 and 1 its horizontal edges, 2 and 3 its vertical ones
@@ -34,6 +37,10 @@ class TargetingOverlay : public Behaviour {
   static constexpr int kIgnoredLayer = 10;
   static constexpr float kCrosshairMove = 0.2f;
 
+  // An enemy whose attack landed on the hero this lately is marked as an attacker, in this colour.
+  static constexpr float kAttackerMarked = 3;
+  static constexpr Color kAttackerTint{1.0f, 0.3f, 0.22f, 1};
+
   void Update() override;
 
   void SetArea(Vec2 area);
@@ -50,6 +57,7 @@ class TargetingOverlay : public Behaviour {
   void EnemptyUIPos(SceneObject* target);
   void TouShiDiRen();
   void MoveCrosshair(const Vec3& to);
+  void KeepOnScreen(SceneObject& marker, const Text* distance, const Screen& screen);
   // The overlay gives way to a panel that stops play (game over, mission complete, settings, level-up):
   // its crosshair and signs would sit on top of the panel's board.
   void HideUnderModalPanel();

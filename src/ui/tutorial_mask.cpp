@@ -2,6 +2,7 @@
 
 #include "platform/behaviour_registry.h"
 #include "platform/log.h"
+#include "platform/ui/button.h"
 
 namespace hc {
 
@@ -29,7 +30,9 @@ void TutorialMask::OnEnable() {
   if (!usable_) return;
   Handle<TutorialMask> self = handle<TutorialMask>();
   if (Canvas* c = Canvas::RootOf(object()))
-    c->SetTouchFilter([self](const Vec2& p) { return self && self->isActiveAndEnabled() && self->IsRaycastLocationValid(p); });
+    c->SetTouchFilter([self](const Vec2& p) {
+      return self && self->isActiveAndEnabled() && self->IsRaycastLocationValid(p) && !self->OnGuideButton(p);
+    });
 }
 
 void TutorialMask::OnDisable() {
@@ -40,6 +43,23 @@ bool TutorialMask::IsRaycastLocationValid(const Vec2& point) const {
   RectTransform* t = target.get();
   if (!t) return true;
   return !RectTransformUtility::RectangleContainsScreenPoint(*t, point);
+}
+
+// The guide's own buttons (its step's button) lie over the mask and take their touches wherever they are.
+bool TutorialMask::OnGuideButton(const Vec2& point) const {
+  Canvas* c = Canvas::RootOf(object());
+  if (!c) return false;
+  std::vector<const SceneObject*> stack{&c->object()};
+  while (!stack.empty()) {
+    const SceneObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeInHierarchy()) continue;
+    if (const Button* b = o->GetBehaviour<Button>();
+        b && b->IsInteractable() && RectTransformUtility::RectangleContainsScreenPoint(*o, point))
+      return true;
+    for (const SceneObject* k : o->children()) stack.push_back(k);
+  }
+  return false;
 }
 
 bool TutorialMask::Prepare(RectTransform& control, GuideType guideType) {

@@ -26,6 +26,8 @@ class TutorialMask : public Behaviour {
   void Guide(Canvas& canvas, RectTransform& target, GuideType guideType, float scale, float time);
   // The mask takes a touch unless it falls on the control the hole shows.
   bool IsRaycastLocationValid(const Vec2& point) const;
+  // A touch on one of the guide's own buttons, which the mask lets through to it.
+  bool OnGuideButton(const Vec2& point) const;
   bool usable() const { return usable_; }
   RectTransform* targetRect() const { return target.get(); }
 

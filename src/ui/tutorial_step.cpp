@@ -1,6 +1,5 @@
 #include "ui/tutorial_step.h"
 
-#include "core/feature_tally.h"
 #include "platform/behaviour_registry.h"
 #include "platform/log.h"
 #include "platform/tween/tweens.h"
@@ -21,7 +20,6 @@ void TutorialStep::Start() {
 
 void TutorialStep::EventYinDao(SceneObject* neddUI, float tim) {
   log::Info("引导");
-  FeatureTally::Note(world(), "tutorialStep");
   object().SetActive(true);
   yinDaoJianTouClicking.Pause();
   yinDaoJianTouClicking2.Pause();

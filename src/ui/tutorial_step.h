@@ -17,6 +17,9 @@ class TutorialStep : public SceneSingleton<TutorialStep> {
   HC_FIELDS_BASE(TutorialStep, SceneSingleton<TutorialStep>, guideController, canvas, game, yinDao)
   HC_CONTENT_KEY("YinDaoTask")
 
+  // Registered as the scene's step, but never kept across scene loads as other managers are: it lives on
+  // the game UI's guide, and keeping it would keep that whole UI (a second HUD after every reload).
+  void Awake() override { Register(this); }
   void Start() override;
   void EventYinDao(SceneObject* neddUI, float tim);
 

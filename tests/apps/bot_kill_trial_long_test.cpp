@@ -21,8 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Starts the game and kills it once it has written `lines` lines (whatever it did in the meantime, as
-// the pipe runs ahead of the reader); true when it had to be killed.
-bool RunAndKillAfter(const std::string& data, int lines) {
+// the pipe runs ahead of the reader), counted from the `loads`-th time the city became active when that is
+// given; true when it had to be killed.
+bool RunAndKillAfter(const std::string& data, int lines, int loads = 0) {
   int out[2];
   if (pipe(out) != 0) return false;
   const pid_t child = fork();
@@ -38,9 +39,17 @@ bool RunAndKillAfter(const std::string& data, int lines) {
   }
   close(out[1]);
   FILE* in = fdopen(out[0], "r");
-  int seen = 0;
-  for (int c; seen < lines && (c = std::fgetc(in)) != EOF;)
-    if (c == '\n') ++seen;
+  int seen = 0, loaded = 0;
+  std::string line;
+  for (int c; (loaded < loads || seen < lines) && (c = std::fgetc(in)) != EOF;) {
+    if (c != '\n') {
+      line.push_back(static_cast<char>(c));
+      continue;
+    }
+    if (loaded < loads) loaded += line.find("scene \"GameScene\" is active") != std::string::npos;
+    else ++seen;
+    line.clear();
+  }
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);
@@ -56,12 +65,16 @@ TEST(BotKillTrial, AGameKilledWhileItPlaysAndSavesKeepsTheRecordWhole) {
   const std::string config = std::string(HEROCITY_CONTENT_DIR) + "/Manager.json";
   const hc::ManagerVars authored = hc::ManagerVars::FromJson(hc::ReadJsonFile(config), config);
   // Lines into the run: while the store opens, in the menu, as the city loads, and at and around the
-  // finished levels' reloads of the city (each a save), a few seconds of play apart.
-  const int killAfter[] = {1, 6, 17, 400, 1522, 1524, 2234, 2236, 2588, 1, 2590};
+  // finished levels' reloads of the city (each a save), counted from the reload itself so the points
+  // stay at the reloads however the play before them goes.
+  struct Kill {
+    int lines, loads;
+  };
+  const Kill killAfter[] = {{1, 0}, {6, 0}, {17, 0}, {400, 0}, {0, 2}, {2, 2}, {0, 3}, {2, 3}, {30, 2}, {1, 0}, {30, 3}};
   int bestLevel = -1;
-  for (int lines : killAfter) {
-    SCOPED_TRACE("killed after " + std::to_string(lines) + " lines");
-    EXPECT_TRUE(RunAndKillAfter(data, lines)) << "the game ended before it was killed";
+  for (const Kill& k : killAfter) {
+    SCOPED_TRACE("killed after " + std::to_string(k.lines) + " lines from load " + std::to_string(k.loads));
+    EXPECT_TRUE(RunAndKillAfter(data, k.lines, k.loads)) << "the game ended before it was killed";
     if (!fs::exists(fs::path(data) / "settings.sqlite")) continue;  // killed before the store was made
     auto store = hc::SqliteSettingsStore::Open((fs::path(data) / "settings.sqlite").string());
     ASSERT_TRUE(store) << "the store is unreadable after a kill";

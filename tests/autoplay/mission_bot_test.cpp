@@ -13,6 +13,7 @@
 #include "platform/settings_store.h"
 #include "platform/world.h"
 #include "support/bot_data_folder.h"
+#include "ui/tutorial_course.h"
 
 namespace hc::test {
 namespace {
@@ -43,6 +44,8 @@ MissionRun PlayMission(int level, const char* heroKind, float seconds) {
     ManagerVars before = ManagerVars::GetManagerVars();
     before.playerConfig.MissionMaxLevel = level - 1;
     EXPECT_TRUE(store->SetString(kArchiveKey, WriteSaveRecord(before)));
+    // Past the first level, past the tutorial too; the first level is a new player's first game.
+    if (level > 1) EXPECT_TRUE(store->SetString(TutorialCourse::kDoneKey, "1"));
   }
   {
     World world(WorldOptions{s.seed});
@@ -90,8 +93,8 @@ TEST_P(MissionByTheBot, IsCompletedAndUnlocksTheNextLevel) {
   // The next level is the one that plays now; the endless last level plays again.
   EXPECT_EQ(m.chosenAfter, std::min(l.level, 4));
   // Level N opens entry N of the list (from 0); the endless last level opens one more, up to the list's end.
-  const int entries = static_cast<int>(ManagerVars::GetManagerVars().missionLevelConfigs.size());
-  const int unlocked = l.level < 5 ? l.level : std::min(std::max(4, entries - 1), l.level);
+  const int entries = ManagerVars::GetManagerVars().PlayableMissionLevels();
+  const int unlocked = std::min(entries - 1, l.level);
   EXPECT_EQ(m.savedMaxLevel, unlocked) << m.report.ToText();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/scene_object.h"
 #include "platform/world.h"
 #include "support/bot_data_folder.h"
+#include "ui/tutorial_course.h"
 
 namespace hc::test {
 namespace {
@@ -65,6 +66,8 @@ TEST_P(SiegeByTheBot, TheLargestForceHoldsUntilTheHeroFallsThenOneRevivalThenHom
   autoplay::PrepareGame(s);
   // A frail hero, so the siege comes to its end in a few minutes of game time rather than many.
   ManagerVars::GetManagerVars().playerConfig.defcultHP = kFrailHeroHP;
+  // A player who has been through the tutorial: the frail hero under the full force would fall during it.
+  if (auto store = folder.OpenSettings()) EXPECT_TRUE(store->SetString(TutorialCourse::kDoneKey, "1"));
 
   const std::string kOver = "GameUI/Canvas/GameOverPanel";
   int force = 0, most = 0, samples = 0, overs = 0, belowTop = 0, shortSince = 0, longestShort = 0;

@@ -132,6 +132,39 @@ TEST(ClientWithoutDisplay, FallsBackToHeadlessAndRefusesScreenshots) {
   EXPECT_FALSE(fs::exists(dir + "/never.png"));
 }
 
+// The city's edge as the player walking out of town sees it: past the crash barrier on the last street,
+// the ground goes on (fields, not the sky's haze) up to the horizon.
+TEST(ClientUnderXvfb, PastTheCitysEdgeTheGroundGoesOnToTheHorizon) {
+  if (!HaveXvfb()) GTEST_SKIP() << "Xvfb (xvfb-run) is not installed: the client's screenshot checks are skipped";
+  const std::string dir = std::string(HEROCITY_TEST_BIN_DIR) + "/client_edge";
+  fs::create_directories(dir);
+  const std::string content = dir + "/content";
+  fs::remove_all(content);
+  fs::copy(HEROCITY_CONTENT_DIR, content, fs::copy_options::recursive);
+  // The hero's spot on the last street of the north side, facing out of town.
+  hc::Json scene = hc::Json::parse(std::ifstream(content + "/scenes/GameScene.json"));
+  for (auto& o : scene["objects"])
+    if (o["name"] == "Player") o["position"] = {40, 0, 997};
+  std::ofstream(content + "/scenes/GameScene.json") << scene.dump();
+  const std::string shot = dir + "/edge.png";
+  fs::remove(shot);
+  Outcome game = Shell(UnderXvfb(Game("--content " + content + " --data-dir " + dir + "/data --scene GameScene "
+                                      "--screenshot " + shot + " --at 2")));
+  ASSERT_EQ(game.code, 0) << game.output;
+  Picture pic = Picture::Load(shot);
+  ASSERT_EQ(pic.w, 1280) << game.output;
+  // Between the barrier and the horizon, clear of the HUD and the crosshair: the ground's greens and
+  // yellows (little blue in them), where the haze of an empty world would be grey-blue.
+  int ground = 0, all = 0;
+  for (int y = 430; y < 540; y += 3)
+    for (int x : {440, 480, 520, 560, 720, 760, 800, 840}) {
+      auto c = pic.At(x, y);
+      ++all;
+      if (c[2] + 15 < c[1]) ++ground;
+    }
+  EXPECT_GT(ground, all * 3 / 4) << ground << " of " << all << " samples show ground";
+}
+
 TEST(ClientUnderXvfb, DrawsTheGameSceneAndTheScreens) {
   if (!HaveXvfb()) GTEST_SKIP() << "Xvfb (xvfb-run) is not installed: the client's screenshot checks are skipped";
   const std::string dir = std::string(HEROCITY_TEST_BIN_DIR) + "/client_shots";

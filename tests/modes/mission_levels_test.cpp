@@ -177,7 +177,7 @@ TEST(MissionLevels, TheEndlessLevelThinsOutOverTheRunAndEachClearUnlocksOneEntry
   // The seventh play of the run: 5 - (6 mod 4) = 3 soldiers in the first entry, 2 in the third.
   ModeGame g(GameType::MISSION_GAME, 4, 6);
   ASSERT_TRUE(g.loaded);
-  g.s.vars().playerConfig.MissionMaxLevel = 4;
+  g.s.vars().playerConfig.MissionMaxLevel = 3;
   g.s.Step(0.1f);
   ExpectOnlyScriptRunning(g, 4);
   EXPECT_EQ(g.s.gm().lv, 6);
@@ -194,7 +194,7 @@ TEST(MissionLevels, TheEndlessLevelThinsOutOverTheRunAndEachClearUnlocksOneEntry
   ASSERT_TRUE(g.s.StepUntil([&] { return level->LevelDone(); }, 4));
   g.s.Step(1);
   EXPECT_EQ(g.s.vars().storyGameLV, 4) << "the next play is the endless level again";
-  ExpectSavedMaxLevel(g, 5);
+  ExpectSavedMaxLevel(g, 4);
   ExpectPanelOnce(g);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/joystick.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_input.h"
+#include "ui/tutorial_course.h"
 
 namespace hc::test {
 
@@ -51,13 +52,16 @@ WorldOptions WorldOf(const ScenarioOptions& o) {
 }  // namespace
 
 Scenario::Scenario(ScenarioOptions options)
-    : options_(std::move(options)), dataFolder_(FreshDataFolder()), world_((LoadAuthoredConfiguration(options_),
+    : options_(std::move(options)),
+      dataFolder_(options_.dataFolder.empty() ? FreshDataFolder() : options_.dataFolder),
+      world_((LoadAuthoredConfiguration(options_),
                                                                             WorldOf(options_))) {
   SetDataFolderOverride(dataFolder_);
   world_.Service<Screen>().SetSize(options_.screenWidth, options_.screenHeight);
   world_.Service<KillTally>();  // counts from the first frame
   if (auto store = SqliteSettingsStore::Open(dataFolder_ + "/settings.sqlite"))
     world_.Service<Preferences>().Use(std::move(store));
+  if (options_.tutorialDone) world_.Service<Preferences>().store().SetString(TutorialCourse::kDoneKey, "1");
   loaded_ = options_.scene.empty() || LoadScene(options_.scene);
   if (loaded_ && !options_.scene.empty() && options_.addControls) AddControls();
 }
@@ -78,6 +82,7 @@ Scenario::~Scenario() {
   // The scene goes first so its managers write their records while the store still exists.
   world_.DestroySceneObjects();
   SetDataFolderOverride("");
+  if (!options_.dataFolder.empty()) return;
   std::error_code ignored;
   std::filesystem::remove_all(dataFolder_, ignored);
 }

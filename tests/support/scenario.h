@@ -34,6 +34,12 @@ struct ScenarioOptions {
   // one behind the hero's spot, and one without a movement joystick gets the stick (support/scenes/
   // PlayerControls.json).
   bool addControls = true;
+  // A player past the tutorial (the settings store says so), so its guide does not stand over the HUD;
+  // false plays a new player's first game.
+  bool tutorialDone = true;
+  // The data folder to play in, kept when the scenario ends (a game started again on the same settings and
+  // save); empty gives the scenario a fresh one of its own.
+  std::string dataFolder;
 };
 
 class Scenario {

@@ -4,6 +4,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/audio/audio_system.h"
+#include "platform/audio/silent_audio_backend.h"
 #include "platform/input/key_map.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
@@ -125,9 +127,26 @@ TEST_F(HudKeysTest, AHitFlashesTheEdgesThenFadesAndLowHealthWarns) {
   PlayerConfig& p = vars().playerConfig;
   p.HP = p.defcultHP;
   Frames(2);
+  auto heardHits = [&] {
+    int n = 0;
+    for (const PlayRecord& r : world.Service<AudioSystem>().silent()->played()) n += r.clip == "HeroHit";
+    return n;
+  };
+  EXPECT_EQ(heardHits(), 0);
   GameManager::Instance()->HPChange(p.defcultHP / 10);
   Frames(1);
   EXPECT_GT(flash->color.a, 0.5f);
+  EXPECT_EQ(heardHits(), 1) << "a hit is heard";
+  // Hits landing together are one blow to the ear; the next one after a moment is heard again.
+  GameManager::Instance()->HPChange(1);
+  Frames(1);
+  GameManager::Instance()->HPChange(1);
+  Frames(1);
+  EXPECT_EQ(heardHits(), 1);
+  Seconds(0.2f);
+  GameManager::Instance()->HPChange(1);
+  Frames(1);
+  EXPECT_EQ(heardHits(), 2);
   EXPECT_FALSE(Shown("GameUI/Canvas/MainPanel/LowHealth"));
   Seconds(1);
   EXPECT_FLOAT_EQ(flash->color.a, 0);  // it fades by itself, so the hero stays in view

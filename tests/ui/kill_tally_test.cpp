@@ -69,4 +69,12 @@ TEST(KillTally, CountsAnEnemyKilledTheFrameAfterItCame) {
 }
 
 }  // namespace
+// The kind is the object's name without its clone marks; a mission's own enemy counts as its kind.
+TEST(KillTally, NamesTheKindFromTheObject) {
+  World world;
+  const std::pair<const char*, const char*> cases[] = {
+      {"Soldier(Clone)", "Soldier"}, {"Tank (3)", "Tank"}, {"MissionMech", "Mech"}, {"Mission", "Mission"}, {"", "unnamed"}};
+  for (const auto& [name, kind] : cases) EXPECT_EQ(KillTally::KindOf(*world.CreateObject(name)), kind) << name;
+}
+
 }  // namespace hc

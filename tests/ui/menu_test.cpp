@@ -123,7 +123,7 @@ TEST_F(MenuTest, TheLevelListLocksBeyondTheHighestUnlockedLevel) {
   struct Case {
     int max;
     int chosen;
-  } cases[] = {{0, 0}, {3, 3}, {7, 0}, {20, 0}};
+  } cases[] = {{0, 0}, {3, 3}, {4, 4}, {6, 4}, {20, 4}};  // a record of an older build may hold 6
   for (const Case& c : cases) {
     SetUp();
     vars().playerConfig.MissionMaxLevel = c.max;
@@ -134,18 +134,23 @@ TEST_F(MenuTest, TheLevelListLocksBeyondTheHighestUnlockedLevel) {
     auto* list = Get<LevelListPanel>("Canvas/ChooseLevelPanel");
     EXPECT_EQ(list->chosen(), c.chosen) << c.max;
     EXPECT_EQ(vars().storyGameLV, c.chosen) << c.max;
-    for (int i = 0; i < 7; ++i) {
+    // One entry per level the mission mode plays: the table's sixth and seventh would play the fifth again.
+    const int levels = vars().PlayableMissionLevels();
+    EXPECT_EQ(levels, 5);
+    EXPECT_EQ(list->LevelButton(levels), nullptr);
+    EXPECT_EQ(At("Canvas/ChooseLevelPanel/Scroll View/Viewport/Content")->childCount(), static_cast<size_t>(levels));
+    for (int i = 0; i < levels; ++i) {
       SceneObject* b = list->LevelButton(i);
       ASSERT_NE(b, nullptr);
       EXPECT_EQ(b->Find("LevelNode/LockLevel")->activeSelf(), i > c.max) << c.max << " " << i;
+      EXPECT_EQ(b->Find("LevelNode/Level")->activeSelf(), i <= c.max) << "a locked slot shows only its lock";
       EXPECT_EQ(b->GetBehaviourInChildren<Button>(true)->interactable, i <= c.max) << c.max << " " << i;
       EXPECT_EQ(b->Find("LevelNode/IsChooseLevel")->activeSelf(), i == c.chosen) << c.max << " " << i;
     }
     EXPECT_EQ(Get<Text>("Canvas/ChooseLevelPanel/ScoreArea/LevelShow")->text,
               vars().missionLevelConfigs[static_cast<size_t>(c.chosen)].levelShow);
   }
-  // A tap on a level node chooses it; entries past the last story level play the last one (the endless
-  // level) instead of whatever was chosen before.
+  // A tap on a level node chooses it, and the last entry plays the endless level.
   SetUp();
   vars().playerConfig.MissionMaxLevel = 6;
   OpenMenu();
@@ -156,8 +161,8 @@ TEST_F(MenuTest, TheLevelListLocksBeyondTheHighestUnlockedLevel) {
   EXPECT_EQ(vars().storyGameLV, 2);
   EXPECT_EQ(Get<Text>("Canvas/ChooseLevelPanel/ScoreArea/RewardCount")->text,
             std::to_string(vars().missionLevelConfigs[2].rewardCount));
-  TapAt(Middle(*list->LevelButton(6)->Find("LevelNode")));
-  EXPECT_EQ(list->chosen(), 6);
+  TapAt(Middle(*list->LevelButton(4)->Find("LevelNode")));
+  EXPECT_EQ(list->chosen(), 4);
   EXPECT_EQ(vars().storyGameLV, 4);
   Tap("Canvas/ChooseLevelPanel/GoBtn");
   EXPECT_FALSE(Shown("Canvas/ChooseLevelPanel"));

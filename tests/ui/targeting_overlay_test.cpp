@@ -2,11 +2,13 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "core/hero_attackers.h"
 #include "enemies/enemy_squad.h"
 #include "enemies/damageable.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/render/camera.h"
+#include "platform/ui/rect_transform.h"
 #include "support/scenario.h"
 #include "ui/targeting_overlay.h"
 
@@ -177,6 +179,41 @@ TEST_F(OverlayMarkers, MarksEachEnemyOnScreenOrAtTheBottomEdgeWhenBehind) {
   EXPECT_EQ(onScreen->GetBehaviourInChildren<Text>(true)->text,
             fmt::format("{:.1f}m", glm::distance(hero->position(), ahead->position())));
   for (size_t k = 2; k < markers->childCount(); ++k) EXPECT_FALSE(markers->GetChild(k)->activeSelf());
+}
+
+// An enemy that shoots the hero from out of sight (left, right, behind) is marked at that edge in the
+// attackers' colour, the sign and its distance inside the screen, for a few seconds after its last hit.
+TEST_F(OverlayMarkers, AnAttackerOutOfSightIsMarkedAtTheEdgeWithItsDistanceOnScreen) {
+  const Vec3 eye = cam->object().position(), right = cam->object().right(), ahead = cam->object().forward();
+  struct Case {
+    const char* where;
+    Vec3 at;
+  } cases[] = {{"left", eye + ahead * 5.0f - right * 40.0f},
+               {"right", eye + ahead * 5.0f + right * 40.0f},
+               {"behind", eye - ahead * 15.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    SceneObject* attacker = Target("Enemy", c.at);
+    HeroAttackers::Note(s.world(), *attacker);
+    s.Frame();
+    SceneObject* marker = markers->GetChild(0);
+    ASSERT_TRUE(marker->activeSelf());
+    EXPECT_EQ(marker->GetBehaviour<Image>()->sprite.name, "Sign_Edge");
+    EXPECT_EQ(marker->GetBehaviour<Image>()->color, TargetingOverlay::kAttackerTint);
+    for (const SceneObject* part : {marker, marker->Find("Distance")})
+      for (const Vec3& corner : RectTransformUtility::GetWorldCorners(*part)) {
+        EXPECT_GE(corner.x, -0.01f) << part->name();
+        EXPECT_LE(corner.x, 1920.01f) << part->name();
+        EXPECT_GE(corner.y, -0.01f) << part->name();
+        EXPECT_LE(corner.y, 1080.01f) << part->name();
+      }
+    const float x = marker->position().x;
+    if (std::string(c.where) == "left") EXPECT_LT(x, 1920 * 0.1f);
+    if (std::string(c.where) == "right") EXPECT_GT(x, 1920 * 0.9f);
+    s.Step(TargetingOverlay::kAttackerMarked + 0.1f);
+    EXPECT_FALSE(marker->activeSelf()) << "an attacker silent for a while is no longer marked";
+    s.world().DestroyImmediate(attacker);
+  }
 }
 
 TEST_F(OverlayMarkers, AnEnemyThatIsGoneLeavesTheListAndThatFramePublishesNothing) {

@@ -1,4 +1,7 @@
 #include "platform/ui/button.h"
+#include "core/feature_tally.h"
+#include "platform/preferences.h"
+#include "ui/tutorial_course.h"
 #include "ui/tutorial_mask.h"
 #include "ui/tutorial_step.h"
 #include "ui_scene_fixture.h"
@@ -76,28 +79,52 @@ TEST_F(GuideTest, ABrokenMaskIsReportedAndLeftUnusable) {
 }
 
 TEST_F(GuideTest, TheTutorialPassesATouchInsideItsHoleAndBlocksOneOutside) {
+  world.Service<Preferences>().store().DeleteKey(TutorialCourse::kDoneKey);  // a new player
   OpenGame();
-  At("GameUI/Guide")->SetActive(true);
-  Frames(1);
-  auto* heal = Get<Button>("GameUI/Canvas/MainPanel/GiftGroup/Heal");
-  EXPECT_TRUE(heal->interactable);
-  EXPECT_EQ(Get<TutorialMask>("GameUI/Guide/Mask")->targetRect(), heal->object().GetBehaviour<RectTransform>());
+  ASSERT_TRUE(Shown("GameUI/Guide"));
+  auto* mask = Get<TutorialMask>("GameUI/Guide/Mask");
+  SceneObject* stick = At("GameUI/Canvas/MainPanel/MoveJoystick");
+  EXPECT_EQ(mask->targetRect(), stick->GetBehaviour<RectTransform>());
 
   // Outside the hole: the settings button does not hear it.
   Tap("GameUI/Canvas/MainPanel/SettingBtn");
   EXPECT_FALSE(Shown("GameUI/Canvas/SettingPanel"));
-  // Inside: the heal button does (its cooldown starts).
-  Tap("GameUI/Canvas/MainPanel/GiftGroup/Heal");
-  EXPECT_FALSE(heal->interactable);
+  // Inside: the stick does; held over, it moves the course on to the attack button.
+  auto& in = world.Service<UIInput>();
+  in.PointerDown(5, Middle(*stick));
+  in.PointerMove(5, Middle(*stick) + Vec2(0, 70));
+  SceneObject* attack = At("GameUI/Canvas/MainPanel/HulkFitBtn/FitBtn");
+  for (int i = 0; i < 60 && mask->targetRect() != attack->GetBehaviour<RectTransform>(); ++i) Frames(1);
+  in.PointerUp(5, Middle(*stick) + Vec2(0, 70));
+  ASSERT_EQ(mask->targetRect(), attack->GetBehaviour<RectTransform>());
 
   // The pointer comes to rest beside the control and bobs there.
-  Seconds(1.05f);
+  Seconds(1.02f);
   SceneObject* pointer = At("GameUI/Guide/Pointer");
-  const Vec3 target = heal->object().position() - heal->object().up() * 50.0f + heal->object().right() * 50.0f;
+  const Vec3 target = attack->position() - attack->up() * 50.0f + attack->right() * 50.0f;
   EXPECT_NEAR(pointer->position().x, target.x, 5);
   EXPECT_NEAR(pointer->position().y, target.y, 5);
   Seconds(0.5f);
   EXPECT_GT(pointer->position().y, target.y + 1);
+
+  // The guide's own button skips a step wherever it lies; the last step done, the guide goes for good.
+  Tap("GameUI/Guide/YinDaoTask");
+  SceneObject* gift = At("GameUI/Canvas/MainPanel/GiftGroup/GiftEnergy");
+  EXPECT_EQ(mask->targetRect(), gift->GetBehaviour<RectTransform>());
+  Tap("GameUI/Canvas/MainPanel/GiftGroup/GiftEnergy");
+  EXPECT_FALSE(Shown("GameUI/Guide"));
+  EXPECT_EQ(world.Service<Preferences>().store().GetString(TutorialCourse::kDoneKey), "1");
+  EXPECT_EQ(world.Service<FeatureTally>().count("tutorialStep"), 3);
+  Tap("GameUI/Canvas/MainPanel/SettingBtn");
+  EXPECT_TRUE(Shown("GameUI/Canvas/SettingPanel"));
+
+  // The game scene loaded again brings its own UI in place of this one (the guide once shown holds
+  // nothing of its scene past the load), and the guide stays away.
+  Open("GameScene");
+  int uis = 0;
+  for (SceneObject* r : world.roots()) uis += r->name() == "GameUI" && !r->pendingDestroy();
+  EXPECT_EQ(uis, 1);
+  EXPECT_FALSE(Shown("GameUI/Guide"));
 }
 
 }  // namespace

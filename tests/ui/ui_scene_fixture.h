@@ -24,7 +24,9 @@
 #include "platform/world.h"
 #include "ui/scene_loader.h"
 #include "ui/run_level.h"
+#include "ui/tutorial_course.h"
 #include "ui/ui_manager.h"
+#include "platform/preferences.h"
 
 namespace hc::test {
 
@@ -72,6 +74,8 @@ class UiSceneTest : public ::testing::Test {
     Templates::Shared().EnsureLoaded();
     ManagerVars::ReplaceShared(ManagerVars::FromJson(ReadJsonFile(ManagerVars::ResourcePath()), "Manager.json"));
     world.Service<Screen>().SetSize(1280, 720);
+    // A player past the tutorial, so its guide does not stand over the HUD (the tutorial's own tests clear it).
+    world.Service<Preferences>().store().SetString(TutorialCourse::kDoneKey, "1");
     // Past the advertising grace period, so videos go through the (simulated) network.
     world.clock().Fix({2025, 3, 5, 10, 0, 0});
     net().defaults().latency = 0.2f;

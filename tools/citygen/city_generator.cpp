@@ -149,10 +149,22 @@ class City {
     return o;
   }
 
+  // --- the city's edge: play keeps to the square out to the far side of the last street, and the client
+  // draws the country beyond it. No object and no collider is added for it, so nothing in play changes. ---
+  Json PlayAreaFields() const {
+    return {{"center", Json::array({0, 0})},
+            {"halfSize", R(Half() + RoadHalf())},
+            {"ceiling", kCeiling},
+            {"countrySeed", int(s_.seed % 100000)}};
+  }
+  // High over the tallest tower (about 115 m), low enough that the city still reads from up there.
+  static constexpr float kCeiling = 400;
+
   // --- always present: the street surfaces the traffic and the navigation mesh need ---
   Obj Streets() {
     Obj city("City");
     city.Add("CityNavigation", {{"cellSize", 0.8f}, {"tileSize", 64}});
+    city.Add("PlayArea", PlayAreaFields());
     Obj roads("Streets");
     // Each street is laid block by block: a collider as long as the whole city is too long for the
     // physics' sweeps, which then miss it and let a walker sink into the road.

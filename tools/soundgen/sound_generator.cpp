@@ -292,6 +292,24 @@ std::vector<float> Punch(const ClipSpec& c) {
   return b.Normalised(0.89);
 }
 
+// The hero taking a hit: a dull body blow (a short falling thump through a muffled crunch) with a metallic
+// ring over it, duller and shorter than a punch landed, so a player tells being hit from hitting.
+std::vector<float> HeroHit(const ClipSpec& c) {
+  Buffer b(c.seconds, false);
+  Noise rng(41);
+  Osc thump, ring1, ring2;
+  LowPass crunch;
+  b.Render(0, c.seconds, [&](double t) {
+    const double n = rng();
+    const double th = thump.Sine(Glide(t, 120, 55, 0.09)) * Hit(t, 0.003, 0.06);
+    const double body = crunch(n, 600) * Hit(t, 0.002, 0.04) * 2.5;
+    const double ring = (ring1.Sine(1180) + 0.6 * ring2.Sine(1730)) * Hit(t, 0.001, 0.05) * 0.18;
+    return Soft(1.6 * (th + body)) + ring;
+  });
+  b.FadeOut(0.03);
+  return b.Normalised(0.8);
+}
+
 // A missed swing: a whoosh of air rising and falling.
 std::vector<float> Whoosh(const ClipSpec& c, double low, double high, double q, uint32_t seed, double peak) {
   Buffer b(c.seconds, false);
@@ -509,6 +527,23 @@ std::vector<float> MechStep(const ClipSpec& c) {
   return b.Normalised(0.89);
 }
 
+// A car's horn, two short blasts: two reedy tones a major third apart (as car horns pair them), each blast
+// swelling in fast and cut off short.
+std::vector<float> CarHorn(const ClipSpec& c) {
+  Buffer b(c.seconds, false);
+  for (double at : {0.0, 0.3}) {
+    Osc low, high;
+    LowPass lp;
+    b.Render(at, 0.22, [&](double t) {
+      const double env = std::min(1.0, t / 0.012) * std::min(1.0, (0.22 - t) / 0.02);
+      const double tone = low.Square(415, 0.4) + 0.8 * high.Square(523, 0.4);
+      return Soft(lp(tone, 2400) * 1.6) * env;
+    });
+  }
+  b.FadeOut(0.02);
+  return b.Normalised(0.8);
+}
+
 // Engine loops: every pitch is a whole number of cycles in the loop's length, so the seam is silent.
 std::vector<float> CarEngine(const ClipSpec& c) {
   Buffer b(c.seconds, true);
@@ -707,8 +742,10 @@ const std::map<std::string, std::function<std::vector<float>(const ClipSpec&)>>&
       {"机甲移动", MechStep},
       {"获得金币", Coin},
       {"EngineCar", CarEngine},
+      {"CarHorn", CarHorn},
       {"EngineHelicopter", HeliRotor},
       {"EngineTank", TankEngine},
+      {"HeroHit", HeroHit},
   };
   return makers;
 }
@@ -744,8 +781,10 @@ const std::vector<ClipSpec>& Clips() {
       {"机甲移动", "mech_step.wav", 0.5, false},
       {"获得金币", "coin.wav", 0.4, false},
       {"EngineCar", "engine_car.wav", 1.0, true},
+      {"CarHorn", "car_horn.wav", 0.6, false},
       {"EngineHelicopter", "engine_helicopter.wav", 1.0, true},
       {"EngineTank", "engine_tank.wav", 1.0, true},
+      {"HeroHit", "hero_hit.wav", 0.22, false},
   };
   return clips;
 }

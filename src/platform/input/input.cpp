@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 
 #include "platform/log.h"
 #include "platform/world.h"
@@ -14,7 +15,8 @@ namespace {
 constexpr float kSensitivity = 3.0f;
 constexpr float kGravity = 3.0f;
 constexpr float kMouseSensitivity = 0.1f;
-const char* const kAxes[] = {"Horizontal", "Vertical", "Mouse X", "Mouse Y"};
+// The last two are analogue only: a controller's right stick, which turns the view.
+const char* const kAxes[] = {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Look Horizontal", "Look Vertical"};
 
 bool KnownKey(const std::string& k) {
   if (k.size() == 1 && std::isalnum(static_cast<unsigned char>(k[0]))) return true;
@@ -158,7 +160,7 @@ std::vector<std::string> Input::KeysDown() const {
 }
 
 int Input::AxisIndex(std::string_view name) const {
-  for (int i = 0; i < 4; ++i)
+  for (int i = 0; i < static_cast<int>(std::size(kAxes)); ++i)
     if (name == kAxes[i]) return i;
   return -1;
 }

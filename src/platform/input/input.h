@@ -6,8 +6,9 @@
 //
 // Key names are lower case: "a".."z", "0".."9", "space", "return", "escape", "tab", "backspace",
 // "left shift", "right ctrl", "up", "down", "left", "right", "f1".."f12", "mouse 0".."mouse 2".
-// Axes: "Horizontal" (a/d, left/right), "Vertical" (s/w, down/up), "Mouse X", "Mouse Y"; a pushed analogue
-// value (a stick) wins over the keys when it is larger.
+// Axes: "Horizontal" (a/d, left/right), "Vertical" (s/w, down/up), "Mouse X", "Mouse Y", and "Look
+// Horizontal", "Look Vertical" (no keys: a controller's right stick); a pushed analogue value (a stick) wins
+// over the keys when it is larger.
 #include <deque>
 #include <map>
 #include <set>

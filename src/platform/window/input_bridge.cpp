@@ -155,8 +155,10 @@ void InputBridge::BeginFrame() {
   if (!pads_.empty()) {
     input.PushAxis("Horizontal", padLeft_[0]);
     input.PushAxis("Vertical", padLeft_[1]);
-    if (padRight_[0] != 0 || padRight_[1] != 0) input.PushMouseDelta({padRight_[0] * 12, padRight_[1] * 12});
   }
+  // The right stick turns the view (the view's own rate: a held stick turns it steadily).
+  input.PushAxis("Look Horizontal", padRight_[0]);
+  input.PushAxis("Look Vertical", padRight_[1]);
   stick_.Feed(world_, dir);
 }
 

@@ -111,7 +111,69 @@ void UIRenderer::Quad(GLuint tex, const Vec2 p[4], const Vec2 uv[4], const Vec4 
     vertices_.push_back({p[i].x, p[i].y, uv[i].x, uv[i].y, col[i].x, col[i].y, col[i].z, col[i].w});
 }
 
+bool UIRenderer::DrawGuideMask(const SceneObject& o, const Image& img) {
+  const Material* m = img.material.get();
+  if (!m || (m->shader() != "UI/GuideCircle" && m->shader() != "UI/GuideRect")) return false;
+  UILayout lay = ComputeLayout(o);
+  const Rect r = lay.rect;
+  const Color c = img.EffectiveColor();
+  if (c.a <= 0.001f) return true;
+  const Vec4 col[4] = {V(c), V(c), V(c), V(c)};
+  const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  const GLuint tex = textures_.White();
+  const Vec4 centre4 = m->GetVector("_Center");
+  const Vec2 hc{std::clamp(centre4.x, r.x, r.x + r.width), std::clamp(centre4.y, r.y, r.y + r.height)};
+  auto quad = [&](Vec2 a, Vec2 b, Vec2 cc, Vec2 d) {
+    Vec2 p[4] = {ToScreen(lay.toScreen, a), ToScreen(lay.toScreen, b), ToScreen(lay.toScreen, cc),
+                 ToScreen(lay.toScreen, d)};
+    Quad(tex, p, uv, col);
+  };
+  if (m->shader() == "UI/GuideRect") {
+    // Four bands round the hole.
+    const float x0 = std::max(r.x, hc.x - m->GetFloat("_SliderX")), x1 = std::min(r.x + r.width, hc.x + m->GetFloat("_SliderX"));
+    const float y0 = std::max(r.y, hc.y - m->GetFloat("_SliderY")), y1 = std::min(r.y + r.height, hc.y + m->GetFloat("_SliderY"));
+    const float L = r.x, R = r.x + r.width, B = r.y, T = r.y + r.height;
+    quad({L, B}, {R, B}, {R, y0}, {L, y0});
+    quad({L, y1}, {R, y1}, {R, T}, {L, T});
+    quad({L, y0}, {x0, y0}, {x0, y1}, {L, y1});
+    quad({x1, y0}, {R, y0}, {R, y1}, {x1, y1});
+    Vec2 lo = ToScreen(lay.toScreen, {r.x, r.y}), hi = ToScreen(lay.toScreen, {r.x + r.width, r.y + r.height});
+    drawn_.push_back({o.path(), "Image", "", std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::max(lo.x, hi.x), std::max(lo.y, hi.y)});
+    return true;
+  }
+  // Strips from the circle out to the rectangle's edge, with rays through its four corners so no corner is
+  // cut off.
+  const float radius = std::max(0.0f, m->GetFloat("_Slider"));
+  constexpr float kTau = 6.28318531f;
+  std::vector<float> angles;
+  for (int i = 0; i < 96; ++i) angles.push_back(kTau * i / 96);
+  for (Vec2 k : {Vec2{r.x, r.y}, Vec2{r.x + r.width, r.y}, Vec2{r.x + r.width, r.y + r.height}, Vec2{r.x, r.y + r.height}}) {
+    float a = std::atan2(k.y - hc.y, k.x - hc.x);
+    angles.push_back(a < 0 ? a + kTau : a);
+  }
+  std::sort(angles.begin(), angles.end());
+  auto edge = [&](float a) {
+    const Vec2 d{std::cos(a), std::sin(a)};
+    float t = 1e9f;
+    if (d.x > 1e-6f) t = std::min(t, (r.x + r.width - hc.x) / d.x);
+    if (d.x < -1e-6f) t = std::min(t, (r.x - hc.x) / d.x);
+    if (d.y > 1e-6f) t = std::min(t, (r.y + r.height - hc.y) / d.y);
+    if (d.y < -1e-6f) t = std::min(t, (r.y - hc.y) / d.y);
+    return std::pair{hc + d * std::min(radius, t), hc + d * t};
+  };
+  for (size_t i = 0; i < angles.size(); ++i) {
+    const float a = angles[i], b = i + 1 < angles.size() ? angles[i + 1] : angles[0] + kTau;
+    const auto [ia, oa] = edge(a);
+    const auto [ib, ob] = edge(b);
+    quad(ia, oa, ob, ib);
+  }
+  Vec2 lo = ToScreen(lay.toScreen, {r.x, r.y}), hi = ToScreen(lay.toScreen, {r.x + r.width, r.y + r.height});
+  drawn_.push_back({o.path(), "Image", "", std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::max(lo.x, hi.x), std::max(lo.y, hi.y)});
+  return true;
+}
+
 void UIRenderer::DrawImage(const SceneObject& o, const Image& img) {
+  if (DrawGuideMask(o, img)) return;
   UILayout lay = ComputeLayout(o);
   Rect r = lay.rect;
   Color c = img.EffectiveColor();

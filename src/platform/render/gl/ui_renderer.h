@@ -56,6 +56,9 @@ class UIRenderer {
   FontAtlas* FontFor(const std::string& name);
   void Quad(GLuint tex, const Vec2 p[4], const Vec2 uv[4], const Vec4 col[4]);
   void DrawImage(const SceneObject& o, const Image& img);
+  // A tutorial mask (materials "UI/GuideCircle" and "UI/GuideRect"): its colour over everything but the
+  // hole its material's "_Center" and "_Slider" (or "_SliderX", "_SliderY") describe. False for others.
+  bool DrawGuideMask(const SceneObject& o, const Image& img);
   void DrawRaw(const SceneObject& o, const RawImage& img);
   void DrawText(const SceneObject& o, const Text& t);
   // Lays out and queues a string in a rectangle of local units; false when nothing is drawn.

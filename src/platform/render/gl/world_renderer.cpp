@@ -287,6 +287,8 @@ bool WorldRenderer::Init(std::string& error) {
                           PrimitiveKind::Plane, PrimitiveKind::Quad})
     meshes_.push_back(Upload(BuildPrimitive(k)));
   meshes_.push_back(Upload(BuildCoarseSphere()));  // kCoarseSphere
+  meshes_.push_back(Upload(Country::HillMesh()));  // Country::kHillMesh
+  if (!country_.Init(error)) return false;
   glGenVertexArrays(1, &skyVao_);
   glGenVertexArrays(1, &ribbonVao_);
   glBindVertexArray(ribbonVao_);
@@ -646,6 +648,13 @@ const EffectLook* LookOf(const std::string& name) {
 }
 }  // namespace
 
+// Shots landing on the hero, the flashes and puffs of those hits: within a couple of metres of the hero's
+// chest they are a faint sparkle, never a ball of light over the one being played.
+float WorldRenderer::HeroClearance(const Vec3& at) const {
+  if (!heroAt_) return 1;
+  return std::clamp((glm::length(at - *heroAt_) - 0.4f) / 1.8f, 0.25f, 1.0f);
+}
+
 bool WorldRenderer::AddEffect(Renderer& r, const Material* m, const Mat4& model, const Vec3& eye, float time) {
   const std::string& name = r.object().name();
   const int mesh = int(r.primitive);
@@ -695,6 +704,14 @@ bool WorldRenderer::AddEffect(Renderer& r, const Material* m, const Mat4& model,
   // Nothing glowing may stand between the eye and the hero for long: close to the eye it thins out.
   const float d = glm::length(Vec3(model[3]) - eye);
   alpha *= std::clamp((d - 1.5f) / 4.0f, 0.0f, 1.0f);
+  // Nor over the hero: shots and blasts arriving there shrink and thin (the hero's own beams do not).
+  const bool hitsHero = name == "EnemyBullet" || name == "MuzzleFlash" || name == "Explosion" || name == "RocketBlast" ||
+                        name == "Flash";
+  if (hitsHero) {
+    const float clear = HeroClearance(Vec3(model[3]));
+    alpha *= clear;
+    scale *= 0.5f + 0.5f * clear;
+  }
   if (alpha <= 0.01f) return true;
   const Vec3 centre(model[3]);
   const Mat4 grown = glm::translate(Mat4(1.0f), centre) * glm::scale(Mat4(1.0f), Vec3{scale}) *
@@ -905,6 +922,9 @@ void WorldRenderer::Collect(World& world, Camera& cam, int width, int height, Dr
   ribbon_.clear();
   glowRibbon_.clear();
   viewEye_ = cam.object().position();
+  heroAt_.reset();
+  if (SceneObject* hero = world.FindWithTag("Player"); hero && hero->activeInHierarchy())
+    heroAt_ = hero->position() + Vec3{0, 1, 0};
   Frustum fr = cam.frustum();
   const Vec3 eye = cam.object().position();
   const Vec3 camRight = cam.object().right(), camUp = cam.object().up();
@@ -966,6 +986,11 @@ void WorldRenderer::Collect(World& world, Camera& cam, int width, int height, Dr
       continue;
     }
     AddRenderer(*r, r->object().localToWorld(), eye, time);
+  }
+  if (country_.Prepare(world)) {
+    countryPieces_.clear();
+    country_.Visible(fr, eye, cam.farClipPlane, countryPieces_);
+    for (const Country::Piece& p : countryPieces_) AddInstance(p.mesh, nullptr, p.model, p.color, eye);
   }
   (void)width;
   (void)camUp;
@@ -1117,6 +1142,9 @@ void WorldRenderer::DrawParticles(World& world, const Mat4& viewProj, const Vec3
                  : Color{1.0f, 0.62f, 0.22f, 1};
     if (auto* r = o->GetBehaviour<Renderer>(); r && !r->materials.empty() && r->materials[0]) tint = r->materials[0]->color();
     std::vector<float>& out = smoke ? ribbon_ : glowRibbon_;
+    // The sparks of a hit (a shot's impact, a shell bursting on the hero) are small and quick: a spray
+    // that says where the hit landed without covering what was hit.
+    const bool hit = Has(name, "Impact") || Has(name, "Explosion");
     const float life = std::max(ps->startLifetime, 0.05f);
     const float rate = 24;
     const int count = std::min(160, static_cast<int>(rate * life) + 1);
@@ -1134,8 +1162,13 @@ void WorldRenderer::DrawParticles(World& world, const Mat4& viewProj, const Vec3
       float k = age / life;
       Vec3 p = origin + v * age * 2.0f * scale;
       // Sparks and flames shrink and cool from yellow-white to red as they go; smoke spreads and thins.
-      float size = (smoke ? 0.35f + k * 1.3f : 0.45f * (1 - k * 0.6f)) * scale;
-      float fade = (1 - k) * (1 - k);
+      float size = (smoke ? 0.35f + k * 1.3f : hit ? 0.16f * (1 - k * 0.7f) : 0.45f * (1 - k * 0.6f)) * scale;
+      float fade = hit ? 0.7f * (1 - k) * (1 - k) * (1 - k) : (1 - k) * (1 - k);
+      if (!smoke) {
+        const float clear = HeroClearance(p);
+        fade *= clear;
+        size *= 0.5f + 0.5f * clear;
+      }
       // Puffs right before the eye would hide the hero: they thin out there.
       fade *= std::clamp((glm::length(p - viewEye_) - 1.5f) / 4.0f, 0.0f, 1.0f);
       if (fade <= 0.01f) continue;
@@ -1286,6 +1319,8 @@ void WorldRenderer::Draw(World& world, int width, int height, DrawStats& stats) 
     // The sky last, at the far plane, so only the pixels nothing covers are shaded for it. A picture for
     // the screens (a preview) keeps its plain background.
     if (!toTexture) DrawSky(viewProj, eye, bg);
+    if (!toTexture)
+      country_.Draw({viewProj, eye, viewDir_, lightDir_, fogColor_, fogStart_, fogEnd_, kFogMax, cam->farClipPlane});
     DrawParticles(world, viewProj, cam->object().right(), cam->object().up(), stats);
     if (toTexture) {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -4,11 +4,13 @@
 // camera-facing ribbons and particle systems as camera-facing billboards. Renderers sharing a shape and a
 // material look are drawn in one instanced call.
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/render/gl/country.h"
 #include "platform/render/gl/gl.h"
 #include "platform/render/gl/mesh_shapes.h"
 #include "platform/render/gl/shader.h"
@@ -151,6 +153,9 @@ class WorldRenderer {
   std::map<const Renderer*, Seen> effectsSeen_;
   int frame_ = 0;
   Vec3 viewEye_{0, 0, 0};
+  // The hero's chest, when a hero is in the scene: effects there thin out so the hero stays in view.
+  std::optional<Vec3> heroAt_;
+  float HeroClearance(const Vec3& at) const;
   void DrawRibbonBuffer(std::vector<float>& buffer, bool additive, DrawStats& stats);
   TextureCache textures_;
   std::map<std::string, Target> targets_;  // by texture name
@@ -162,6 +167,9 @@ class WorldRenderer {
   // The fog never quite hides what stands far away: the city keeps its outline against the haze.
   static constexpr float kFogMax = 0.82f;
   bool shadows_ = true;
+  // The open country round the scene's play area, when it has one.
+  Country country_;
+  std::vector<Country::Piece> countryPieces_;
 };
 
 }  // namespace hc::gl
