@@ -8,17 +8,7 @@ namespace hc {
 
 HC_REGISTER_BEHAVIOUR(ProximitySwitch);
 
-void ProximitySwitch::OnEnable() {
-  SwitchAll();
-  StartSequence(Switching());
-}
-
-void ProximitySwitch::SwitchAll() {
-  SceneObject* hero = play.get();
-  if (!hero) return;
-  for (size_t i = 0; i < object().childCount(); ++i)
-    if (SceneObject* child = object().GetChild(i)) child->SetActive(Distance(child->position(), hero->position()) < distance);
-}
+void ProximitySwitch::OnEnable() { StartSequence(Switching()); }
 
 Sequence ProximitySwitch::Switching() {
   for (;;) {
