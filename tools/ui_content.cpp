@@ -500,16 +500,16 @@ N SettingsPanel(const char* scene) {
       {"技能三", "HulkSkill2|IronSkill2"}, {"技能四", "HulkSkill3|IronSkill3"}, {"技能五", "IronSkill4"},
       {"能量球", "GiftEnergy"},       {"力量", "GiftPower"},           {"回血", "Heal"},
       {"看视频回血", "HealVideo"},    {"机甲", "UpISBtn|DownISBtn"},   {"开火", "IsFireBtn"},
-      {"飞弹", "IsRocketBtn"},        {"清除罪恶", "ClearCrimeBtn"}};
+      {"飞弹", "IsRocketBtn"},        {"清除罪恶", "ClearCrimeBtn"},   {"拾取/投掷", "GetThingBtn|ThrowThingBtn"}};
   int n = 0;
   for (const auto& [label, action] : keys) {
-    // Two columns of ten on the right of the board.
-    const float x = n < 10 ? 110.0f : 390.0f, y = 205.0f - 44 * (n % 10);
+    // Two columns of eleven on the right of the board.
+    const float x = n < 11 ? 110.0f : 390.0f, y = 215.0f - 41 * (n % 11);
     ++n;
     N row(std::string("Key_") + action);
-    row.At(x, y, 270, 40).Img("Bar_Back", {1, 1, 1, 1});
-    row.Kid(Label("Label", label, -62, 0, 130, 36, 20))
-        .Kid(Label("Key", "", 68, 0, 130, 36, 20, {1, 0.85f, 0.35f, 1}));
+    row.At(x, y, 270, 37).Img("Bar_Back", {1, 1, 1, 1});
+    row.Kid(Label("Label", label, -62, 0, 130, 34, 20))
+        .Kid(Label("Key", "", 68, 0, 130, 34, 20, {1, 0.85f, 0.35f, 1}));
     row.Add("KeyBindingRow", {{"action", action}, {"keyText", "Key"}});
     board.Kid(row);
   }
@@ -1003,6 +1003,10 @@ N HudPanel() {
   N meleeAttack("HulkFitBtn");
   meleeAttack.At(520, -250, 160, 160);
   meleeAttack.Kid(Button("FitBtn", "攻击", 0, 0, 150, 150, "Btn_Round", 34));
+  // Above it, while a prop (or a burning tank's gun) is in reach, the pick-up; while one is held, the throw.
+  N pickUp = Button("GetThingBtn", "拾取", 20, 160, 150, 64, "Btn_Yellow", 26);
+  N throwProp = Button("ThrowThingBtn", "投掷", 20, 160, 150, 64, "Btn_Red", 26);
+  meleeAttack.Kid(pickUp.Off()).Kid(throwProp.Off());
   N hulkSkills("HulkSkillBtnGroup");
   hulkSkills.At(330, -180, 300, 260);
   const char* hulk[] = {"Skill_GroundSmash", "Skill_Dash", "Skill_Beam", "Skill_Throw"};
@@ -1065,6 +1069,8 @@ N HudPanel() {
   e.push_back(Entry("HulkFitBtn/FitBtn", "OnFitBtnDown", -1, "SMALL"));      // 21
   e.push_back(Entry("GiftGroup/GiftEnergy", "OnSkillBtnDown", 1));            // 22
   e.push_back(Entry("GiftGroup/Heal", "OnSkillBtnDown", 3));                  // 23
+  e.push_back(Entry("HulkFitBtn/GetThingBtn", "GeyThingBtn"));                // 24
+  e.push_back(Entry("HulkFitBtn/ThrowThingBtn", "ThrowThingBtn"));            // 25
   J fields = PanelFields("主界面", "GAME_Scence", "MAIN_PANEL", e);
   fields["bloodImg"] = "BloodBack/Blood";
   fields["lvImg"] = "ExpBack/Exp";

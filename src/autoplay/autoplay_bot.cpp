@@ -575,6 +575,8 @@ void AutoplayBot::Fight(ScreenView& view) {
     marked = nullptr;
   }
 
+  if (PropErrand(view, at, enemy)) return;
+
   Vec3 goal;
   float keep = 0;  // how near to go
   if (marked && !enemy) {

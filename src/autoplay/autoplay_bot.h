@@ -153,6 +153,13 @@ class AutoplayBot {
   std::string tutorialDragged_;
   Vec2 tutorialDragFrom_{0, 0};
   Vec2 tutorialDragAt_{0, 0};
+  // Free roam with the melee hero: a pole fetched, carried into a fight and thrown (prop_errand.cpp). True
+  // while the errand holds the stick.
+  bool PropErrand(ScreenView& view, const Vec3& at, const SceneObject* enemy);
+  SceneObject* NearestPole(const Vec3& from) const;
+  int64_t nextPropFrame_ = 0;
+  int64_t propWalkFrame_ = -1;
+  int64_t heldSinceFrame_ = -1;
   static constexpr int kStickFinger = 1;
   static constexpr int kTapFinger = 2;
   static constexpr int kAimFinger = 3;

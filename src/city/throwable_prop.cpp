@@ -1,5 +1,8 @@
 #include "city/throwable_prop.h"
 
+#include "enemies/damageable.h"
+#include "enemies/game_tags.h"
+#include "enemies/ground_movement.h"
 #include "platform/behaviour_registry.h"
 #include "platform/physics/collider.h"
 #include "platform/scene_object.h"
@@ -8,18 +11,46 @@ namespace hc {
 
 HC_REGISTER_BEHAVIOUR(ThrowableProp);
 
-void ThrowableProp::OnTriggerEnter(Collider& other) {
+bool TakesMessage(const SceneObject& o, std::string_view name) {
+  if (!o.activeInHierarchy()) return false;
+  for (const auto& b : o.behaviours())
+    if (b->Operations().Has(name)) return true;
+  return false;
+}
+
+void ThrowableProp::OnTriggerEnter(Collider& other) { Strike(other.object()); }
+
+void ThrowableProp::Strike(SceneObject& hit) {
   if (articlesType != PropType::TankBarrel || !isAttacking) return;
-  SceneObject& hit = other.object();
-  // An enemy is only alerted (no amount); a vehicle takes the barrel's blow.
-  if (hit.CompareTag("Enemy")) hit.SendMessage("BeAttack");
-  else if (hit.CompareTag("Vehicle")) hit.SendMessage("BeAttack", kBarrelVehicleDamage);
+  // An enemy is only alerted: its movement hunts the thrower. A vehicle takes the barrel's blow.
+  if (hit.CompareTag(Tags::Enemy)) {
+    if (GroundMovement* move = hit.GetBehaviour<GroundMovement>()) move->BeAttack();
+  } else if (hit.CompareTag(Tags::Vehicle) && TakesMessage(hit, kBeAttack)) {
+    hit.SendMessage(kBeAttack, kBarrelVehicleDamage);
+  }
 }
 
 void ThrowableProp::InitTagsPos() {
   if (articlesType != PropType::TankBarrel) return;
-  object().SetLocalPosition({4.109298f, 17.20366f, 2.767231f});
-  object().SetLocalEulerAngles({69.474f, 216.766f, -103.042f});
+  object().SetLocalPosition(kCarryPosition);
+  object().SetLocalEulerAngles(kCarryEuler);
+}
+
+}  // namespace hc
+
+namespace hc {
+
+void ThrowableProp::Span(Vec3& from, Vec3& to) const {
+  const SceneObject& o = object();
+  if (articlesType == PropType::TankBarrel) {
+    from = o.position();
+    to = from + o.forward() * kBarrelLength;
+  } else {
+    // A pole's shape is a cylinder two units long before its scale.
+    const Vec3 half = o.up() * o.lossyScale().y;
+    from = o.position() - half;
+    to = o.position() + half;
+  }
 }
 
 }  // namespace hc

@@ -3,6 +3,7 @@
 // and throws it sets bePick and isAttacking; a thrown barrel hurts what it flies into.
 #include "core/tool_types.h"
 #include "platform/behaviour.h"
+#include "platform/math.h"
 
 namespace hc {
 
@@ -18,10 +19,24 @@ class ThrowableProp : public Behaviour {
 
   // Damage a thrown barrel does to a vehicle.
   static constexpr int kBarrelVehicleDamage = 150;
+  // A held barrel's carrying pose in its carrier's frame.
+  static constexpr Vec3 kCarryPosition{4.109298f, 17.20366f, 2.767231f};
+  static constexpr Vec3 kCarryEuler{69.474f, 216.766f, -103.042f};
 
   void OnTriggerEnter(Collider& other) override;
+  // What the prop does by itself to what it flies into: a barrel in flight alerts an enemy and hurts a
+  // vehicle; a pole does nothing (its thrower deals the blow).
+  void Strike(SceneObject& hit);
   // Puts a held tank barrel into its carrying pose relative to the carrier.
   void InitTagsPos();
+  // The prop's length as a segment in the world: a pole about its middle along its up axis, a barrel from
+  // its breech along its bore.
+  void Span(Vec3& from, Vec3& to) const;
+  static constexpr float kBarrelLength = 3.2f;
 };
+
+// Whether a behaviour of `o` takes the named message: messages nobody takes are logged as faults, and the
+// city has scenery (parked cars) that carries a struck thing's tag without anything to hurt.
+bool TakesMessage(const SceneObject& o, std::string_view name);
 
 }  // namespace hc

@@ -7,6 +7,7 @@
 #include "core/scene_object_pool.h"
 #include "enemies/damageable.h"
 #include "enemies/exploding_projectile.h"
+#include "hero/camera_shake.h"
 #include "platform/behaviour_registry.h"
 #include "platform/log.h"
 #include "platform/physics/rigidbody.h"
@@ -154,8 +155,11 @@ Sequence Gun::Salvo(ObjectRef target, Vec3 point, std::function<void()> action) 
     SceneObject* hero = gm ? gm->Player() : nullptr;
     Vec3 heroRight = hero ? hero->right() : kRight;
     for (int i = 2; i <= n + 1; ++i) {
-      if (CameraShake)
+      // Unset, the shaker is the view's own.
+      if (CameraShake) {
         if (SceneObject* shaker = CameraShakeCaller.get()) shaker->SendMessage("ShakeCamera");
+        else hc::CameraShake::ShakeView(world());
+      }
       if (SceneObject* flareAt = spawnLocatorMuzzleFlare.get())
         if (SceneObject* t = k->muzzleflare.get())
           Spawn(*t, flareAt->position(), object().rotation(), !paused);

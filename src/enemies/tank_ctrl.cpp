@@ -1,6 +1,7 @@
 #include "enemies/tank_ctrl.h"
 
 #include "city/target_marker.h"
+#include "city/throwable_prop.h"
 #include "core/hero_attackers.h"
 #include "core/audio_manager.h"
 #include "core/deadline.h"
@@ -8,6 +9,7 @@
 #include "core/pos_look_at.h"
 #include "enemies/enemy_spawner.h"
 #include "enemies/ground_movement.h"
+#include "hero/camera_shake.h"
 #include "platform/behaviour_registry.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
@@ -61,6 +63,8 @@ void TankCtrl::Fire(SceneObject& hero) {
   if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::TankCannon, 2, object().position());
   if (SceneObject* turret = horPaoKou.get()) RestartEffect(turret->Find(kMuzzle));
   if (GameManager* gm = GameManager::Instance()) gm->HPChange(kShellDamage);
+  // A shell bursting on the hero shakes the view.
+  CameraShake::ShakeView(world());
   HeroAttackers::Note(world(), object());
   SceneObject* hit = hero.Find(kHeroExplosion);
   if (!hit)
@@ -86,10 +90,13 @@ void TankCtrl::Boom() {
   for (const ObjectRef& ref : ex) {
     SceneObject* part = ref.get();
     if (!part) continue;
-    if (!part->GetBehaviour<BoxCollider>()) part->AddBehaviour<BoxCollider>();
+    // A part may carry its own shape, switched off while it is on the tank.
+    if (auto* box = part->GetBehaviour<BoxCollider>()) box->SetEnabled(true);
+    else part->AddBehaviour<BoxCollider>();
     part->AddBehaviour<Rigidbody>()->mass = 2;
     part->SetParent(nullptr);
-    bool kept = isTerminates && part->GetBehaviour<TargetMarker>();
+    // Torn off, the gun is a prop the hero carries: it stays, as marked parts do.
+    bool kept = isTerminates && (part->GetBehaviour<TargetMarker>() || part->GetBehaviour<ThrowableProp>());
     if (!kept) world().Destroy(part, kPartSeconds);
   }
   if (SceneObject* effects = Expore()) {

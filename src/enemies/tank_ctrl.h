@@ -4,7 +4,8 @@
 // the hero over `horzontalRotateTime`, fires (muzzle flash on the turret's "Cannon/RocketMuzzleYellow(Clone)",
 // an explosion on the hero's "RocketExplosionYellow(Clone)") for 5 points and reloads 3 s.
 // Destroyed, it breaks apart: the body tumbles and each part in `ex` becomes a loose physical object of
-// the scene, removed 5 s later (parts carrying an TargetMarker stay when the gun was torn off).
+// the scene, removed 5 s later (parts carrying a TargetMarker, or the gun as a ThrowableProp, stay when the
+// gun was torn off).
 #include <vector>
 
 #include "enemies/armored_vehicle_enemy.h"

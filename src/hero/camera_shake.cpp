@@ -4,8 +4,9 @@
 #include "core/manager_vars.h"
 #include "platform/behaviour_registry.h"
 #include "platform/log.h"
+#include "platform/render/camera.h"
 #include "platform/scene_object.h"
-#include "platform/tween/tweens.h"
+#include "platform/random.h"
 #include "platform/world.h"
 
 namespace hc {
@@ -14,7 +15,35 @@ HC_REGISTER_BEHAVIOUR(CameraShake);
 
 void CameraShake::Awake() {
   if (!CamerShakeAnimator) CamerShakeAnimator = Handle<Animator>(object().GetBehaviour<Animator>());
-  rest_ = object().localPosition();
+}
+
+Camera* CameraShake::OwnCamera() const { return object().GetBehaviour<Camera>(); }
+
+// The picture jumps to a new place about the camera kVibrato times over the shake, each nearer than the last,
+// and is back on the camera at the end. The jumps are drawn from the world's cosmetic stream: the game's
+// own draws stay as they were.
+void CameraShake::LateUpdate() {
+  if (shakeStart_ < 0) return;
+  Camera* cam = OwnCamera();
+  const double t = world().time().time - shakeStart_;
+  if (!cam || t >= shakeSeconds || shakeSeconds <= 0) {
+    if (cam) cam->drawnOffset = Vec3(0);
+    shakeStart_ = -1;
+    return;
+  }
+  const float done = static_cast<float>(t / shakeSeconds);
+  if (const int step = static_cast<int>(done * kVibrato); step != step_) {
+    step_ = step;
+    Random& r = world().cosmeticRandom();
+    const float x = r.Range(-1.0f, 1.0f), y = r.Range(-1.0f, 1.0f), z = r.Range(-1.0f, 1.0f);
+    offset_ = Vec3(x, y, z) * (shakeStrength * (1 - done));
+  }
+  cam->drawnOffset = offset_;
+}
+
+void CameraShake::OnDisable() {
+  if (Camera* cam = OwnCamera()) cam->drawnOffset = Vec3(0);
+  shakeStart_ = -1;
 }
 
 void CameraShake::ShakeCamera() {
@@ -22,14 +51,22 @@ void CameraShake::ShakeCamera() {
   else log::Warning("{}: the camera shake of \"{}\" has no animation controller", world().activeSceneName(), object().path());
 }
 
+bool CameraShake::ShakeView(World& world) {
+  CameraShake* shaker = nullptr;
+  if (Camera* cam = Camera::main(world)) shaker = cam->object().GetBehaviour<CameraShake>();
+  if (!shaker) shaker = world.FindObjectOfType<CameraShake>();
+  if (!shaker) return false;
+  shaker->ShakeCamera();
+  return true;
+}
+
 void CameraShake::OnCameraShake() {
   // The settings' shake switch silences it.
   if (!ManagerVars::GetManagerVars().gameDefaultConfig.isShaking) return;
-  // A shake that starts while one runs begins from the rest place, not from where the last one had got to.
-  shake_.Kill();
-  object().SetLocalPosition(rest_);
+  // A shake that starts while one runs begins again from the camera's place.
   FeatureTally::Note(world(), "cameraShake");
-  shake_ = world().Service<Tweens>().ShakePosition(object(), shakeSeconds, shakeStrength, 12, 90, true);
+  shakeStart_ = world().time().time;
+  step_ = -1;
 }
 
 }  // namespace hc

@@ -5,6 +5,7 @@
 #include "enemies/gun.h"
 #include "hero/player_ctrl.h"
 #include "hero/player_event.h"
+#include "hero/prop_carrier.h"
 #include "platform/content.h"
 #include "platform/log.h"
 #include "platform/physics/character_controller.h"
@@ -63,6 +64,16 @@ void AddFlightJets(SceneObject& hero) {
     if (MaterialPtr fire = MaterialLibrary::Shared().Find("Fire")) flame->materials = {MaterialRef(fire)};
     jet->SetActive(false);
   }
+}
+
+// The melee hero's hands for props: the carrier and the hold point a prop rides in.
+void AddPropHands(SceneObject& hero) {
+  SceneObject* hold = hero.Find(PropCarrier::kHoldPoint);
+  if (!hold) hold = hero.world().CreateObject(PropCarrier::kHoldPoint, &hero);
+  PropCarrier::PlaceHoldPoint(*hold);
+  auto* carrier = hero.GetBehaviour<PropCarrier>();
+  if (!carrier) carrier = hero.AddBehaviour<PropCarrier>();
+  carrier->holdPoint = hold->handle();
 }
 
 // The gun hero's special skills: the rocket, the wingman and its ten shots (alternating two looks), and
@@ -140,6 +151,7 @@ bool HeroRig::Apply(SceneObject& hero, const Res& res, bool isHulk) {
   if (isHulk && !hero.AddBehaviourOfType("HulkMove"))
     log::Warning("hero rig of \"{}\": this build has no HulkMove yet; the melee hero is rigged without combos",
                  hero.name());
+  if (isHulk) AddPropHands(hero);
 
   if (!isHulk) AddFlightJets(hero);
 

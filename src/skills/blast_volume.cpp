@@ -1,5 +1,6 @@
 #include "skills/blast_volume.h"
 
+#include "city/throwable_prop.h"
 #include "platform/behaviour_registry.h"
 #include "platform/log.h"
 #include "platform/physics/collider.h"
@@ -25,7 +26,10 @@ void BlastVolume::Effect() {
 void BlastVolume::OnTriggerEnter(Collider& other) {
   SceneObject& o = other.object();
   log::Info("{}", o.name());
-  if (o.CompareTag("Enemy") || o.CompareTag("Vehicle")) o.SendMessage("BeAttack", idamage);
+  // Parked cars carry the vehicles' tag with nothing to hurt.
+  if (o.CompareTag("Enemy") || o.CompareTag("Vehicle")) {
+    if (TakesMessage(o, "BeAttack")) o.SendMessage("BeAttack", idamage);
+  }
   else if (o.CompareTag("BuildingCanBroken")) o.SendMessage("Broken");
   else if (o.CompareTag("Car")) o.SendMessage("BeAttack", 2 * idamage);
 }

@@ -2,6 +2,7 @@
 // stick, strike the ground in front (the effect's hit volume deals the damage) and give the stick back.
 #include "core/audio_manager.h"
 #include "core/feature_tally.h"
+#include "hero/camera_shake.h"
 #include "hero/player_ctrl.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
@@ -39,6 +40,8 @@ void SkillController::OnGroundPoundStart() {
 
 Sequence SkillController::GroundPoundImpact() {
   if (AudioManager* a = AudioManager::Instance()) a->AudioPlayerEffect(SoundType::TankCannon);
+  // The blow on the ground is felt in the view.
+  CameraShake::ShakeView(world());
   if (const GiftSkillInfo* entry = GiftEntry(GiftSkillType::GroundPound)) {
     SceneObject* fx = world().Clone(*entry->skillObject, &object());
     fx->SetPosition(object().position() + object().forward());

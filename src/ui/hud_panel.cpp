@@ -11,6 +11,7 @@
 #include "core/feature_tally.h"
 #include "core/game_manager.h"
 #include "enemies/mech_ctrl.h"
+#include "hero/prop_carrier.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/camera_rig_binding.h"
 #include "platform/behaviour_registry.h"
@@ -90,6 +91,7 @@ void HudPanel::Update() {
   if (Text* t = coin.get()) t->SetText(std::to_string(p.coin));
   ShowMechHealth();
   ShowHits();
+  ShowPropButtons();
   if (btnCtrls.size() > 2)
     if (Button* clear = btnCtrls[2].button.get())
       if (SceneObject* group = clear->object().parent()) {
@@ -321,6 +323,50 @@ void HudPanel::OnSpecialSwitchBtnDown() {
 }
 
 void HudPanel::OnAttackBtnDown() { CallBelow(Hero(), "OnHulkFitBtnDown"); }
+
+// --- props -----------------------------------------------------------------------------------------------
+
+namespace {
+PropCarrier* Carrier() {
+  SceneObject* hero = Hero();
+  return hero ? hero->GetBehaviour<PropCarrier>() : nullptr;
+}
+}  // namespace
+
+void HudPanel::GeyThingBtn() {
+  if (PropCarrier* c = Carrier()) c->PickUp();
+  nextPropLook_ = 0;
+}
+
+void HudPanel::ThrowThingBtn() {
+  if (PropCarrier* c = Carrier()) c->Throw();
+  nextPropLook_ = 0;
+}
+
+// The pick-up shows only while there is something in reach, saying what it takes; the throw while a prop
+// is held. Both sit in the melee hero's attack group, which is hidden aboard the mech. What is in reach is
+// looked at a few times a second (and at once after a press), as a walk brings props in and out of reach.
+void HudPanel::ShowPropButtons() {
+  SceneObject* group = object().Find("HulkFitBtn");
+  if (!group || !group->activeInHierarchy()) return;
+  const double now = world().time().time;
+  if (now < nextPropLook_) return;
+  nextPropLook_ = now + kPropLookSeconds;
+  SceneObject* pick = group->Find("GetThingBtn");
+  SceneObject* toss = group->Find("ThrowThingBtn");
+  if (!pick || !toss) return;
+  PropCarrier* carrier = Carrier();
+  const PropCarrier::Offer offer = carrier ? carrier->WhatNow() : PropCarrier::Offer::None;
+  const bool picks = offer == PropCarrier::Offer::PickUp || offer == PropCarrier::Offer::TearOffGun;
+  if (pick->activeSelf() != picks) pick->SetActive(picks);
+  if (toss->activeSelf() != (offer == PropCarrier::Offer::Throw)) toss->SetActive(offer == PropCarrier::Offer::Throw);
+  if (picks)
+    if (SceneObject* label = pick->Find("Text"))
+      if (Text* t = label->GetBehaviour<Text>()) {
+        const char* says = offer == PropCarrier::Offer::TearOffGun ? "拆炮管" : "拾取";
+        if (t->text != says) t->SetText(says);
+      }
+}
 
 // --- crime -----------------------------------------------------------------------------------------------
 

@@ -55,8 +55,9 @@ class HudPanel : public BasePanel {
   void OnExpChange();
   void OnCirChange();
   void OnCoinChange();
-  void GeyThingBtn() {}
-  void ThrowThingBtn() {}
+  // The melee hero's props: pick up (or tear a burning tank's gun off) and throw.
+  void GeyThingBtn();
+  void ThrowThingBtn();
 
   void InintJiNenngBtn();
   void StartJiNnegFree(int iceLength, Button* button);
@@ -74,6 +75,9 @@ class HudPanel : public BasePanel {
   void SetGroup(std::string_view name, bool on);
   void ShowMechHealth();
   void ShowHits();
+  void ShowPropButtons();
+  static constexpr double kPropLookSeconds = 0.1;
+  double nextPropLook_ = 0;
   int lastHP_ = -1;
   float hitFlash_ = 0;
   float hitArrow_ = 0;

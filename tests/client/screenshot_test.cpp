@@ -321,7 +321,7 @@ TEST(ClientUnderXvfb, DrawsTheGameSceneAndTheScreens) {
         {"HulkSkill2|IronSkill2", "3"}, {"HulkSkill3|IronSkill3", "4"}, {"IronSkill4", "5"},
         {"GiftEnergy", "6"},     {"GiftPower", "7"},            {"Heal", "8"},
         {"HealVideo", "h"},      {"UpISBtn|DownISBtn", "e"},    {"IsFireBtn", "f"},
-        {"IsRocketBtn", "r"},    {"ClearCrimeBtn", "c"}};
+        {"IsRocketBtn", "r"},    {"ClearCrimeBtn", "c"},        {"GetThingBtn|ThrowThingBtn", "l"}};
     ASSERT_EQ(rows.size(), keys.size()) << s.output;
     for (const auto& [action, row] : rows) {
       ASSERT_TRUE(row.box && row.label && row.key) << action;

@@ -147,7 +147,7 @@ TEST_F(VehicleTest, ATankShotToZeroBreaksApartPaysOnceAndItsPartsGoLater) {
   Run(0.6f);
   ASSERT_EQ(gm->enemyList.size(), 1u) << "a ground enemy is registered";
   std::vector<ObjectRef> parts(tank->ex);
-  ASSERT_EQ(parts.size(), 4u);
+  ASSERT_EQ(parts.size(), 5u) << "hull, tracks, gun and turret";
   ObjectRef body = tank->object().handle();
   int exp = player().PlayerExp, crime = player().PlayerCrimeValue;
 

@@ -245,9 +245,10 @@ TEST(CameraRig, AShakeReturnsToRest) {
   const Vec3 rest = camera.localPosition();
   ASSERT_TRUE(camera.SendMessage("ShakeCamera"));
   f.s.Step(0.1f);
-  EXPECT_GT(Distance(camera.localPosition(), rest), 1e-3f) << "shaking";
+  EXPECT_GT(glm::length(cam->drawnOffset), 1e-3f) << "the picture shakes";
+  EXPECT_LT(Distance(camera.localPosition(), rest), 1e-4f) << "the camera the game aims with stays put";
   f.s.Step(1);
-  EXPECT_LT(Distance(camera.localPosition(), rest), 1e-4f);
+  EXPECT_LT(glm::length(cam->drawnOffset), 1e-4f) << "and is back on it";
   Animator* anim = camera.GetBehaviour<Animator>();
   ASSERT_TRUE(anim);
   EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Rest"));

@@ -21,6 +21,7 @@ namespace {
 constexpr const char* kFlyUp = "FlyBtn@up";
 constexpr const char* kFlyDown = "FlyBtn@down";
 constexpr const char* kMech = "UpISBtn|DownISBtn";
+constexpr const char* kProp = "GetThingBtn|ThrowThingBtn";
 const char* const kSkills[] = {"HulkSkill0|IronSkill0", "HulkSkill1|IronSkill1", "HulkSkill2|IronSkill2",
                                "HulkSkill3|IronSkill3", "IronSkill4"};
 }  // namespace
@@ -33,7 +34,7 @@ const std::vector<KeyMap::Control>& KeyMap::Controls() {
       {"技能三", kSkills[2]},     {"技能四", kSkills[3]},     {"技能五", kSkills[4]},
       {"能量球", "GiftEnergy"},   {"力量", "GiftPower"},      {"回血", "Heal"},
       {"看视频回血", "HealVideo"}, {"机甲", kMech},            {"开火", "IsFireBtn"},
-      {"飞弹", "IsRocketBtn"},    {"清除罪恶", "ClearCrimeBtn"}};
+      {"飞弹", "IsRocketBtn"},    {"清除罪恶", "ClearCrimeBtn"}, {"拾取/投掷", kProp}};
   return list;
 }
 
@@ -45,12 +46,12 @@ std::map<std::string, std::string> KeyMap::Defaults() {
           {"6", "GiftEnergy"},      {"7", "GiftPower"},         {"8", "Heal"},
           {"h", "HealVideo"},       {"e", kMech},               {"f", "IsFireBtn"},
           {"r", "IsRocketBtn"},     {"c", "ClearCrimeBtn"},     {"escape", "SettingBtn"},
-          {"return", "OkBtn"},
+          {"return", "OkBtn"},      {"l", kProp},
           {"gamepad a", kFlyUp},    {"gamepad b", kFlyDown},    {"gamepad leftstick", "FlyBtn"},
           {"gamepad x", "HulkFitBtn"}, {"gamepad y", kMech},    {"gamepad rightshoulder", "IsFireBtn"},
           {"gamepad leftshoulder", kSkills[0]}, {"gamepad dpup", kSkills[1]}, {"gamepad dpright", kSkills[2]},
           {"gamepad dpdown", kSkills[3]}, {"gamepad dpleft", kSkills[4]}, {"gamepad back", "GlidingBtn"},
-          {"gamepad rightstick", "IsRocketBtn"}, {"gamepad start", "SettingBtn"}};
+          {"gamepad rightstick", "IsRocketBtn"}, {"gamepad start", "SettingBtn"}, {"gamepad righttrigger", kProp}};
 }
 
 std::string KeyMap::Target(const std::string& key) const {

@@ -174,7 +174,7 @@ Frustum Camera::frustum() const {
 
 Mat4 Camera::viewMatrix() const {
   const SceneObject& o = object();
-  Mat4 camToWorld = glm::translate(Mat4(1.0f), o.position()) * glm::mat4_cast(o.rotation());
+  Mat4 camToWorld = glm::translate(Mat4(1.0f), o.position() + o.rotation() * drawnOffset) * glm::mat4_cast(o.rotation());
   // The client's eye looks down -Z, ours along +Z: mirror z.
   return glm::scale(Mat4(1.0f), Vec3{1, 1, -1}) * glm::inverse(camToWorld);
 }

@@ -47,6 +47,9 @@ class Camera : public Behaviour {
   Vec2 targetSize{512, 512};
   HC_FIELDS(Camera, fieldOfView, nearClipPlane, farClipPlane, depth, cullingMask, backgroundColor, targetTexture,
             targetSize)
+  // Where the picture is drawn from, off the camera's place, in its own axes (a shake of the view). Only the
+  // drawing sees it: aiming, the screen's points and rays keep to the camera's own place.
+  Vec3 drawnOffset{0, 0, 0};
 
   // The first enabled camera whose object is tagged "MainCamera" (null if none), in the current world.
   static Camera* main();

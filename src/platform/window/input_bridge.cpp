@@ -115,6 +115,8 @@ void InputBridge::Handle(const SDL_Event& e, int width, int height, float ratio)
         SDL_GameControllerClose(it->second);
         pads_.erase(it);
         padLeft_[0] = padLeft_[1] = padRight_[0] = padRight_[1] = 0;
+        Trigger(false, 0);
+        Trigger(true, 0);
       }
       break;
     case SDL_CONTROLLERAXISMOTION: {
@@ -125,6 +127,8 @@ void InputBridge::Handle(const SDL_Event& e, int width, int height, float ratio)
         case SDL_CONTROLLER_AXIS_LEFTY: padLeft_[1] = -v; break;
         case SDL_CONTROLLER_AXIS_RIGHTX: padRight_[0] = v; break;
         case SDL_CONTROLLER_AXIS_RIGHTY: padRight_[1] = -v; break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: Trigger(e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT, v); break;
         default: break;
       }
       break;
@@ -135,6 +139,16 @@ void InputBridge::Handle(const SDL_Event& e, int width, int height, float ratio)
       break;
     default: break;
   }
+}
+
+// The triggers are axes: pulled past half way they press like a button ("gamepad lefttrigger",
+// "gamepad righttrigger"), let back they let go.
+void InputBridge::Trigger(bool right, float pull) {
+  bool& held = padTrigger_[right ? 1 : 0];
+  const bool now = pull > 0.5f;
+  if (now == held) return;
+  held = now;
+  Key(right ? "gamepad righttrigger" : "gamepad lefttrigger", now);
 }
 
 void InputBridge::BeginFrame() {

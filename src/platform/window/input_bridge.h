@@ -27,6 +27,7 @@ class InputBridge {
 
  private:
   void Key(const std::string& name, bool down);
+  void Trigger(bool right, float pull);
   World& world_;
   KeyMap keyMap_;
   HeldControls held_;
@@ -35,6 +36,7 @@ class InputBridge {
   bool mouseDown_ = false, turning_ = false;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
   float padLeft_[2] = {0, 0}, padRight_[2] = {0, 0};
+  bool padTrigger_[2] = {false, false};
 };
 
 // The game's name of an SDL key ("a", "left shift", "escape", "f1"...).
