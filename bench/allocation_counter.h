@@ -2,9 +2,13 @@
 // Counts the heap allocations of a benchmark program: include it in exactly one file of the program (each
 // bench is one file) and read gAllocations around the measured work.
 //
+// Bullet takes its memory through its own hooks rather than operator new; what those take from the heap
+// is counted too.
+//
 // Where they come from: with HEROCITY_ALLOC_SITES set, a program may call AllocationSites::Start() around
 // a few measured frames and AllocationSites::Print() afterwards; it lists the most frequent call stacks
-// (addresses as "program(+offset)", for addr2line -f -C -e program offset...).
+// (addresses as "program(+offset)", for addr2line -f -C -e program offset...), as many as the variable's
+// number asks for when it is one.
 #include <execinfo.h>
 
 #include <algorithm>
@@ -14,11 +18,13 @@
 #include <cstring>
 #include <new>
 
+#include "platform/physics/bullet_memory.h"
+
 namespace {
 std::atomic<long long> gAllocations{0};
 
 struct AllocationSites {
-  static constexpr int kDepth = 14;
+  static constexpr int kDepth = 28;
   static constexpr int kMax = 20000;
   struct Stack {
     void* frames[kDepth];
@@ -47,6 +53,7 @@ struct AllocationSites {
   // The `top` most frequent stacks, with how often each came.
   static void Print(int top, long long frames) {
     on = false;
+    if (const char* v = std::getenv("HEROCITY_ALLOC_SITES"); v && std::atoi(v) > 0) top = std::atoi(v);
     if (!stacks || count == 0) return;
     auto same = [](const Stack& a, const Stack& b) {
       return a.depth == b.depth && std::memcmp(a.frames, b.frames, sizeof(void*) * a.depth) == 0;
@@ -89,3 +96,12 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+// Bullet's blocks come from the physics' own free lists; what those take from the heap is counted.
+void CountBulletHeapTake() {
+  ++gAllocations;
+  AllocationSites::Record();
+}
+[[maybe_unused]] const bool gBulletCounted = (hc::bullet_memory::SetHeapObserver(CountBulletHeapTake), true);
+}  // namespace

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes content/templates/Mech.json and MechMissile.json: the mech in its two roles and its missile.
+"""Writes content/templates/Mech.json and MechMissile.json: the mech in its two roles, its missile and its
+gun's salvo missile.
 
 "Mech" is the vehicle the hero boards (tag "IS"); "EnemyMech" is the same machine attacking on its own
 (tag "Enemy", layer 9, IsCtrl.isEnemy). Both are written out in full from one description here, so the two
@@ -41,7 +42,11 @@ def gun():
                 "spawnLocator": "FirePoint", "spawnLocatorMuzzleFlare": "FirePoint", "CameraShake": False,
                 "bombList": [{"name": "cannon", "bombTemplate": "template:EnemyBullet",
                               "muzzleflare": "template:MuzzleFlash", "min": 900, "max": 1100,
-                              "rapidFire": True, "rapidFireCooldown": 0.1}]}}],
+                              "rapidFire": True, "rapidFireCooldown": 0.1},
+                             # The salvo's kind: the missiles that fan out over the mech and dive on the
+                             # target when the driver launches.
+                             {"name": "salvo", "bombTemplate": "template:SalvoMissile",
+                              "muzzleflare": "template:MuzzleFlash"}]}}],
             "children": [
                 {"name": "Barrel", "position": [0, 0, 0.5], "scale": [0.25, 0.25, 1.0],
                  "behaviours": [renderer("Cube", [0.2, 0.2, 0.22, 1])]},
@@ -105,6 +110,24 @@ def missile():
                  "behaviours": [renderer("Sphere", [1, 0.5, 0.1, 1])]}]}
 
 
+def salvo_missile():
+    # Heavy enough that the salvo's launch pushes fan the missiles out over the mech rather than far off,
+    # with the thrust to reach the target within the bullet's two seconds once they are turned on to it.
+    return {"name": "SalvoMissile", "tag": "Bullects",
+            "behaviours": [
+                {"type": "Rigidbody", "fields": {"mass": 5, "useGravity": False, "drag": 0.5}},
+                {"type": "SphereCollider", "fields": {"isTrigger": True, "radius": 0.15}},
+                {"type": "ExplodingProjectile", "fields": {
+                    "impactTemplate": "template:BulletImpact", "particleKillGroup": "Trail", "Missile": True,
+                    "LookRotation": True, "projectileSpeed": 60, "projectileSpeedMultiplier": 0.05}}],
+            "children": [
+                # A slim body along the flight (the cylinder stands on its own axis, turned to lie forward).
+                {"name": "Body", "rotation": [90, 0, 0], "scale": [0.14, 0.4, 0.14],
+                 "behaviours": [renderer("Cylinder", [0.4, 0.4, 0.45, 1])]},
+                {"name": "Trail", "tag": "FX", "position": [0, 0, -0.5], "scale": [0.3, 0.3, 0.3],
+                 "behaviours": [{"type": "ParticleSystem", "fields": {"duration": 2, "loop": True, "startLifetime": 0.4}}]}]}
+
+
 def write(path, objects):
     with open(path, "w", encoding="utf-8") as f:
         json.dump({"objects": objects}, f, ensure_ascii=False, indent=1)
@@ -116,4 +139,4 @@ if __name__ == "__main__":
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     templates = os.path.join(root, "content", "templates")
     write(os.path.join(templates, "Mech.json"), [mech(), enemy_mech()])
-    write(os.path.join(templates, "MechMissile.json"), [missile()])
+    write(os.path.join(templates, "MechMissile.json"), [missile(), salvo_missile()])

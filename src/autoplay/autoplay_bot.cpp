@@ -45,6 +45,8 @@ constexpr float kTallTarget = 2;
 // The gun hero's distance to its target, and how much of the lock box a tall target's height may fill.
 constexpr float kGunKeep = 10;
 constexpr float kBoxFill = 0.75f;
+// A target this far above the camera is looked up at.
+constexpr float kHighAbove = 4;
 
 const std::string kHud = "GameUI/Canvas/MainPanel";
 const std::string kRankUp = "GameUI/Canvas/RankUpPanel";
@@ -184,7 +186,8 @@ void AutoplayBot::AimAt(ScreenView& view, const SceneObject* target) {
   }
   const float degrees = std::atan2(aside, ahead) * 57.29578f;  // right of the middle is positive
   float up = 0;  // above the middle is positive
-  if (rise > 0)
+  // A tall target, or one flying well above the view (a helicopter), is tilted on to as well.
+  if (rise > 0 || to.y - from.y > kHighAbove)
     up = (std::atan2(to.y - from.y, std::hypot(dx, dz)) - std::asin(std::clamp(f.y, -1.0f, 1.0f))) * 57.29578f;
   const bool turn = std::abs(degrees) >= kAimToleranceDegrees;
   const bool tilt = std::abs(up) >= kTiltToleranceDegrees;
@@ -361,6 +364,10 @@ void AutoplayBot::Think() {
     ReleaseAim();
     revivedThisGame_ = false;
     heroPicked_ = levelPicked_ = shopPicked_ = false;
+    sceneFrame_ = frame_;
+    mechWalkFrom_ = -1;
+    mechErrandDone_ = holdFlights_ = fireHeld_ = false;
+    mechRides_ = 0;
   }
   // An advert holds the screen until it ends by itself: a patient player waits it out.
   if (world_.Service<AdService>().network().screen().showing) {
@@ -528,6 +535,8 @@ void AutoplayBot::Fight(ScreenView& view) {
     // The melee hero leaves what flies overhead alone: no punch reaches it, and standing under it only
     // gets the hero shot.
     SceneObject* e = NearestEnemy(at, 120, hulk ? kHighestForFists : 1e9f);
+    if ((!hulk || view.Pressable(kHud + "/DownISBtn")) && settings_.mode != "siege")
+      if (SceneObject* h = HelicopterToShoot(at)) e = h;
     SceneObject* c = NearestCoin(at, 25);
     enemy_ = e ? e->handle() : ObjectRef();
     coin_ = c ? c->handle() : ObjectRef();
@@ -538,13 +547,13 @@ void AutoplayBot::Fight(ScreenView& view) {
   SceneObject* coin = coin_.get();
   if (coin && (coin->pendingDestroy() || !coin->activeInHierarchy())) coin = nullptr;
   // A mission's mech: board it when the HUD offers it, and leave it again after a while aboard.
-  if (TapIfPressable(view, kHud + "/UpISBtn")) {
+  if (MechRideWanted(at) && TapIfPressable(view, kHud + "/UpISBtn")) {
     boardedFrame_ = frame_;
     return;
   }
   if (view.Pressable(kHud + "/DownISBtn")) {
     if (boardedFrame_ < 0) boardedFrame_ = frame_;
-    if (frame_ - boardedFrame_ > FramesOf(40) && TapIfPressable(view, kHud + "/DownISBtn")) {
+    if (frame_ - boardedFrame_ > FramesOf(40) && !MechHunting(at) && TapIfPressable(view, kHud + "/DownISBtn")) {
       boardedFrame_ = -1;
       return;
     }
@@ -575,11 +584,15 @@ void AutoplayBot::Fight(ScreenView& view) {
     marked = nullptr;
   }
 
-  if (PropErrand(view, at, enemy)) return;
+  SceneObject* mech = MechToBoard(view, at);
+  if (!mech && PropErrand(view, at, enemy)) return;
 
   Vec3 goal;
   float keep = 0;  // how near to go
-  if (marked && !enemy) {
+  if (mech) {
+    goal = mech->position();
+    enemy = nullptr;
+  } else if (marked && !enemy) {
     goal = marked->position();
   } else if (coin && (!enemy || FlatDistance(enemy->position(), at) > 15)) {
     goal = coin->position();
@@ -607,9 +620,11 @@ void AutoplayBot::Fight(ScreenView& view) {
     const Vec2 toward = StickToward(at, goal);
     stick = Vec2(-toward.y, toward.x) * 0.6f;
   }
+  StandOffFromHelicopter(enemy, at, stick);
   HoldStick(view, stick);
   // The crosshair on the target: the view turns toward it while the stick finger walks.
   AimAt(view, enemy);
+  if (MechWeapons(view, enemy, at)) return;
 
   const PlayerConfig& p = ManagerVars::GetManagerVars().playerConfig;
   // Hurt: the gift heal first.
@@ -660,7 +675,7 @@ void AutoplayBot::Fly(ScreenView& view) {
   }
   switch (flightStep_) {
     case 0:  // on the ground: a flight every half minute or so
-      if (frame_ < flightStepFrame_ + FramesOf(30)) return;
+      if (holdFlights_ || frame_ < flightStepFrame_ + FramesOf(30)) return;
       flyFrom_ = ScreenView::CentreOf(*button);
       fingers_.Down(frame_, kFlyFinger, flyFrom_);
       flightStep_ = 1;

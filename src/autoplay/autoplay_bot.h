@@ -122,6 +122,27 @@ class AutoplayBot {
   Vec2 aimStart_{0, 0};
   Vec2 aimAt_{0, 0};
   bool aimDragging_ = false;
+  // The mech and the helicopters (bot_mech_errand.cpp): the parked mech to walk to and board (null when
+  // there is none to go for), its gun held and its missiles launched aboard (true while aboard), and a
+  // helicopter for the gun hero to shoot down.
+  SceneObject* MechToBoard(ScreenView& view, const Vec3& at);
+  bool MechWeapons(ScreenView& view, const SceneObject* enemy, const Vec3& at);
+  SceneObject* HelicopterToShoot(const Vec3& at) const;
+  // In free roam one ride a game, so the fight goes on afterwards, and another for the melee hero when a
+  // helicopter comes (it reaches what flies only from the mech), which it stays aboard to shoot down.
+  bool MechRideWanted(const Vec3& at) const;
+  bool MechHunting(const Vec3& at) const;
+  // A helicopter hovers high over the hero, out of the view's reach: the stick backs away from it until it
+  // flies low enough ahead for the crosshair to lock it.
+  void StandOffFromHelicopter(const SceneObject* target, const Vec3& at, Vec2& stick) const;
+  int mechRides_ = 0;
+  int64_t sceneFrame_ = 0;
+  int64_t mechWalkFrom_ = -1;
+  bool mechErrandDone_ = false;
+  bool holdFlights_ = false;
+  bool fireHeld_ = false;
+  int64_t nextMissileFrame_ = 0;
+  static constexpr int kFireFinger = 8;
   // Each game's own start (a scene loaded again is a new game too).
   void NoticeNewGame(ScreenView& view);
   ObjectRef hudSeen_;

@@ -3,9 +3,11 @@
 #include "city/traffic_car.h"
 #include "core/audio_manager.h"
 #include "core/game_manager.h"
+#include "enemies/game_tags.h"
 #include "platform/behaviour_registry.h"
 #include "platform/log.h"
 #include "platform/nav/nav_mesh_agent.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene_object.h"
 #include "platform/tween/tweens.h"
@@ -93,8 +95,20 @@ void CarHull::Wreck() {
     gm->RemoveCar(&body);
     gm->ExpChange(expValue);
     gm->CirValeChange(cirmeValue);
+    DropCoin(gm->Vars().res.money.get(), body.position());
   }
   world().Destroy(&body, kWreckLife);
+}
+
+// The wreck spills the configuration's coin on the ground beneath it (a car pulled up into the air is
+// over the street all the same), where the hero can reach it before it goes.
+void CarHull::DropCoin(const SceneObject* coin, const Vec3& at) {
+  if (!coin) return;
+  Vec3 spot = at;
+  if (auto hit = Physics::Of(world()).Raycast(at + kUp * kCoinSearchAbove, -kUp, kCoinSearchDepth,
+                                              LayerBit(Layers::FlyFloor)))
+    spot = hit->point;
+  world().Clone(*coin, spot + kUp * kCoinHeight, Quat{1, 0, 0, 0});
 }
 
 }  // namespace hc

@@ -1,11 +1,13 @@
 #pragma once
 // The damage of a traffic car. It sits on the car's hull, a child of the car body: hits take hit points,
 // smoke shows at 60 % or less, fire at 40 % or less, an explosion at 0; a wrecked car stops driving, is
-// thrown into the air, pays experience and crime once and is removed 2 s later.
+// thrown into the air, pays experience and crime once, spills a coin for the hero to pick up and is removed
+// 2 s later.
 #include "enemies/enemy_squad.h"
 #include "enemies/damageable.h"
 #include "platform/behaviour.h"
 #include "platform/handle.h"
+#include "platform/math.h"
 
 namespace hc {
 
@@ -13,6 +15,9 @@ class CarHull : public Behaviour, public Damageable {
  public:
   static constexpr float kRegisterDelay = 0.5f;
   static constexpr float kWreckLife = 2;
+  // The coin a wreck spills stands this high over the ground found below the wreck.
+  static constexpr float kCoinHeight = 1;
+  static constexpr float kCoinSearchAbove = 2, kCoinSearchDepth = 60;
 
   int defcultHP = 0;
   int HP = 0;
@@ -27,6 +32,7 @@ class CarHull : public Behaviour, public Damageable {
   // death operations do nothing for a car (it has no bar, and its wreck is its death).
   const OperationTable& Operations() const override;
   void Damage(int idamage);
+  void DropCoin(const SceneObject* coin, const Vec3& at);
   void BeAttack(int) override {}
   Sequence HideHP() override;
   void BloodShow() override {}

@@ -18,6 +18,12 @@ namespace hc {
 HC_REGISTER_BEHAVIOUR(ExplodingProjectile);
 
 namespace {
+bool TakesBlows(const SceneObject& o) {
+  for (const auto& b : o.behaviours())
+    if (b->Operations().Has("BeAttack")) return true;
+  return false;
+}
+
 // The rotation that turns the world forward axis onto a surface normal.
 Quat FacingNormal(const Vec3& normal) {
   float len = glm::length(normal);
@@ -73,7 +79,9 @@ void ExplodingProjectile::Sweep() {
   float length = glm::length(path);
   if (length <= 1e-6f) return;
   QueryOptions options;
-  options.ignore = {&object(), shooter.get()};
+  // The hero's side's shots pass through the hero (and a mech the hero drives carries the hero inside it).
+  GameManager* gm = isPlayer ? GameManager::Registered() : nullptr;
+  options.ignore = {&object(), shooter.get(), gm ? gm->Player() : nullptr};
   auto hit = Physics::Of(world()).Raycast(previousPosition, path / length, length, options);
   if (hit) OnSweepHit(*hit);
 }
@@ -81,9 +89,12 @@ void ExplodingProjectile::Sweep() {
 bool ExplodingProjectile::OnSweepHit(const RaycastHit& hit) {
   SceneObject* other = hit.object;
   if (!other) return false;
-  if (other->CompareTag(Tags::FX) || other->name() == ObjectNames::Road) return false;
+  // Shots pass through each other: a salvo's missiles leave the launcher together.
+  if (other->CompareTag(Tags::FX) || other->CompareTag(Tags::Bullets) || other->name() == ObjectNames::Road)
+    return false;
   if (other->CompareTag(Tags::Enemy) || other->CompareTag(Tags::Car)) {
-    other->SendMessage(kBeAttack, attackPower + 1);
+    // Scenery tagged as a car (the car park's) takes nothing.
+    if (TakesBlows(*other)) other->SendMessage(kBeAttack, attackPower + 1);
   } else if (other->CompareTag(Tags::Player) && !isPlayer) {
     // A paused game (a cut-in) holds the enemies' fire, the bullets already on their way included.
     if (GameManager* gm = GameManager::Instance(); gm && !gm->GamePause()) gm->HPChange(1);
@@ -91,6 +102,7 @@ bool ExplodingProjectile::OnSweepHit(const RaycastHit& hit) {
   if (attackIndex == -1 && !other->CompareTag(Tags::Ground)) return false;
   object().SetPosition(hit.point);
   Impact(hit.point, hit.normal, true);
+  TellImpact();
   End();
   return true;
 }
@@ -99,6 +111,11 @@ void ExplodingProjectile::Impact(const Vec3& point, const Vec3& normal, bool rot
   SceneObject* t = impactTemplate.get();
   if (!t) return;
   SpawnEffect(*t, point, rotated ? FacingNormal(normal) : Quat{1, 0, 0, 0});
+}
+
+void ExplodingProjectile::TellImpact() {
+  for (const auto& b : object().behaviours())
+    if (auto* listener = dynamic_cast<BulletImpactListener*>(b.get())) listener->OnBulletImpact();
 }
 
 void ExplodingProjectile::SpawnEffect(const SceneObject& tpl, const Vec3& at, const Quat& rotation) {
@@ -111,6 +128,7 @@ void ExplodingProjectile::OnCollisionEnter(const Collision& c) {
   if (const SceneObject* own = shooter.get(); own && (c.object == own || c.object->IsChildOf(own))) return;
   ObjectRef other = c.object->handle();
   if (!c.contacts.empty()) Impact(c.contacts[0].point, c.contacts[0].normal, !ignorePrevRotation);
+  TellImpact();
   End();
   if (SceneObject* o = other.get())
     if (o->CompareTag(Tags::Enemy) || o->CompareTag(Tags::Car)) o->SendMessage(kBeAttack);

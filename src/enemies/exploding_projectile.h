@@ -11,6 +11,14 @@
 
 namespace hc {
 
+// A behaviour riding on a bullet beside its ExplodingProjectile that shows something of its own where the
+// bullet strikes (a wingman's shot bursts into its impact effect).
+class BulletImpactListener {
+ public:
+  virtual ~BulletImpactListener() = default;
+  virtual void OnBulletImpact() = 0;
+};
+
 class ExplodingProjectile : public Behaviour {
  public:
   ObjectRef impactTemplate;
@@ -55,6 +63,7 @@ class ExplodingProjectile : public Behaviour {
   // True when the bullet stops here.
   bool OnSweepHit(const RaycastHit& hit);
   void Impact(const Vec3& point, const Vec3& normal, bool rotated);
+  void TellImpact();
   void End();
   void Explode();
   // An impact or explosion effect, from the pool.

@@ -30,7 +30,12 @@ void Footprint::OnTriggerEnter(Collider& other) {
   ObjectRef ref = o.handle();
   if (std::find(crushed_.begin(), crushed_.end(), ref) != crushed_.end()) return;
   crushed_.push_back(ref);
-  o.SendMessage(kBeAttack, diamage);
+  // The car park's cars are scenery tagged as cars: stepped on, they take nothing.
+  for (const auto& b : o.behaviours())
+    if (b->Operations().Has("BeAttack")) {
+      o.SendMessage(kBeAttack, diamage);
+      break;
+    }
 }
 
 }  // namespace hc

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/audio_manager.h"
+#include "core/feature_tally.h"
 #include "core/game_manager.h"
 #include "core/scene_object_pool.h"
 #include "enemies/damageable.h"
@@ -148,6 +149,7 @@ void Gun::FireMissileSalvoStart(const Vec3& point, std::function<void()> action)
 
 Sequence Gun::Salvo(ObjectRef target, Vec3 point, std::function<void()> action) {
   const Ammunition* k = Kind();
+  int launched = 0;
   if (k) {
     int n = MissileCount;
     bool paused = Paused();
@@ -170,12 +172,22 @@ Sequence Gun::Salvo(ObjectRef target, Vec3 point, std::function<void()> action) 
       if (!at) at = &object();
       SceneObject* missile = Spawn(k->bombTemplate, *at, false);
       if (!missile) continue;
+      // The gun's side and damage go with each missile, it passes through the gun's own body, and a salvo at
+      // a target homes on it.
+      if (auto* b = missile->GetBehaviour<ExplodingProjectile>()) {
+        b->isPlayer = isPlayer;
+        b->attackPower = attackPower;
+        b->shooter = Shooter().handle();
+        if (target) b->missileTarget = target;
+      }
+      ++launched;
       float s = static_cast<float>(SalvoSlot(i, n));
       Vec3 push = paused ? kUp * 1000.0f + Vec3{-1, 0, 0} * s * 1000.0f : kUp * 3000.0f - heroRight * s * 2000.0f;
       if (auto* body = missile->GetBehaviour<Rigidbody>()) body->AddForce(push);
       StartSequence(SteerMissile(missile->handle(), target, point));
     }
   }
+  if (launched > 0) FeatureTally::Note(world(), "rocketSalvo");
   co_await WaitSeconds(0.3f);
   if (action) action();
 }

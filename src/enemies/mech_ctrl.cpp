@@ -398,6 +398,7 @@ Sequence MechCtrl::DriverMissiles() {
   if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffectAt(SoundType::Missile, object().position());
   std::vector<ObjectRef> missiles = SpawnMissilePair();
   if (!missiles.empty()) FeatureTally::Note(world(), "mechMissile");
+  FireSalvo();
   const std::vector<ObjectRef> points{leftMissileMount, rightMissileMount};
   for (size_t i = 0; i < Waypoints(leftMissileMount); ++i) {
     LaunchStep(missiles, points, i);
@@ -424,6 +425,28 @@ Sequence MechCtrl::DriverMissiles() {
   for (const ObjectRef& r : missiles)
     if (SceneObject* m = r.get()) Push(*m, kDriverMissilePush);
   isShooting = false;
+}
+
+// The gun's salvo leaves with the driver's missiles: its missiles fan out over the mech and dive on the
+// target, or on the aim point. The gun is switched on for the salvo's flight and off again after it unless
+// the driver is firing it meanwhile.
+void MechCtrl::FireSalvo() {
+  Gun* gun = MountedGun();
+  GameManager* gm = GameManager::Instance();
+  if (!gun || !gm || kSalvoKind >= static_cast<int>(gun->bombList.size())) return;
+  SetGunActive(true);
+  gun->attackPower = kGunPower;
+  const int kind = gun->bombType;
+  gun->SetAttackType(kSalvoKind);
+  if (SceneObject* target = gm->outPos.get()) gun->FireMissileSalvoStart(target, nullptr);
+  else gun->FireMissileSalvoStart(gm->outPoint, nullptr);
+  // The salvo's missiles are all out: the gun's own kind is back for the driver's fire button.
+  gun->SetAttackType(kind);
+  if (salvoOff_) CancelInvoke(salvoOff_);
+  salvoOff_ = Invoke([this] {
+    salvoOff_ = {};
+    if (!isShootTrue) SetGunActive(false);
+  }, kSalvoFlight);
 }
 
 // --- walking ---------------------------------------------------------------------------------------------

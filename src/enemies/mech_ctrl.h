@@ -8,7 +8,8 @@
 //
 // As a vehicle (tag "IS") the hero boards it: standing in its trigger shows the HUD's board button and
 // makes it the game manager's `IS`; the HUD then carries it on the hero, and the HUD's fire and missile
-// buttons reach ShootStart, ShootEnd and OnMissileBtnClick. Its walking animation stamps crushing
+// buttons reach ShootStart, ShootEnd and OnMissileBtnClick (two missiles from the shoulders, and a salvo
+// from the gun's second ammunition kind). Its walking animation stamps crushing
 // footprints (OnMoveEffect). The mech needs a child named "Seat" (where the driver sits); a mech without
 // one says so once and cannot be boarded.
 //
@@ -57,6 +58,8 @@ class MechCtrl : public Behaviour, public Damageable {
   static constexpr int kBurstDamage = 5;       // per burst that reaches the hero
   static constexpr float kDriverBurst = 0.15f; // the driver's gun: on and off for this long
   static constexpr const char* kSeat = "Seat";
+  static constexpr int kSalvoKind = 1;          // the gun's ammunition kind its salvo fires
+  static constexpr float kSalvoFlight = 0.7f;   // the salvo's launch and steering, while the gun stays on
 
   // Damage: ignored at 0 HP; the fill and the damage effects follow; 0 HP sets "Die" and stops the attack.
   void BeAttack(int damage) override;
@@ -95,6 +98,7 @@ class MechCtrl : public Behaviour, public Damageable {
   Sequence DriverGun();
   Sequence EnemyAttack();
   Sequence DriverMissiles();
+  void FireSalvo();
   SceneObject* SpawnMissile(SceneObject& launchPoint);
   // One missile from each launch point there is, left first.
   std::vector<ObjectRef> SpawnMissilePair();
@@ -113,6 +117,7 @@ class MechCtrl : public Behaviour, public Damageable {
   std::vector<SequenceHandle> enemySeqs_;
   std::vector<ObjectRef> launched_;  // the enemy role's missiles in flight
   SequenceHandle missileSeq_;
+  ScheduledCallId salvoOff_;
   bool hasSeat_ = false;
   bool listed_ = false;
   bool wasDriven_ = false;

@@ -107,14 +107,16 @@ void MechMissile::Strike(SceneObject& other, bool trigger) {
       // Nothing in the game takes this message yet; sent only where something lists it, so a pedestrian
       // grazed by a missile does not report a misspelt message.
       if (Lists(other, kBeMissileAttack)) other.SendMessage(kBeMissileAttack, dimage);
-    } else {
+    } else if (Lists(other, "BeAttack")) {
+      // The car park's cars are scenery tagged as cars: struck, they take nothing.
       other.SendMessage(kBeAttack, dimage);
     }
     if (other.CompareTag(Tags::Enemy)) log::Info("Enempty");
     End();
   } else if (!trigger && other.CompareTag(Tags::BuildingCanDestory)) {
     log::Info("Building");
-    other.SendMessage(kBeAttack);
+    // The city's buildings carry the tag and nothing that takes the blow: they stand.
+    if (Lists(other, "BeAttack")) other.SendMessage(kBeAttack);
     End();
   }
 }

@@ -117,6 +117,7 @@ class Behaviour {
  private:
   friend class SceneObject;
   friend class World;
+  friend class SequenceRunner;
   SceneObject* object_ = nullptr;
   uint32_t slot_ = 0;
   bool enabled_ = true;
@@ -127,6 +128,9 @@ class Behaviour {
   int32_t updateIndex_ = -1;   // position in the world's update list, -1 if not in it
   // Position in each per-frame pass's list (fixed update, update, late update, GUI), -1 if not in it.
   int32_t hookIndex_[4] = {-1, -1, -1, -1};
+  // Sequences it started that have not finished: stopping a behaviour that owns none (a pooled shot
+  // going back to its shelf) skips the walk of every sequence of the world.
+  uint32_t liveSequences_ = 0;
 };
 
 // Operation-table entries built from member functions of either shape.

@@ -78,6 +78,7 @@ SequenceHandle SequenceRunner::Start(Behaviour* owner, Sequence seq, const Time&
   uint32_t slot = SlotTable::Acquire(this);
   uint32_t generation = SlotTable::Generation(slot);
   entries_.push_back(Entry{id, Handle<Behaviour>(owner), owner, co, now.frameCount, slot});
+  if (owner) ++owner->liveSequences_;
   Resume(entries_.size() - 1);
   now_ = saved;
   return {id, slot, generation};
@@ -108,6 +109,8 @@ void SequenceRunner::Finish(Entry& e) {
   // Mark first: destroying the frame runs destructors that may start other sequences.
   Sequence::Handle co = std::exchange(e.co, {});
   e.done = true;
+  // Counted down only on an owner still alive: one gone (or going) is never asked again.
+  if (Behaviour* b = e.owner.get(); b && b == e.ownerPtr && b->liveSequences_ > 0) --b->liveSequences_;
   ReleaseSlot(e);
   dirty_ = true;
   ++depth_;
@@ -148,6 +151,9 @@ void SequenceRunner::Stop(SequenceHandle h) {
 }
 
 void SequenceRunner::StopOwner(const Behaviour* owner) {
+  // A live owner's count is never below its unfinished sequences (a count missed on a dying owner only
+  // keeps it high), so none counted means none to stop.
+  if (owner && owner->liveSequences_ == 0 && Handle<const Behaviour>(owner).get() == owner) return;
   ++depth_;
   for (size_t i = 0; i < entries_.size(); ++i) {
     Entry& e = entries_[i];

@@ -14,6 +14,7 @@
 #include "platform/scene_object.h"
 #include "platform/world.h"
 #include "skills/super_laser_beam.h"
+#include "skills/targeted_beam.h"
 #include "skills/skill_controller.h"
 
 namespace hc {
@@ -90,6 +91,8 @@ void SkillController::OnLaserClick() {
   SceneObject* beam = world().Clone(*entry->skillObject, &object());
   if (SceneObject* from = entry->skillInitTrans.get()) beam->SetPosition(from->position());
   world().Destroy(beam, kOverheadLaserLife);
+  // The ray is a targeted beam: it reaches the one it strikes, or runs on ahead.
+  if (TargetedBeam* ray = beam->GetBehaviour<TargetedBeam>()) ray->BeamShootStart();
   StartSequence(OverheadLaser(beam->handle()));
   FeatureTally::Note(world(), "skillCast:6");
 }
@@ -123,6 +126,7 @@ Sequence SkillController::OverheadLaser(ObjectRef beam) {
         receiver = &damage->object();
         break;
       }
+    if (TargetedBeam* ray = b->GetBehaviour<TargetedBeam>()) ray->target = victim ? victim->handle() : ObjectRef();
     if (victim) {
       b->LookAt(victim->position() + Vec3(0, 2, 0));
       receiver->SendMessage("BeAttack", kOverheadLaserDamage);

@@ -3,7 +3,9 @@
 #include "core/audio_manager.h"
 #include "core/game_manager.h"
 #include "platform/behaviour_registry.h"
+#include "hero/player_ctrl.h"
 #include "platform/log.h"
+#include "platform/render/particle_system.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
 #include "skills/super_laser_beam.h"
@@ -141,7 +143,21 @@ void SkillController::OnAnimEnd(int index) {
 void SkillController::MoveAudio() { AudioManager::Instance()->AudioPlayerEffect(SoundType::Footsteps, 3); }
 
 void SkillController::OnBigSkill() {
-  if (SceneObject* big = object().Find("大招")) big->SetActive(true);
+  SceneObject* big = object().Find("大招");
+  if (!big) return;
+  big->SetActive(false);
+  big->SetActive(true);
+  ParticleSystem* burst = big->GetBehaviour<ParticleSystem>();
+  if (!burst || burst->loop) return;
+  ObjectRef shown = big->handle();
+  if (bigSkillHide_) CancelInvoke(bigSkillHide_);
+  bigSkillHide_ = Invoke([shown] {
+    if (SceneObject* o = shown.get()) o->SetActive(false);
+  }, burst->totalDuration());
+}
+
+void SkillController::IsFire() {
+  if (PlayerCtrl* hero = object().GetBehaviourInParent<PlayerCtrl>()) hero->IsFire();
 }
 
 }  // namespace hc

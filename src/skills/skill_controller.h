@@ -89,7 +89,7 @@ class SkillController : public Behaviour {
             giftSkillInfo, onGiftSuperPower, onGiftSuperPowerWait, nengliangdanIIscale, nengliangdanIIscaleTime,
             yuanQidan, yuanQiDanPos, layzerTime, hulkCtrl)
   HC_CONTENT_KEY("PlayerSkillCtrlBase")
-  HC_OPERATIONS(OnAnimStart, OnAnimCallBack, OnAnimEnd, MoveAudio, OnBigSkill, FireCallBack, GetThing, GetThingEnd, ThrowThing, ThrowThingEnd, OnPutingFireOff,
+  HC_OPERATIONS(OnAnimStart, OnAnimCallBack, OnAnimEnd, MoveAudio, OnBigSkill, IsFire, FireCallBack, GetThing, GetThingEnd, ThrowThing, ThrowThingEnd, OnPutingFireOff,
                 OnGiftSuperPower, OnGiftAirburstBomb, InitSuperLayzerSkill, InitDarkHole, OnGiftRecower,
                 (OnInvincibleBtnClick, "OnWuDiBtnClick"), (OnLaserClick, "OnLayZerClick"),
                 (OnGroundAttackClick, "OnFitGroundClick"),
@@ -156,7 +156,10 @@ class SkillController : public Behaviour {
   void OnAnimCallBack(int index);
   void OnAnimEnd(int index);
   void MoveAudio();
+  // The ultimate effect (the child "大招") shown afresh, and put away once its particles have played out.
   void OnBigSkill();
+  // The clips play on the model, below the hero's controller that owns the ground crack: passed up to it.
+  void IsFire();
   void FireCallBack() {}
   void GetThing() {}
   void GetThingEnd() {}
@@ -220,6 +223,7 @@ class SkillController : public Behaviour {
   void InitAllPlane();
 
  private:
+  ScheduledCallId bigSkillHide_;
   // The first slot that is free and has a transform, or -1.
   int FreeWingmanSlot();
   // Clones wingman template `transPI` for slot `slot`; false (with an error naming the field) if it cannot.

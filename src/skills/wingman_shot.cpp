@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/pooled_clone.h"
+#include "core/scene_object_pool.h"
 #include "platform/behaviour_registry.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_types.h"
@@ -29,18 +31,29 @@ void WingmanShot::OnEnable() {
   }
   if (auto* sphere = object().GetBehaviour<SphereCollider>()) sphere->SetEnabled(false);
   Invoke([this] { SetAttackActive(); }, kArmAfter);
-  world().Destroy(&object(), kLife);
+  // A shot from the pool goes back to it rather than away.
+  RetireObject(object(), kLife);
 }
 
 void WingmanShot::SetAttackActive() {
   if (auto* sphere = object().GetBehaviour<SphereCollider>()) sphere->SetEnabled(true);
-  world().Destroy(&object(), kLife);
+  RetireObject(object(), kLife);
+}
+
+void WingmanShot::OnBulletImpact() {
+  if (!hasCollided) Impact(nullptr);
 }
 
 void WingmanShot::OnTriggerEnter(Collider& other) {
   SceneObject& o = other.object();
   if (o.CompareTag("Enempty") || o.name() == "ArcaneTinyObj(Clone)") return;
-  if (o.CompareTag("BuildingCanDestory") || o.CompareTag("Player")) o.SendMessage("BeAttack", kDamage);
+  // The hero's own shots leave the hero alone, and a building that takes no blow is only struck.
+  if (o.CompareTag("BuildingCanDestory"))
+    for (const auto& b : o.behaviours())
+      if (b->Operations().Has("BeAttack")) {
+        o.SendMessage("BeAttack", kDamage);
+        break;
+      }
   if (!hasCollided) Impact(&o);
 }
 
@@ -52,9 +65,10 @@ void WingmanShot::Impact(SceneObject* struck) {
   hasCollided = true;
   if (SceneObject* i = impactParticle.get()) {
     const Quat turn = impactNormal == Vec3(0) ? Quat(1, 0, 0, 0) : RotationBetween(kUp, impactNormal);
-    SceneObject* impact = world().Clone(*i, object().position(), turn);
+    SceneObjectPool* pool = SceneObjectPool::Instance();
+    SceneObject* impact = pool ? pool->TakeClone(*i, object().position(), turn) : world().Clone(*i, object().position(), turn);
     impactParticle = impact->handle();
-    world().Destroy(impact, kImpactLife);
+    RetireObject(*impact, kImpactLife);
   }
   if (struck && struck->CompareTag("Destructible")) world().Destroy(struck);
   SceneObject* flying = projectileParticle.get();

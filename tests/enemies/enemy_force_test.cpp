@@ -137,6 +137,7 @@ TEST_F(EnemyForceTest, AHelicopterHuntingAMovingHeroNeverEntersABuildingAndHolds
   const Vec2 route[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {0.7f, 0.7f}, {-0.7f, -0.7f}};
   bool inBand = false;
   float closest = 1e9f;
+  float lastY = 1e9f;
   for (int leg = 0; leg < 16; ++leg) {
     s->HoldStick(route[leg % 6]);
     for (int f = 0; f < 30; ++f) {  // 1 s per leg
@@ -149,8 +150,19 @@ TEST_F(EnemyForceTest, AHelicopterHuntingAMovingHeroNeverEntersABuildingAndHolds
       if (above >= band.x) inBand = true;
       if (inBand) {
         EXPECT_GE(above, band.x - 0.2f);
-        EXPECT_LE(above, band.y + 0.2f);
+        // Above its band only where a roof in its way made it climb, never past that roof's clearance, and
+        // coming down again once the roof is behind it.
+        if (above > band.y + 0.2f) {
+          float roof = 0;
+          for (const auto& b : boxes)
+            if (std::abs(p.x - (b.first.x + b.second.x) / 2) < (b.second.x - b.first.x) / 2 + 4 &&
+                std::abs(p.z - (b.first.z + b.second.z) / 2) < (b.second.z - b.first.z) / 2 + 4)
+              roof = std::max(roof, b.second.y);
+          EXPECT_TRUE(roof > 0 || p.y < lastY) << "above its band at " << above << ", neither over a roof nor coming down";
+          if (roof > 0) EXPECT_LE(p.y, roof + air->disBuildingHeight + 2) << "it climbed past the roof's clearance";
+        }
       }
+      lastY = p.y;
       Vec3 flat = p - hero->position();
       flat.y = 0;
       closest = std::min(closest, glm::length(flat));

@@ -6,6 +6,8 @@
 #include "enemies/game_tags.h"
 #include "enemies/gun.h"
 #include "enemy_fixture.h"
+#include "heap_count.h"
+#include "platform/audio/audio_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
@@ -205,7 +207,8 @@ TEST_F(PooledShotTest, APelletFromAUsedCloneHasTheTemplatesSideAndDamage) {
 }
 
 TEST_F(PooledShotTest, ALongFightKeepsThePoolAtASteadySize) {
-  Wall("Enemy", Tags::Enemy, 6, true)->AddBehaviour<DamageProbe>();
+  DamageProbe* probe = Wall("Enemy", Tags::Enemy, 6, true)->AddBehaviour<DamageProbe>();
+  probe->hits.reserve(1000);  // the probe's own list is no allocation of the shots
   Wall("Floor", Tags::Ground, 14);
   Gun* gun = MakeGun(true, 0);
   gun->FireStart();  // ten shots a second
@@ -221,6 +224,15 @@ TEST_F(PooledShotTest, ALongFightKeepsThePoolAtASteadySize) {
   EXPECT_EQ(pool().MadeCount(Tpl("BulletImpact")), impacts);
   EXPECT_EQ(pool().MadeCount(Tpl("MuzzleFlash")), flashes);
   EXPECT_LE(world.objectCount(), objects + 2) << "nothing piles up in the scene either";
+  // With the shelves full (and the sounds' voice tables grown to what plays at once), shots are taken,
+  // fly, hit and go back without a heap allocation, Bullet's collision objects included. The record of
+  // sounds played is emptied first, keeping its room, as it is once it has grown to its size.
+  world.Service<AudioSystem>().silent()->ClearRecords();
+  const long long heap = HeapAllocations(), blocks = BulletBlocks();
+  Run(10, 1.0f / 30);
+  EXPECT_EQ(HeapAllocations() - heap, 0);
+  EXPECT_GT(BulletBlocks() - blocks, 100) << "Bullet's blocks come from the physics' lists";
+  EXPECT_GT(probe->hits.size(), 100u);
   gun->FireEnd();
   Run(2.5f, 1.0f / 30);
   EXPECT_EQ(pool().ShelvedCount(Tpl("EnemyBullet")), bullets) << "all back once the firing stops";

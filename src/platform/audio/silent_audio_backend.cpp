@@ -37,6 +37,9 @@ VoiceId SilentAudioBackend::Play(const PlayRequest& r) {
     endings_.push_back({end >= now_ ? end : now_, id});
     std::push_heap(endings_.begin(), endings_.end());
   }
+  // A long fight plays a sound per shot: the record keeps the newest, and once it has grown to its size
+  // it takes no more memory (the older half goes, the room stays).
+  if (played_.size() >= kKeptRecords) played_.erase(played_.begin(), played_.begin() + kKeptRecords / 2);
   played_.push_back({Intern(r.clip->name), Intern(r.sourceName), r.gameTime, r.oneShot, r.loop, r.volume, id});
   return id;
 }

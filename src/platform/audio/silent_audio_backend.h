@@ -30,6 +30,8 @@ class SilentAudioBackend : public AudioBackend {
   void Update(double realTime) override { now_ = realTime; }
   const char* name() const override { return "silent"; }
 
+  // The sounds asked for, oldest first: the newest kKeptRecords / 2 at least.
+  static constexpr size_t kKeptRecords = size_t(1) << 16;
   const std::vector<PlayRecord>& played() const { return played_; }
   void ClearRecords() { played_.clear(); }
   // The current volume of a live voice (-1 if it has ended or was stopped).

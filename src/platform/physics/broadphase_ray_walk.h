@@ -1,7 +1,7 @@
 #pragma once
-// The one place that reads Bullet's broadphase trees directly (its two sets, their nodes and boxes), so
-// a Bullet upgrade that changes them touches this file alone. Everything else goes through Bullet's
-// public calls.
+// One of the two places that read Bullet's broadphase trees directly (its two sets, their nodes and
+// boxes), with the pair search (pair_broadphase.*), so a Bullet upgrade that changes them touches these
+// alone. Everything else goes through Bullet's public calls.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "platform/log.h"
+#include "platform/physics/bullet_memory.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_internal.h"
 #include "platform/physics/physics_settings.h"
@@ -157,6 +158,8 @@ bool PhysicsImpl::ShouldCollide(const btCollisionObject* a, const btCollisionObj
     }
     if (o->getUserIndex() == kBody) {
       auto* r = static_cast<const BodyRecord*>(o->getUserPointer());
+      // A body without solid colliders (a shot with only its trigger) has nothing to touch with.
+      if (r->members.empty()) return false;
       dynamic = !r->isKinematic;
       layer = r->rb->object().layer();
       return true;
@@ -760,6 +763,7 @@ void PhysicsImpl::RebuildCompound(BodyRecord& r) {
     if (auto* h = r.body->getBroadphaseHandle()) h->m_collisionFilterGroup = int(GroupOf(r));
     dyn.updateSingleAabb(r.body.get());
     ExtendBounds(r.body.get());
+    if (auto* h = r.body->getBroadphaseHandle()) broadphase.RoleMayHaveChanged(h, &dispatcher);
   }
 }
 
@@ -917,7 +921,14 @@ void PhysicsImpl::RemoveBody(Rigidbody* rb) {
 
 // --- Physics ---
 
-Physics::Physics(World& world) : impl_(std::make_unique<PhysicsImpl>(world)) {
+namespace {
+std::unique_ptr<PhysicsImpl> MakeImpl(World& world) {
+  bullet_memory::Install();
+  return std::make_unique<PhysicsImpl>(world);
+}
+}  // namespace
+
+Physics::Physics(World& world) : impl_(MakeImpl(world)) {
   for (auto [a, b] : PhysicsSettings::Shared().ignoreLayerCollisions) IgnoreLayerCollision(a, b);
 }
 Physics::~Physics() = default;
@@ -955,6 +966,7 @@ void Physics::SyncTransforms() { impl_->SyncAll(); }
 
 size_t Physics::colliderCount() const { return impl_->proxies.size(); }
 size_t Physics::bodyCount() const { return impl_->bodies.size(); }
+size_t Physics::contactPairCount() const { return size_t(impl_->pairCache.getNumOverlappingPairs()); }
 
 void Physics::BeginFrame() { impl_->syncNeeded = true; }
 

@@ -90,6 +90,8 @@ class Physics : public WorldSystem {
 
   size_t colliderCount() const;
   size_t bodyCount() const;
+  // Pairs of colliders whose boxes meet that the narrow phase works on (triggers are found apart).
+  size_t contactPairCount() const;
 
   void BeginFrame() override;
   void FixedStep(float dt) override;

@@ -10,6 +10,7 @@
 #include "platform/behaviour_refs.h"
 #include "platform/guarded.h"
 #include "platform/physics/broadphase_ray_walk.h"
+#include "platform/physics/pair_broadphase.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/dynamics_world.h"
 #include "platform/physics/physics.h"
@@ -106,6 +107,10 @@ struct BodyRecord {
   Vec3 preStepVelocity{0, 0, 0};
   BodyObjects::node_type objectEntry;  // its entry in bodyObjects while the body is parked
   uint64_t triggerPass = 0;  // the report pass that last looked for triggers touching it
+  // The broadphase's view while it is in the world: what it pairs with, and its node among the bodies
+  // that start pairs.
+  PairRole pairRole = PairRole::None;
+  btDbvtNode* starterNode = nullptr;
 };
 
 // The broadphase's pair cache as Bullet keeps it, that also knows each collision object's pairs. Bullet
@@ -189,7 +194,7 @@ struct PhysicsImpl {
   btDefaultCollisionConfiguration config;
   CollisionDispatcher dispatcher{&config, this};
   PairCache pairCache;
-  btDbvtBroadphase broadphase{&pairCache};
+  PairBroadphase broadphase{&pairCache, this};
   btSequentialImpulseConstraintSolver solver;
   DynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
   PairFilter pairFilter;
