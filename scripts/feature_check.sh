@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-roam=${2:-600}
+roam=${2:-900}
 mission=${3:-600}
 difficulty=${4:-hard}
 game="$build/herocity"
