@@ -2,6 +2,7 @@
 // The whole game played by the bot for a benchmark: through the splash and the menu into the city, with a
 // data folder of its own and a hero that outlives the measurement.
 #include <time.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,12 @@
 #include "platform/world.h"
 
 namespace hc::bench {
+
+// A path under the temporary folder that is this run's own: benchmarks run side by side on a shared machine
+// (by other developers too) must not write into each other's folders.
+inline std::filesystem::path ScratchPath(const std::string& name) {
+  return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()));
+}
 
 // This thread's CPU time: on a loaded machine the wall clock counts the time others took the core.
 inline double ThreadCpuSeconds() {
@@ -52,7 +59,7 @@ inline std::unique_ptr<Play> PlayIntoCity(const std::string& contentRoot, const 
                                           const std::string& mode) {
   log::SetConsole(false);
   auto p = std::make_unique<Play>();
-  p->dataFolder = (std::filesystem::temp_directory_path() / dataName).string();
+  p->dataFolder = ScratchPath(dataName).string();
   std::filesystem::remove_all(p->dataFolder);
   std::filesystem::create_directories(p->dataFolder);
   SetDataFolderOverride(p->dataFolder);

@@ -10,6 +10,7 @@
 #include <time.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -40,7 +41,7 @@ namespace fs = std::filesystem;
 
 // A content folder holding the shipped content with the city of `blocks` a side as its GameScene.
 std::string CityContent(int blocks) {
-  fs::path dir = fs::temp_directory_path() / ("herocity-bench-city-" + std::to_string(blocks));
+  fs::path dir = bench::ScratchPath("herocity-bench-city-" + std::to_string(blocks));
   fs::remove_all(dir);
   fs::create_directories(dir / "scenes");
   const fs::path shipped = HEROCITY_CONTENT_DIR;
@@ -150,8 +151,10 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  // The cities' content folders (the 4 km one is 27 MB).
+  // The cities' content folders (the 4 km one is 27 MB), unless they are wanted for a look at the game in
+  // them (`herocity --content /tmp/herocity-bench-city-40-<pid> ...`).
+  if (std::getenv("HEROCITY_BENCH_KEEP_CITIES")) return 0;
   std::error_code ignored;
-  for (int blocks : {20, 40}) fs::remove_all(fs::temp_directory_path() / ("herocity-bench-city-" + std::to_string(blocks)), ignored);
+  for (int blocks : {20, 40}) fs::remove_all(bench::ScratchPath("herocity-bench-city-" + std::to_string(blocks)), ignored);
   return 0;
 }

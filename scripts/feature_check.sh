@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Plays the bot four times (free roam and the mission mode from level 5, each hero kind, seed 7, each run
 # in a fresh data folder of its own, as a new player) side by side, and prints the mechanics that none of
-# the runs reached: the `features` of their reports that stayed 0 in all four.
+# the runs reached: the `features` of their reports that stayed 0 in all four. They play at the hard
+# difficulty by default: a bot that plays well seldom falls at the others, and a fall is what brings the
+# revive (and the crime level's helicopters come sooner).
 #
-#   scripts/feature_check.sh [build dir] [free-roam seconds] [mission seconds]
+#   scripts/feature_check.sh [build dir] [free-roam seconds] [mission seconds] [easy|normal|hard]
 #
 # Exits 0 when every feature was reached, 1 when some were not, 2 when a run failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-roam=${2:-600}
+roam=${2:-900}
 mission=${3:-600}
+difficulty=${4:-hard}
 game="$build/herocity"
 [[ -x "$game" ]] || { echo "feature_check: no $game; build first (./test or scripts/build.sh)" >&2; exit 2; }
 out=$(mktemp -d "${TMPDIR:-/tmp}/herocity-features-XXXXXX")
@@ -22,7 +25,7 @@ for r in "${runs[@]}"; do
   read -r mode kind seconds <<<"$r"
   extra=()
   [[ $mode == mission ]] && extra=(--level 5)
-  "$game" --bot --headless --seed 7 --mode "$mode" --hero-kind "$kind" --seconds "$seconds" "${extra[@]}" \
+  "$game" --bot --headless --seed 7 --mode "$mode" --hero-kind "$kind" --seconds "$seconds" --difficulty "$difficulty" "${extra[@]}" \
     --report "$out/$mode-$kind.json" >"$out/$mode-$kind.log" 2>&1 &
   pids+=($!)
 done

@@ -939,12 +939,13 @@ N HudPanel() {
   N coinText("Coin");
   coinText.At(20, 0, 160, 50).Txt("0", 28, {1, 0.9f, 0.4f, 1});
   coinBox.Kid(coinIcon).Kid(coinText);
-  p.Kid(Gauge("Blood", "Bar_Blood", -400, 320, "生命"))
-      .Kid(Gauge("Exp", "Bar_Exp", -400, 285, "经验"))
-      .Kid(Gauge("Crime", "Bar_Crime", -400, 250, "罪恶"))
+  // Four rows (the mech's shows aboard) kept clear of the gift buttons beneath them.
+  p.Kid(Gauge("Blood", "Bar_Blood", -400, 322, "生命"))
+      .Kid(Gauge("Exp", "Bar_Exp", -400, 294, "经验"))
+      .Kid(Gauge("Crime", "Bar_Crime", -400, 266, "罪恶"))
       .Kid([] {
         // Aboard, the mech's health reads beside the hero's (its bar over the machine would cross the view).
-        N g = Gauge("MechBlood", "Bar_Blood", -400, 215, "机甲");
+        N g = Gauge("MechBlood", "Bar_Blood", -400, 238, "机甲");
         return g.Off();
       }())
       .Kid(coinBox)

@@ -9,8 +9,9 @@
 namespace hc::autoplay {
 
 namespace {
-// A race is looked for once the bot has played this long in a game: the story's first tasks and the fights
-// that raise the crime level come first, and a race is a walk of minutes.
+// A race is looked for once the bot has played this long in the run (a game of free roam often ends sooner,
+// with its story missions): the story's first tasks and the fights that raise the crime level come first,
+// and a race is a walk of minutes.
 constexpr float kRaceAfterSeconds = 240;
 }  // namespace
 
@@ -46,7 +47,7 @@ bool AutoplayBot::RaceGoal(const Vec3& at, Vec3& goal) {
     }
   }
   // One race a run is the bot's errand; the rest of the time it plays.
-  if (!start || raced_ || frame_ - gameStartFrame_ < FramesOf(kRaceAfterSeconds)) return false;
+  if (!start || raced_ || frame_ < FramesOf(kRaceAfterSeconds)) return false;
   goal = start->position();
   return true;
 }

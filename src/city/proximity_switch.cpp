@@ -8,7 +8,17 @@ namespace hc {
 
 HC_REGISTER_BEHAVIOUR(ProximitySwitch);
 
-void ProximitySwitch::OnEnable() { StartSequence(Switching()); }
+void ProximitySwitch::OnEnable() {
+  SwitchAll();
+  StartSequence(Switching());
+}
+
+void ProximitySwitch::SwitchAll() {
+  SceneObject* hero = play.get();
+  if (!hero) return;
+  for (size_t i = 0; i < object().childCount(); ++i)
+    if (SceneObject* child = object().GetChild(i)) child->SetActive(Distance(child->position(), hero->position()) < distance);
+}
 
 Sequence ProximitySwitch::Switching() {
   for (;;) {

@@ -1,6 +1,8 @@
 #pragma once
 // Switches a group of the city by distance to the hero: every 5 s it visits its children in order, one
-// every 0.05 s, and makes each active exactly when it is closer than `distance` to `play`.
+// every 0.05 s, and makes each active exactly when it is closer than `distance` to `play`. When it starts
+// it switches them all at once: a city loads with its whole population switched on, and the 761 lanes of a
+// 4 km city would otherwise all drive their cars for the 40 s the first round takes.
 #include "platform/behaviour.h"
 #include "platform/handle.h"
 
@@ -16,6 +18,7 @@ class ProximitySwitch : public Behaviour {
   // The loop starts whenever the group is switched on (a group switched off and on again resumes).
   void OnEnable() override;
   Sequence Switching();
+  void SwitchAll();
 };
 
 }  // namespace hc

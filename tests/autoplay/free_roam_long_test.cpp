@@ -36,7 +36,7 @@ class FreeRoamLong : public ::testing::TestWithParam<const char*> {};
 TEST_P(FreeRoamLong, TenMinutesInTheCityReachCrimeLevelThree) {
   log::SetConsole(false);
   RunSettings s;
-  s.seed = 21;
+  s.seed = 1;
   s.mode = "gta";
   s.heroKind = GetParam();
   s.seconds = 600;

@@ -231,6 +231,26 @@ TEST_P(ScreenLayoutTest, EveryGamePanelAndOverlayFitsTheScreen) {
   CheckInside(*guide);
 }
 
+// The HUD's gauges (the mech's too, shown aboard) keep clear of every button shown with them.
+TEST_P(ScreenLayoutTest, TheHudsGaugesKeepClearOfItsButtons) {
+  SetUpScreen();
+  OpenGame();
+  SceneObject* hud = At("GameUI/Canvas/MainPanel");
+  ASSERT_NE(hud, nullptr);
+  SceneObject* mech = At("GameUI/Canvas/MainPanel/MechBloodBack");
+  ASSERT_NE(mech, nullptr);
+  mech->SetActive(true);
+  Frames(1);
+  const std::vector<SceneObject*> buttons = ShownButtons(*hud);
+  for (const char* name : {"BloodBack", "ExpBack", "CrimeBack", "MechBloodBack"}) {
+    SceneObject* gauge = hud->Find(name);
+    ASSERT_NE(gauge, nullptr) << name;
+    for (SceneObject* b : buttons)
+      EXPECT_FALSE(ScreenBox(*gauge).Overlaps(ScreenBox(*b)))
+          << name << " " << ScreenBox(*gauge) << " covers " << b->path() << " " << ScreenBox(*b);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
                          ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1920, 1080}, ScreenSize{1024, 768},
                                            ScreenSize{2560, 1080}),

@@ -370,6 +370,7 @@ void PhysicsImpl::Detach(PhysicsProxy& p) {
   if (p.object) {
     dyn.removeCollisionObject(p.object.get());
     p.spareObject = std::move(p.object);
+    NoteSleepingMover(p);
   }
   if (p.shape) {
     // A compound may hold it until the next flush; a spare lives longer than that anyway.
@@ -447,7 +448,20 @@ void PhysicsImpl::SetResting(PhysicsProxy& p, bool resting) {
   // rays and the pair search walk apart from the moving ones), and a body asleep on it is left alone.
   // Whatever code moves or edits after its first sync (fields set right after adding it do not count)
   // stays awake, so bodies keep colliding with it as before.
-  if (p.object) p.object->forceActivationState(resting ? ISLAND_SLEEPING : ACTIVE_TAG);
+  // The world's passes over its objects leave the resting ones out.
+  if (p.object) {
+    p.object->forceActivationState(resting ? ISLAND_SLEEPING : ACTIVE_TAG);
+    dyn.Restate(p.object.get());
+  }
+  NoteSleepingMover(p);
+}
+
+void PhysicsImpl::NoteSleepingMover(PhysicsProxy& p) {
+  const bool is = p.object && p.trigger && CanMove(p) && p.object->getActivationState() == ISLAND_SLEEPING;
+  if (is == p.sleepingMover) return;
+  p.sleepingMover = is;
+  if (is) ++sleepingMovers;
+  else --sleepingMovers;
 }
 
 void PhysicsImpl::SyncProxy(PhysicsProxy& p) {
@@ -469,6 +483,7 @@ void PhysicsImpl::SyncProxy(PhysicsProxy& p) {
       Reattach(p, rb);
       if (wasPlaced && !rb && glm::length(p.pos - oldPos) > 1e-6f) p.moving = true;
       if (p.settled) SetResting(p, false);
+      NoteSleepingMover(p);
       return;
     }
   }
@@ -508,6 +523,7 @@ void PhysicsImpl::SyncProxy(PhysicsProxy& p) {
   } else if (p.object) {
     if (glm::length(pos - p.pos) > 1e-6f || AngleBetween(rot, p.rot) > 1e-4f) {
       if (!p.attached) p.moving = true;
+      NoteSleepingMover(p);
       p.pos = pos;
       p.rot = rot;
       p.object->setWorldTransform(ToBt(pos, rot));

@@ -12,6 +12,7 @@
 #include "platform/physics/broadphase_ray_walk.h"
 #include "platform/physics/pair_broadphase.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/dynamics_world.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 
@@ -85,6 +86,7 @@ struct PhysicsProxy {
   // or removed. Those that do are listed in PhysicsImpl::interested, at `interestIndex`.
   bool takesTriggers = false;
   int interestIndex = -1;
+  bool sleepingMover = false;  // counted in PhysicsImpl::sleepingMovers
 };
 
 struct BodyRecord {
@@ -194,7 +196,7 @@ struct PhysicsImpl {
   PairCache pairCache;
   PairBroadphase broadphase{&pairCache, this};
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
   PairFilter pairFilter;
   btVector3 gravity{0, btScalar(-9.81), 0};
   uint32_t ignoredLayers[32] = {};
@@ -354,6 +356,14 @@ struct PhysicsImpl {
   // it, added to the step's entries through `add`.
   std::vector<const btCollisionObject*> triggerCandidates;  // reused by the trigger pass
   void BroadphaseMeeting(const btVector3& mn, const btVector3& mx, std::vector<const btCollisionObject*>& out);
+  // The same among the broadphase's moving proxies only (its tree of fixed ones, the city, is left out).
+  void MovingMeeting(const btVector3& mn, const btVector3& mx, std::vector<const btCollisionObject*>& out);
+  // Triggers that can move but rest (placed and moved by code before their first sync): the broadphase may
+  // have filed them with the fixed proxies. While there are none, every trigger that can move is among the
+  // moving proxies, so a collider that cannot move (a prop by the road that takes trigger reports, a
+  // thousand of them in a large city) finds all it can report with there, without walking the city's tree.
+  size_t sleepingMovers = 0;
+  void NoteSleepingMover(PhysicsProxy& p);
   template <class Add>
   void TriggerMeets(PhysicsProxy& self, const btCollisionObject& other, std::vector<Overlap>& found, Add& add);
   // Whether the trigger's own search box (its shape's box grown by the reach) meets the object's broadphase box.

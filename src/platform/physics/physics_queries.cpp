@@ -110,6 +110,25 @@ void PhysicsImpl::BroadphaseMeeting(const btVector3& mn, const btVector3& mx,
   broadphase.aabbTest(mn, mx, cb);
 }
 
+void PhysicsImpl::MovingMeeting(const btVector3& mn, const btVector3& mx, std::vector<const btCollisionObject*>& out) {
+  // As BroadphaseMeeting's walk of the broadphase's first tree (where it keeps what moved lately).
+  struct Cb : btDbvt::ICollide {
+    btVector3 mn, mx;
+    std::vector<const btCollisionObject*>* out;
+    void Process(const btDbvtNode* leaf) override {
+      const auto* p = static_cast<const btBroadphaseProxy*>(leaf->data);
+      if (!TestAabbAgainstAabb2(mn, mx, p->m_aabbMin, p->m_aabbMax)) return;
+      auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+      if (o->getUserIndex() == kStandalone || o->getUserIndex() == kBody) out->push_back(o);
+    }
+  } cb;
+  cb.mn = mn;
+  cb.mx = mx;
+  cb.out = &out;
+  const ATTRIBUTE_ALIGNED16(btDbvtVolume) bounds = btDbvtVolume::FromMM(mn, mx);
+  broadphase.m_sets[0].collideTV(broadphase.m_sets[0].m_root, bounds, cb);
+}
+
 void PhysicsImpl::TouchingOne(const btConvexShape& shape, const btTransform& pose, float reach,
                               const QueryFilter& f, const btCollisionObject& o, std::vector<Overlap>& out) {
   auto test = [&](const btCollisionShape* other, const btTransform& t, Collider* c) {

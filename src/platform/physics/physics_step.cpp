@@ -212,7 +212,10 @@ void PhysicsImpl::Report() {
       mx = h->m_aabbMax;
     }
     near.clear();
-    BroadphaseMeeting(mn - pad, mx + pad, near);
+    // A solid collider that cannot move reports only with passive triggers that can: while none of those
+    // rests, they are all among the broadphase's moving proxies.
+    if (!x.trigger && !x.member && !CanMove(x) && sleepingMovers == 0) MovingMeeting(mn - pad, mx + pad, near);
+    else BroadphaseMeeting(mn - pad, mx + pad, near);
     for (const btCollisionObject* o : near) {
       if (x.trigger && TriggerBoxMeets(x, *o)) TriggerMeets(x, *o, found, add);
       if (o == self || o->getUserIndex() != kStandalone) continue;

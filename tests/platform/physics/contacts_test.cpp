@@ -358,6 +358,45 @@ INSTANTIATE_TEST_SUITE_P(Takers, TriggerTakers,
                          ::testing::Values(Taker::TriggersObject, Taker::CarryingBodysObject, Taker::SolidVisitor,
                                            Taker::OtherTrigger));
 
+// A prop that cannot move and takes trigger reports (a pole by the road) hears every trigger that can move,
+// however it moves and wherever the broadphase keeps it: one moved by code before its first sync rests,
+// and after a few steps still Bullet keeps it among its fixed proxies, with the city.
+enum class Passer { CarriedByBody, MovedBeforeFirstSync, NeverMoved };
+class StillTaker : public PhysicsTest, public ::testing::WithParamInterface<Passer> {};
+
+TEST_P(StillTaker, HearsTriggersThatCanMove) {
+  Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+  SceneObject* pole = Box("Pole", {0, 1, 0}, {0.5f, 2, 0.5f});
+  Listen(pole);
+  SceneObject* v = world.CreateObject("Volume");
+  v->SetPosition(GetParam() == Passer::NeverMoved ? Vec3{0.5f, 1, 0} : Vec3{-5, 1, 0});
+  auto* box = v->AddBehaviour<BoxCollider>();
+  box->isTrigger = true;
+  box->size = {1, 1, 1};
+  if (GetParam() == Passer::CarriedByBody) v->AddBehaviour<Rigidbody>()->isKinematic = true;
+  if (GetParam() == Passer::MovedBeforeFirstSync) v->SetPosition({0.5f, 1, 0});
+  Steps(1);
+  if (GetParam() == Passer::CarriedByBody) {
+    EXPECT_EQ(Take(), Lines{});
+    v->SetPosition({0.5f, 1, 0});
+    Steps(1);
+  }
+  if (GetParam() == Passer::NeverMoved) {
+    Steps(6);
+    EXPECT_EQ(Take(), Lines{});  // two colliders that cannot move never report
+    return;
+  }
+  EXPECT_EQ(Take(), Lines{"Pole:TriggerEnter:Volume"});
+  Steps(6);
+  EXPECT_EQ(Take(), Lines(6, "Pole:TriggerStay:Volume"));
+  v->SetPosition({5, 1, 0});
+  Steps(1);
+  EXPECT_EQ(Take(), Lines{"Pole:TriggerExit:Volume"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Passers, StillTaker,
+                         ::testing::Values(Passer::CarriedByBody, Passer::MovedBeforeFirstSync, Passer::NeverMoved));
+
 TEST_F(PhysicsTest, LayerMatrixSilencesPairs) {
   physics().IgnoreLayerCollision(3, 4);
   SceneObject* zone = Box("Zone", {0, 1, 0}, {2, 2, 2}, 3, true);
