@@ -17,16 +17,11 @@ cp -r "$root/content" "$dir/content"
 cp -r "$root/content" "$dir/iron"
 sed -i 's/"isHulk": true/"isHulk": false/' "$dir/iron/Manager.json"
 # Extra scenes: a copy of a scene with a camera over it, registered beside the others.
-python3 - "$dir" <<'PY'
-import json, math, sys
+python3 - "$dir" "$root/scripts" <<'PY'
+import json, sys
+sys.path.insert(0, sys.argv[2])
+from shot_camera import camera
 d = sys.argv[1]
-def camera(at, target):
-    dx, dy, dz = (target[i] - at[i] for i in range(3))
-    yaw = math.degrees(math.atan2(dx, dz))
-    pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))
-    return {"name": "ShotCamera", "position": at, "rotation": [pitch, yaw, 0],
-            "behaviours": [{"type": "Camera", "fields": {"fieldOfView": 55, "farClipPlane": 900, "depth": 50,
-                                                         "backgroundColor": [0.19, 0.3, 0.47, 1]}}]}
 shots = {"ShotAir": ("GameScene", [70, 75, -110], [0, 0, 20]),
          "ShotMech": ("ArenaScene", [25.5, 4.5, -10], [24, 3.2, -24]),
          "ShotSiege": ("SurvivalScene3", [30, 38, -40], [0, 0, 0])}

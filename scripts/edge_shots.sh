@@ -12,16 +12,11 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 mkdir -p "$out"
 cp -r "$root/content" "$dir/content"
-python3 - "$dir" <<'PY'
-import json, math, sys
+python3 - "$dir" "$root/scripts" <<'PY'
+import json, sys
+sys.path.insert(0, sys.argv[2])
+from shot_camera import camera
 d = sys.argv[1]
-def camera(at, target):
-    dx, dy, dz = (target[i] - at[i] for i in range(3))
-    yaw = math.degrees(math.atan2(dx, dz))
-    pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))
-    return {"name": "ShotCamera", "position": at, "rotation": [pitch, yaw, 0],
-            "behaviours": [{"type": "Camera", "fields": {"fieldOfView": 55, "farClipPlane": 900, "depth": 50,
-                                                         "backgroundColor": [0.19, 0.3, 0.47, 1]}}]}
 reg = json.load(open(f"{d}/content/scenes.json"))
 # The hero's spot on the city's last street, facing out of town; a corner of the town from the air; the
 # siege yard from above one of its walls.

@@ -77,8 +77,6 @@ constexpr float kDetourSeconds = 1.5f;
 
 bool HeroIsHulk() { return ManagerVars::GetManagerVars().gameDefaultConfig.isHulk; }
 
-float FlatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
 int HitPoints(SceneObject& o) {
   Damageable* body = o.GetBehaviourInChildren<Damageable>();
   return body ? body->GetHP() : 0;

@@ -9,6 +9,7 @@
 // the hero, buy it or use it for a video), the game (fight, collect, level up, game over, mission
 // complete).
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ class TargetingOverlay;
 }
 
 namespace hc::autoplay {
+
+// How far apart two points are across the ground, whatever their heights: the bot's walks are planned so.
+inline float FlatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 class AutoplayBot {
  public:

@@ -28,8 +28,6 @@ constexpr float kHelicopterReach = 70;
 // Nearer than this (flat) it hovers too high over the hero for the view: the hero backs away.
 constexpr float kHelicopterStandOff = 32;
 
-float Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
 }  // namespace
 
 SceneObject* AutoplayBot::MechToBoard(ScreenView& view, const Vec3& at) {
@@ -62,7 +60,7 @@ SceneObject* AutoplayBot::MechToBoard(ScreenView& view, const Vec3& at) {
   for (SceneObject* o : world_.FindAllWithTag("IS")) {
     const MechCtrl* mech = o->GetBehaviour<MechCtrl>();
     if (!mech || !mech->alive() || !mech->boardable() || !o->activeInHierarchy()) continue;
-    const float d = Flat(o->position(), at);
+    const float d = FlatDistance(o->position(), at);
     if (!best || d < bestD) {
       best = o;
       bestD = d;
@@ -84,7 +82,7 @@ bool AutoplayBot::MechRideWanted(const Vec3& at) const {
 bool AutoplayBot::MechWeapons(ScreenView& view, const SceneObject* enemy, const Vec3& at) {
   const std::string fire = kHud + "/IsFit/IsFireBtn";
   const bool aboard = view.Pressable(kHud + "/DownISBtn");
-  const bool shoot = aboard && enemy && Flat(enemy->position(), at) < kMechGunReach && view.Pressable(fire);
+  const bool shoot = aboard && enemy && FlatDistance(enemy->position(), at) < kMechGunReach && view.Pressable(fire);
   if (shoot && !fireHeld_) {
     fingers_.Down(frame_, kFireFinger, ScreenView::CentreOf(*view.At(fire)));
     fireHeld_ = true;
@@ -101,7 +99,7 @@ bool AutoplayBot::MechWeapons(ScreenView& view, const SceneObject* enemy, const 
 
 void AutoplayBot::StandOffFromHelicopter(const SceneObject* target, const Vec3& at, Vec2& stick) const {
   if (!target || !target->GetBehaviour<HelicopterMove>()) return;
-  if (Flat(target->position(), at) >= kHelicopterStandOff) return;
+  if (FlatDistance(target->position(), at) >= kHelicopterStandOff) return;
   stick = StickToward(target->position(), at);  // from it to the hero: away
 }
 
@@ -111,7 +109,7 @@ SceneObject* AutoplayBot::HelicopterToShoot(const Vec3& at) const {
   for (HelicopterMove* h : world_.FindObjectsOfType<HelicopterMove>()) {
     SceneObject& o = h->object();
     if (o.pendingDestroy() || !o.activeInHierarchy() || h->GetHP() <= 0) continue;
-    const float d = Flat(o.position(), at);
+    const float d = FlatDistance(o.position(), at);
     if (d < bestD) {
       best = &o;
       bestD = d;

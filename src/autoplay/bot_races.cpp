@@ -42,7 +42,7 @@ bool AutoplayBot::RaceGoal(const Vec3& at, Vec3& goal) {
           return true;
         }
     if (SceneObject* s = run->Find("MessionStart"); s && s->activeInHierarchy()) {
-      const float d = std::hypot(s->position().x - at.x, s->position().z - at.z);
+      const float d = FlatDistance(s->position(), at);
       if (d < nearest) nearest = d, start = s;
     }
   }

@@ -29,8 +29,6 @@ const std::string kAttack = "GameUI/Canvas/MainPanel/HulkFitBtn/FitBtn";
 // A fighter this near is fought first.
 constexpr float kFightFirst = 25;
 
-float Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
 }  // namespace
 
 SceneObject* AutoplayBot::NearestPole(const Vec3& from) const {
@@ -39,7 +37,7 @@ SceneObject* AutoplayBot::NearestPole(const Vec3& from) const {
   for (ThrowableProp* p : world_.FindObjectsOfType<ThrowableProp>()) {
     SceneObject& o = p->object();
     if (p->bePick || o.pendingDestroy() || o.GetBehaviour<ThrownProp>()) continue;
-    const float d = Flat(o.position(), from);
+    const float d = FlatDistance(o.position(), from);
     if (d < bestD) bestD = d, best = &o;
   }
   return best;
@@ -49,7 +47,7 @@ bool AutoplayBot::PropErrand(ScreenView& view, const Vec3& at, const SceneObject
   if (settings_.mode != "gta" || !ManagerVars::GetManagerVars().gameDefaultConfig.isHulk) return false;
   // A race, run or on the way to its start, comes first.
   if (Vec3 raceGoal; RaceGoal(at, raceGoal)) return false;
-  const bool fighterNear = enemy && Flat(enemy->position(), at) < kThrowAtWithin;
+  const bool fighterNear = enemy && FlatDistance(enemy->position(), at) < kThrowAtWithin;
   if (view.Shown(kThrow)) {
     if (heldSinceFrame_ < 0) heldSinceFrame_ = frame_;
     propWalkFrame_ = -1;
@@ -62,7 +60,7 @@ bool AutoplayBot::PropErrand(ScreenView& view, const Vec3& at, const SceneObject
     }
     // A fighter within a swing: the attack button pressed as fast as a finger taps, so each swing's press
     // comes before it ends and the held combo goes on to its next swing.
-    if (enemy && Flat(enemy->position(), at) < kSwingWithin) TapIfPressable(view, kAttack);
+    if (enemy && FlatDistance(enemy->position(), at) < kSwingWithin) TapIfPressable(view, kAttack);
     return false;  // the fight goes on with the prop in hand
   }
   heldSinceFrame_ = -1;
@@ -73,7 +71,7 @@ bool AutoplayBot::PropErrand(ScreenView& view, const Vec3& at, const SceneObject
     HoldStick(view, {0, 0});
     return true;
   }
-  if (frame_ < nextPropFrame_ || (enemy && Flat(enemy->position(), at) < kFightFirst)) {
+  if (frame_ < nextPropFrame_ || (enemy && FlatDistance(enemy->position(), at) < kFightFirst)) {
     propWalkFrame_ = -1;
     return false;
   }

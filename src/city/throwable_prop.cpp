@@ -11,13 +11,6 @@ namespace hc {
 
 HC_REGISTER_BEHAVIOUR(ThrowableProp);
 
-bool TakesMessage(const SceneObject& o, std::string_view name) {
-  if (!o.activeInHierarchy()) return false;
-  for (const auto& b : o.behaviours())
-    if (b->Operations().Has(name)) return true;
-  return false;
-}
-
 void ThrowableProp::OnTriggerEnter(Collider& other) { Strike(other.object()); }
 
 void ThrowableProp::Strike(SceneObject& hit) {
@@ -25,7 +18,7 @@ void ThrowableProp::Strike(SceneObject& hit) {
   // An enemy is only alerted: its movement hunts the thrower. A vehicle takes the barrel's blow.
   if (hit.CompareTag(Tags::Enemy)) {
     if (GroundMovement* move = hit.GetBehaviour<GroundMovement>()) move->BeAttack();
-  } else if (hit.CompareTag(Tags::Vehicle) && TakesMessage(hit, kBeAttack)) {
+  } else if (hit.CompareTag(Tags::Vehicle) && hit.activeInHierarchy() && hit.TakesMessage(kBeAttack)) {
     hit.SendMessage(kBeAttack, kBarrelVehicleDamage);
   }
 }

@@ -35,8 +35,4 @@ class ThrowableProp : public Behaviour {
   static constexpr float kBarrelLength = 3.2f;
 };
 
-// Whether a behaviour of `o` takes the named message: messages nobody takes are logged as faults, and the
-// city has scenery (parked cars) that carries a struck thing's tag without anything to hurt.
-bool TakesMessage(const SceneObject& o, std::string_view name);
-
 }  // namespace hc

@@ -26,7 +26,7 @@ Quat AlongFlight(PropType type, const Vec3& direction) {
 bool IsOrUnder(const SceneObject& o, const SceneObject* root) { return root && (&o == root || o.IsChildOf(root)); }
 
 bool TakesBlows(const SceneObject& o) {
-  return (o.CompareTag(Tags::Enemy) || o.CompareTag(Tags::Car)) && TakesMessage(o, kBeAttack);
+  return (o.CompareTag(Tags::Enemy) || o.CompareTag(Tags::Car)) && o.activeInHierarchy() && o.TakesMessage(kBeAttack);
 }
 
 // Half the thickness of what lies on the ground: a pole's or a barrel's.

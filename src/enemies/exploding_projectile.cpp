@@ -18,12 +18,6 @@ namespace hc {
 HC_REGISTER_BEHAVIOUR(ExplodingProjectile);
 
 namespace {
-bool TakesBlows(const SceneObject& o) {
-  for (const auto& b : o.behaviours())
-    if (b->Operations().Has("BeAttack")) return true;
-  return false;
-}
-
 // The rotation that turns the world forward axis onto a surface normal.
 Quat FacingNormal(const Vec3& normal) {
   float len = glm::length(normal);
@@ -94,7 +88,7 @@ bool ExplodingProjectile::OnSweepHit(const RaycastHit& hit) {
     return false;
   if (other->CompareTag(Tags::Enemy) || other->CompareTag(Tags::Car)) {
     // Scenery tagged as a car (the car park's) takes nothing.
-    if (TakesBlows(*other)) other->SendMessage(kBeAttack, attackPower + 1);
+    if (other->TakesMessage(kBeAttack)) other->SendMessage(kBeAttack, attackPower + 1);
   } else if (other->CompareTag(Tags::Player) && !isPlayer) {
     // A paused game (a cut-in) holds the enemies' fire, the bullets already on their way included.
     if (GameManager* gm = GameManager::Instance(); gm && !gm->GamePause()) gm->HPChange(1);

@@ -31,11 +31,7 @@ void Footprint::OnTriggerEnter(Collider& other) {
   if (std::find(crushed_.begin(), crushed_.end(), ref) != crushed_.end()) return;
   crushed_.push_back(ref);
   // The car park's cars are scenery tagged as cars: stepped on, they take nothing.
-  for (const auto& b : o.behaviours())
-    if (b->Operations().Has("BeAttack")) {
-      o.SendMessage(kBeAttack, diamage);
-      break;
-    }
+  if (o.TakesMessage(kBeAttack)) o.SendMessage(kBeAttack, diamage);
 }
 
 }  // namespace hc

@@ -267,6 +267,11 @@ Behaviour* SceneObject::AddBehaviourOfType(std::string_view typeName) {
 }
 
 bool SceneObject::SendMessage(std::string_view name) { return world_->SendMessage(*this, name); }
+bool SceneObject::TakesMessage(std::string_view name) const {
+  for (const auto& b : behaviours_)
+    if (b->Operations().Has(name)) return true;
+  return false;
+}
 bool SceneObject::SendMessage(std::string_view name, int value) { return world_->SendMessage(*this, name, value); }
 
 }  // namespace hc

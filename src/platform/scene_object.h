@@ -164,6 +164,9 @@ class SceneObject {
 
   // Named messages to every behaviour of this object (see World::SendMessage for the rules).
   bool SendMessage(std::string_view name);
+  // Whether a behaviour of this object answers the named message: a send nobody takes is logged as a fault,
+  // so a sender that may meet mere scenery (a parked car carries a car's tag with nothing to hurt) asks first.
+  bool TakesMessage(std::string_view name) const;
   bool SendMessage(std::string_view name, int value);
   bool SendMessage(Message<> m) { return SendMessage(std::string_view(m.name)); }
   bool SendMessage(Message<int> m, int value) { return SendMessage(std::string_view(m.name), value); }

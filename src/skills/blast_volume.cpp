@@ -1,6 +1,5 @@
 #include "skills/blast_volume.h"
 
-#include "city/throwable_prop.h"
 #include "platform/behaviour_registry.h"
 #include "platform/log.h"
 #include "platform/physics/collider.h"
@@ -28,7 +27,7 @@ void BlastVolume::OnTriggerEnter(Collider& other) {
   log::Info("{}", o.name());
   // Parked cars carry the vehicles' tag with nothing to hurt.
   if (o.CompareTag("Enemy") || o.CompareTag("Vehicle")) {
-    if (TakesMessage(o, "BeAttack")) o.SendMessage("BeAttack", idamage);
+    if (o.activeInHierarchy() && o.TakesMessage("BeAttack")) o.SendMessage("BeAttack", idamage);
   }
   else if (o.CompareTag("BuildingCanBroken")) o.SendMessage("Broken");
   else if (o.CompareTag("Car")) o.SendMessage("BeAttack", 2 * idamage);

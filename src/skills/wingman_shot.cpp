@@ -48,12 +48,7 @@ void WingmanShot::OnTriggerEnter(Collider& other) {
   SceneObject& o = other.object();
   if (o.CompareTag("Enempty") || o.name() == "ArcaneTinyObj(Clone)") return;
   // The hero's own shots leave the hero alone, and a building that takes no blow is only struck.
-  if (o.CompareTag("BuildingCanDestory"))
-    for (const auto& b : o.behaviours())
-      if (b->Operations().Has("BeAttack")) {
-        o.SendMessage("BeAttack", kDamage);
-        break;
-      }
+  if (o.CompareTag("BuildingCanDestory") && o.TakesMessage("BeAttack")) o.SendMessage("BeAttack", kDamage);
   if (!hasCollided) Impact(&o);
 }
 
